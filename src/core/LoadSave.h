@@ -1,0 +1,139 @@
+#pragma once
+
+#include "core/PictureList.h"
+#include "core/ProgAktie.h"
+#include "sun/LocationTable.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+inline constexpr int kRoomCount = 16;
+inline constexpr int kDevicesPerRoom = 16;
+inline constexpr int kSceneCount = 16;
+inline constexpr int kSceneItemCount = 16;
+inline constexpr int kMaxTimerActions = 300;
+inline constexpr int kMaxNameLength = 30;
+
+struct DeviceRecord {
+    QString Name; // at most 30 Windows-1252 characters when stored
+    std::int32_t ImageIndex = 0;
+    std::uint8_t IsCodeWheel = 0;
+    std::uint8_t IsDimmable = 0;
+    std::int32_t Code = 0;
+    std::int32_t DimLevel = 0;
+
+    bool IsUsed() const { return !Name.isEmpty() || ImageIndex != -1; }
+};
+
+struct RoomRecord {
+    QString Name;
+    std::int32_t ImageIndex = 0;
+    std::array<DeviceRecord, kDevicesPerRoom> Devices{};
+
+    bool IsUsed() const { return !Name.isEmpty() || ImageIndex != -1; }
+    int DeviceCount() const;
+};
+
+struct SceneItem {
+    std::int32_t RoomIndex = 0;
+    std::int32_t DeviceIndex = 0;
+    std::int32_t Command = 0;
+};
+
+struct SceneRecord {
+    QString Name;
+    std::array<SceneItem, kSceneItemCount> Items{};
+
+    int ItemCount() const; // items up to the first DeviceIndex -1
+};
+
+// A file that could not be read or written: its name, what went wrong, and where a copy of
+// the damaged original was kept (empty when none was made).
+struct FileProblem {
+    QString File;
+    QString Problem;
+    QString CopyPath;
+};
+
+// The configuration folder: OMNIVEL_CONFIG_DIR, else the executable's folder when it is
+// writable, else the per-user data folder.
+QString ConfigDirectory();
+
+// The one configuration store.
+class TLoadSave {
+public:
+    enum class DamagedFiles { KeepCopy, LeaveAlone };
+
+    // Reads the language setting and the files of the folder. KeepCopy saves a copy of
+    // every damaged file beside it before anything can overwrite it; LeaveAlone writes nothing.
+    explicit TLoadSave(QString folder, DamagedFiles damaged = DamagedFiles::KeepCopy);
+    virtual ~TLoadSave();
+    TLoadSave(const TLoadSave&) = delete;
+    TLoadSave& operator=(const TLoadSave&) = delete;
+
+    std::int32_t LanguageIndex = 0;
+    std::array<RoomRecord, kRoomCount> Rooms{};
+    std::array<SceneRecord, kSceneCount> Scenes{};
+    std::uint8_t CodeWheels = 0;
+    std::uint8_t ShowHints = 0;
+    LocationRecord Location;
+    PictureList RuimteImageList;
+    PictureList AppImageList;
+    PictureList CustomRuimteImageList;
+    PictureList CustomAppImageList;
+    GlobalProgAktieList TimerActions;
+
+    // What went wrong while loading (damaged files); empty after a clean load.
+    std::vector<FileProblem> LoadProblems;
+
+    const QString& Folder() const { return m_folder; }
+    QString FilePath(const QString& fileName) const;
+
+    void LoadAll();
+    // Writes every file crash-safely; returns the files that could not be written.
+    std::vector<FileProblem> SaveAll();
+
+    bool LoadConfigFile(const QString& path);
+    bool SaveConfigFile(const QString& path, QString* error = nullptr);
+    bool LoadEnvironmentFile(const QString& path);
+    bool SaveEnvironmentFile(const QString& path, QString* error = nullptr);
+    bool LoadPictureListFile(const QString& path, PictureList& list);
+    bool SavePictureListFile(const QString& path, const PictureList& list, QString* error = nullptr);
+
+    void ClearRoomsAndScenes();
+    void SetDefaultEnvironment();
+
+    static std::int32_t ReadLanguageSetting();
+    void WriteLanguageSetting() const;
+
+    std::vector<std::string> GetCountries() const;
+    std::vector<std::string> GetCities(const std::string& country) const;
+    int FindLocationIndex(const std::string& country, const std::string& city) const;
+    LocationRecord GetLocation(const std::string& country, const std::string& city) const;
+
+    std::int32_t FindFreeCode() const;
+    bool IsCodeUsed(std::int32_t code) const;
+    int RoomCount() const;
+
+private:
+    void reportDamaged(const QString& path, const QString& problem);
+
+    QString m_folder;
+    DamagedFiles m_damaged;
+};
+
+inline const char* const kConfigFileName = "omnivel.dat";
+inline const char* const kEnvironmentFileName = "environment.dat";
+inline const char* const kRuimteImageListFileName = "RuimteImageList.dat";
+inline const char* const kAppImageListFileName = "AppImageList.dat";
+inline const char* const kCustomRuimteImageListFileName = "CustomRuimteImageList.dat";
+inline const char* const kCustomAppImageListFileName = "CustomAppImageList.dat";
+
+// The single store, created (and loaded from ConfigDirectory()) on the first call.
+TLoadSave* GetLoadSave();
+// Destroys the store and loads a new one from the files.
+TLoadSave* ReloadLoadSave();

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <vector>
+
+inline constexpr int kPictureWidth = 130;
+inline constexpr int kPictureHeight = 80;
+
+// A 130 x 80 picture with the colour that is drawn transparent.
+struct TilePicture {
+    QImage Image;   // Format_RGB32
+    QRgb Key = 0;   // transparent colour; by default the bottom-left pixel
+};
+
+// A list of tile pictures with stable indexes (pictures are appended or replaced, never removed).
+class PictureList {
+public:
+    int Count() const { return static_cast<int>(m_pictures.size()); }
+    bool IsEmpty() const { return m_pictures.empty(); }
+    const TilePicture& At(int index) const { return m_pictures.at(static_cast<std::size_t>(index)); }
+    // Both take any image and bring it to 130 x 80 RGB; the key defaults to its bottom-left pixel.
+    int Add(const QImage& image);
+    int Add(const QImage& image, QRgb key);
+    void Replace(int index, const QImage& image);
+    void Replace(int index, const QImage& image, QRgb key);
+    void Clear() { m_pictures.clear(); }
+
+    QByteArray Serialize() const;
+    // Returns false and leaves the list unchanged when the bytes are not a valid picture list.
+    bool Deserialize(const QByteArray& bytes, QString* error);
+
+private:
+    std::vector<TilePicture> m_pictures;
+};
