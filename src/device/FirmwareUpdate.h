@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+class THidLink;
+
+inline constexpr int kFlashLimit = 0x7000;     // application flash 0x0000..0x6FFF
+inline constexpr int kImageSize = 0x7001;      // image buffers cover 0x0000..0x7000
+inline constexpr int kFlashPageSize = 128;
+inline constexpr int kHexAddressRow = 138;     // "Address excedes flash size"
+inline constexpr int kHexChecksumRow = 139;    // "File corrupt: Checksum error"
+
+// The outcome of reading an Intel HEX text into an image.
+struct HexParseResult {
+    bool Ok = true;
+    int MessageRow = 0; // 138 or 139 when not Ok
+    int LineNumber = 0; // 1-based line of the bad record
+};
+
+// Reads Intel HEX lines into `buffer` (filled with 0xFF up to `limit` first); data bytes
+// are stored with the two bytes of each pair exchanged. Stops at the first bad record.
+HexParseResult readbuf(std::vector<std::uint8_t>& buffer, int limit, const QStringList& lines);
+
+// Pages of the image (below 0x7000) that are not all 0xFF.
+int CountProgrammedPages(const std::vector<std::uint8_t>& image);
+
+// The embedded "HEXFILE" as text lines.
+QStringList EmbeddedFirmwareLines();
+// True when this build carries the demo image (which may only go to the simulated controller).
+bool EmbeddedFirmwareIsDemo();
+
+// What the firmware update dialog shows; the dialog implements it.
+class FirmwareUpdateView {
+public:
+    virtual ~FirmwareUpdateView() = default;
+    virtual void setTitle(const QString& text) = 0;
+    virtual void setLabel1(const QString& text) = 0;
+    virtual void setLabel2(const QString& text) = 0;
+    virtual void setProgressVisible(bool visible) = 0;
+    virtual void setProgressMaximum(int maximum) = 0;
+    virtual void setProgressValue(int value) = 0;
+    virtual void setQuitEnabled(bool enabled) = 0;
+    // A standard error box (error icon, one OK button); returns when it was closed.
+    virtual void showError(const QString& text) = 0;
+    // Repaints the dialog now (the update blocks the event loop between steps).
+    virtual void repaintNow() = 0;
+};
+
+// How an update run ended.
+enum class FirmwareUpdateOutcome {
+    WaitingForReconnection, // 'X' sent; the link brings the controller back
+    BadImage,               // the image did not parse; nothing was sent
+    DemoImageRefused,       // demo image and a real controller; nothing was sent
+    LinkLost                // the controller went away during the update
+};
+
+// The update sequence of the firmware dialog, run on the attached boot loader.
+class TFirmwareUpdate {
+public:
+    TFirmwareUpdate(THidLink& link, FirmwareUpdateView& view);
+
+    std::vector<std::uint8_t> Image;    // 0x7001 bytes
+    std::vector<std::uint8_t> ReadBack; // 0x7001 bytes
+    int ProgressValue = 0;
+    int ReportCount = 0; // reports written and read by this run (for the benchmark)
+
+    // Loads the image (the embedded one unless `lines` are given), checks all of it and
+    // runs updateprog. The dialog's FormActivate calls it.
+    FirmwareUpdateOutcome updatefirmware();
+    FirmwareUpdateOutcome updatefirmware(const QStringList& lines);
+    FirmwareUpdateOutcome updateprog();
+
+    bool Eraseflash();
+    bool sumflash(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3);
+    void progflash();
+    void ProgPage(int page);
+    bool AllFF(int page) const;
+    void ReadPage(int page);
+    bool verifyflash();
+
+private:
+    bool send();
+    bool receive();
+    bool lost() const;
+
+    THidLink& m_link;
+    FirmwareUpdateView& m_view;
+    int m_lossCountAtStart = 0;
+};
+
+// The first line of the dialog: row 1 + product name + row 2 + model name + " " + version.
+QString FirmwareUpdateFirstLine(const THidLink& link);

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// One report as the link frames it: byte 0 the report id, bytes 1..64 the data.
+inline constexpr int kReportSize = 65;
+using HidReport = std::array<std::uint8_t, kReportSize>;
+
+// The HID device class identifier; hidraw devices on Linux all report it.
+inline constexpr const char* kHidClassGuid = "{745A17A0-74D3-11D0-B6FE-00A0C90F57DA}";
+
+// A present HID device as the enumeration reports it.
+struct HidDeviceInfo {
+    std::uint16_t VendorId = 0;
+    std::uint16_t ProductId = 0;
+    std::uint16_t VersionNumber = 0; // major in the high byte, minor in the low byte
+    QString ClassGuid;
+    QString ProductName;
+    QString Path; // identifies the device for open(); changes when it re-enumerates
+
+    bool operator==(const HidDeviceInfo&) const = default;
+};
+
+enum class HidReadResult { Ok, Timeout, Error };
+
+// A device opened for our exclusive use. Closed when destroyed.
+class HidDevice {
+public:
+    virtual ~HidDevice() = default;
+
+    // Writes one 65-byte output report (byte 0 the report id). False when the write failed
+    // (on a real device: usually because it was unplugged).
+    virtual bool write(const HidReport& report) = 0;
+    // Reads one input report into `report` (byte 0 the report id) waiting at most
+    // timeoutMs. On Timeout or Error the buffer is left unchanged.
+    virtual HidReadResult read(HidReport& report, int timeoutMs) = 0;
+};
+
+enum class HidOpenError { None, NoPermission, Failed };
+
+// Access to the HID devices of the machine: hidapi, or the simulated controller.
+class HidBackend : public QObject {
+    Q_OBJECT
+public:
+    explicit HidBackend(QObject* parent = nullptr) : QObject(parent) {}
+    ~HidBackend() override = default;
+
+    virtual std::vector<HidDeviceInfo> enumerate() = 0;
+    // Opens the device for exclusive use; nullptr and the reason when that is impossible.
+    virtual std::unique_ptr<HidDevice> open(const HidDeviceInfo& device, HidOpenError* error) = 0;
+    // True for the simulated controller (a demo firmware image may only go there).
+    virtual bool isSimulated() const { return false; }
+
+signals:
+    // HID devices arrived or left. Always delivered through the event loop.
+    void devicesChanged();
+};
+
+// The backend the program uses: the simulated controller when OMNIVEL_SIMULATOR is set
+// (1/app, bootloader, old), hidapi otherwise.
+std::unique_ptr<HidBackend> CreateHidBackend();

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "device/HidBackend.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+inline constexpr std::uint16_t kOmnivelVendorId = 0xFEFF;
+inline constexpr std::uint16_t BootLoaderProductId = 2049;
+// How long ReadReport waits for a reply before the controller counts as gone.
+inline constexpr int kReadTimeoutMs = 1000;
+
+// Where the link makes the user interface act. Unset hooks do nothing (command line, tests).
+struct LinkHooks {
+    // The not-connected message (rows 29, 31, 41), modal: returns when it was closed.
+    std::function<void()> showNotConnected;
+    // A controller is present but cannot be opened (rows 29, 143, 144), modal.
+    std::function<void()> showCannotOpen;
+    // Whether the process-wide MessageDialog reference is set.
+    std::function<bool()> isMessageDialogOpen;
+    // Enables the main window's Timer1, whose tick opens the firmware update.
+    std::function<void()> enableTimer1;
+    // Whether the firmware update dialog exists and is visible.
+    std::function<bool()> updateDialogVisible;
+    // The controller came back with the required firmware after an update: the dialog
+    // shows the two lines, enables its OK button and gives it the focus.
+    std::function<void(const QString& line1, const QString& line2)> onControllerUpdated;
+};
+
+// The HID link: the one controller, its report buffers and the connection state.
+class THidLink : public QObject {
+    Q_OBJECT
+public:
+    THidLink();
+    ~THidLink() override;
+
+    // Constants set by the main window before SetupHidLink.
+    QString DeviceModelName = QStringLiteral("Omnivel");
+    QString RequiredFirmwareVersion = QStringLiteral("2.0");
+    std::uint16_t ApplicationProductId = 2050;
+
+    std::unique_ptr<HidDevice> CurrentHidDevice;
+    HidDeviceInfo CurrentDeviceInfo; // what the enumeration said of CurrentHidDevice
+    bool DeviceConnected = false;
+    bool FirmwareUpdateActive = false;
+    QString AttachedFirmwareVersion;
+    HidReport OutReport{};
+    HidReport InReport{};
+
+    LinkHooks Hooks;
+    // The clock sent with 'T'; replaceable for tests.
+    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+
+    // Writes one output report. False when skipped (not connected) or when the write
+    // failed, in which case the controller counts as gone (see linkLost).
+    bool WriteReport(const HidReport& buffer);
+    // Reads one input report, waiting at most kReadTimeoutMs. False when skipped or when no
+    // report came; the buffer is then unchanged and on a failure the controller counts as gone.
+    bool ReadReport(HidReport& buffer);
+
+    // Replaces the backend (the default one: CreateHidBackend()) and runs the first
+    // device-change pass at once.
+    void SetupHidLink();
+    void SetupHidLink(std::unique_ptr<HidBackend> backend);
+    // Enumeration handler: opens `device` when it is a candidate; true asks for the next one.
+    bool MatchController(const HidDeviceInfo& device, int index);
+    // One detection pass. `sender` is the backend for a notification, nullptr for a repeat.
+    void HandleDeviceChange(QObject* sender);
+    void CheckControllerAddress();
+
+    // Timer1's tick: when a controller is open and no update runs, marks the update active
+    // and the link connected and answers true (the caller stops Timer1 and opens the dialog).
+    bool BeginFirmwareUpdate();
+    // The update dialog's OK button.
+    void EndFirmwareUpdate() { FirmwareUpdateActive = false; }
+
+    // The product name of the attached controller (for the firmware dialog's texts).
+    QString AttachedProductName() const { return CurrentDeviceInfo.ProductName; }
+    bool CurrentDeviceIsSimulated() const;
+    HidBackend* Backend() const { return m_backend.get(); }
+    // How many times the link lost its controller; a transfer sequence compares it to
+    // learn that it did not complete.
+    int LinkLossCount() const { return m_lossCount; }
+
+    // Closes CurrentHidDevice (if any) without changing DeviceConnected.
+    void ReleaseDevice();
+    // Drops the backend (before the application object goes away).
+    void Shutdown();
+
+    // Sends the clock command with Now().
+    void SendClock();
+
+signals:
+    // DeviceConnected or the attached controller changed.
+    void linkStateChanged();
+
+private:
+    void linkLost(bool deviceGone);
+    void scheduleDeviceChange();
+    void onBackendChanged();
+    bool readReply(HidReport& buffer);
+
+    std::unique_ptr<HidBackend> m_backend;
+    QTimer m_changeTimer;        // coalesces a burst of notifications into one pass
+    QSet<QString> m_unresponsive; // opened but did not answer; skipped until a notification
+    bool m_candidateUnopenable = false;
+    bool m_inMessage = false;
+    int m_lossCount = 0;
+};
+
+// The program's link, created on first use.
+THidLink& GetHidLink();
+
+// Free-function forms of the link operations on the program's link.
+inline bool WriteReport(const HidReport& buffer) { return GetHidLink().WriteReport(buffer); }
+inline bool ReadReport(HidReport& buffer) { return GetHidLink().ReadReport(buffer); }
+inline void SetupHidLink() { GetHidLink().SetupHidLink(); }
