@@ -108,7 +108,8 @@ public:
     void SetDefaultEnvironment();
 
     static std::int32_t ReadLanguageSetting();
-    void WriteLanguageSetting() const;
+    // False when the value could not be written (the caller can tell the user).
+    bool WriteLanguageSetting() const;
 
     std::vector<std::string> GetCountries() const;
     std::vector<std::string> GetCities(const std::string& country) const;

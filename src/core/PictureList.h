@@ -20,6 +20,12 @@ public:
     int Count() const { return static_cast<int>(m_pictures.size()); }
     bool IsEmpty() const { return m_pictures.empty(); }
     const TilePicture& At(int index) const { return m_pictures.at(static_cast<std::size_t>(index)); }
+    // The picture at index, or nullptr when the index does not name one (a stored index may
+    // point past a list whose file was lost).
+    const TilePicture* Find(int index) const
+    {
+        return index >= 0 && index < Count() ? &m_pictures[static_cast<std::size_t>(index)] : nullptr;
+    }
     // Both take any image and bring it to 130 x 80 RGB; the key defaults to its bottom-left pixel.
     int Add(const QImage& image);
     int Add(const QImage& image, QRgb key);

@@ -1,0 +1,232 @@
+#include "core/LoadSave.h"
+
+#include "core/Language.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TLoadSave>& storeSlot()
+{
+    static std::unique_ptr<TLoadSave> store;
+    return store;
+}
+
+bool isWritableFolder(const QString& folder)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    // isWritable() does not see every reason a write fails (read-only mounts), so try one.
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".omnivel-write-test-XXXXXX")));
+    return probe.open();
+}
+
+struct DefaultCity {
+    const char* Country;
+    const char* City;
+};
+
+constexpr DefaultCity kDefaultCities[kLanguageCount] = {
+    {"Nederland", "Amsterdam"}, {"England", "London"},    {"Deutschland", "Berlin"}, {"France", "Paris"},
+    {"España", "Madrid"},       {"Portugal", "Lisboa"},   {"Italiana", "Rome"},      {"Suomesta", "Helsinki"},
+    {"Magyarország", "Budapest"}, {"Türkiye", "Ankara"},
+};
+
+} // namespace
+
+QString ConfigDirectory()
+{
+    const QByteArray overridden = qgetenv("OMNIVEL_CONFIG_DIR");
+    if (!overridden.isEmpty()) {
+        const QString folder = QString::fromLocal8Bit(overridden);
+        QDir().mkpath(folder);
+        return QDir(folder).absolutePath();
+    }
+    const QString executableFolder = QCoreApplication::applicationDirPath();
+    if (isWritableFolder(executableFolder))
+        return executableFolder;
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(dataFolder);
+    return dataFolder;
+}
+
+int RoomRecord::DeviceCount() const
+{
+    for (int i = 0; i < kDevicesPerRoom; ++i) {
+        if (!Devices[static_cast<std::size_t>(i)].IsUsed())
+            return i;
+    }
+    return kDevicesPerRoom;
+}
+
+int SceneRecord::ItemCount() const
+{
+    for (int i = 0; i < kSceneItemCount; ++i) {
+        if (Items[static_cast<std::size_t>(i)].DeviceIndex == -1)
+            return i;
+    }
+    return kSceneItemCount;
+}
+
+TLoadSave::TLoadSave(QString folder, DamagedFiles damaged)
+    : m_folder(std::move(folder))
+    , m_damaged(damaged)
+{
+    LoadAll();
+}
+
+TLoadSave::~TLoadSave() = default;
+
+QString TLoadSave::FilePath(const QString& fileName) const
+{
+    return QDir(m_folder).filePath(fileName);
+}
+
+void TLoadSave::LoadAll()
+{
+    LanguageIndex = ReadLanguageSetting();
+    LoadPictureListFile(FilePath(QString::fromLatin1(kRuimteImageListFileName)), RuimteImageList);
+    LoadPictureListFile(FilePath(QString::fromLatin1(kAppImageListFileName)), AppImageList);
+    LoadPictureListFile(FilePath(QString::fromLatin1(kCustomRuimteImageListFileName)), CustomRuimteImageList);
+    LoadPictureListFile(FilePath(QString::fromLatin1(kCustomAppImageListFileName)), CustomAppImageList);
+    if (!LoadConfigFile(FilePath(QString::fromLatin1(kConfigFileName))))
+        ClearRoomsAndScenes();
+    if (!LoadEnvironmentFile(FilePath(QString::fromLatin1(kEnvironmentFileName))))
+        SetDefaultEnvironment();
+}
+
+std::vector<FileProblem> TLoadSave::SaveAll()
+{
+    std::vector<FileProblem> failed;
+    const auto save = [&](const char* name, auto&& write) {
+        QString error;
+        const QString path = FilePath(QString::fromLatin1(name));
+        if (!write(path, &error))
+            failed.push_back({path, error, {}});
+    };
+    save(kConfigFileName, [this](const QString& p, QString* e) { return SaveConfigFile(p, e); });
+    save(kEnvironmentFileName, [this](const QString& p, QString* e) { return SaveEnvironmentFile(p, e); });
+    save(kRuimteImageListFileName,
+         [this](const QString& p, QString* e) { return SavePictureListFile(p, RuimteImageList, e); });
+    save(kAppImageListFileName, [this](const QString& p, QString* e) { return SavePictureListFile(p, AppImageList, e); });
+    save(kCustomRuimteImageListFileName,
+         [this](const QString& p, QString* e) { return SavePictureListFile(p, CustomRuimteImageList, e); });
+    save(kCustomAppImageListFileName,
+         [this](const QString& p, QString* e) { return SavePictureListFile(p, CustomAppImageList, e); });
+    return failed;
+}
+
+void TLoadSave::ClearRoomsAndScenes()
+{
+    for (RoomRecord& room : Rooms) {
+        room.Name.clear();
+        room.ImageIndex = -1;
+        for (DeviceRecord& device : room.Devices)
+            device = DeviceRecord{QString(), -1, 0, 0, -1, 8};
+    }
+    for (SceneRecord& scene : Scenes) {
+        scene.Name.clear();
+        for (SceneItem& item : scene.Items)
+            item = SceneItem{-1, -1, 0};
+    }
+}
+
+void TLoadSave::SetDefaultEnvironment()
+{
+    CodeWheels = 0;
+    ShowHints = 1;
+    const int language = LanguageIndex >= 0 && LanguageIndex < kLanguageCount ? LanguageIndex : kEnglish;
+    const DefaultCity& city = kDefaultCities[language];
+    Location = GetLocation(city.Country, city.City);
+}
+
+std::int32_t TLoadSave::ReadLanguageSetting()
+{
+    const QSettings settings(QStringLiteral("Varnholt"), QStringLiteral("Omnivel"));
+    bool ok = false;
+    const int value = settings.value(QStringLiteral("Language")).toInt(&ok);
+    // Missing, not a number, or no column of the table: English.
+    if (!ok || value < 0 || value >= kLanguageCount)
+        return kEnglish;
+    return value;
+}
+
+bool TLoadSave::WriteLanguageSetting() const
+{
+    QSettings settings(QStringLiteral("Varnholt"), QStringLiteral("Omnivel"));
+    settings.setValue(QStringLiteral("Language"), LanguageIndex);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+std::vector<std::string> TLoadSave::GetCountries() const
+{
+    return ::GetCountries();
+}
+
+std::vector<std::string> TLoadSave::GetCities(const std::string& country) const
+{
+    return ::GetCities(country);
+}
+
+int TLoadSave::FindLocationIndex(const std::string& country, const std::string& city) const
+{
+    return ::FindLocationIndex(country, city);
+}
+
+LocationRecord TLoadSave::GetLocation(const std::string& country, const std::string& city) const
+{
+    return ::GetLocation(country, city);
+}
+
+bool TLoadSave::IsCodeUsed(std::int32_t code) const
+{
+    for (const RoomRecord& room : Rooms) {
+        for (const DeviceRecord& device : room.Devices) {
+            if (device.Code == code)
+                return true;
+        }
+    }
+    return false;
+}
+
+std::int32_t TLoadSave::FindFreeCode() const
+{
+    for (std::int32_t code = 0; code <= 255; ++code) {
+        if (!IsCodeUsed(code))
+            return code;
+    }
+    return 0;
+}
+
+int TLoadSave::RoomCount() const
+{
+    for (int i = 0; i < kRoomCount; ++i) {
+        if (!Rooms[static_cast<std::size_t>(i)].IsUsed())
+            return i;
+    }
+    return kRoomCount;
+}
+
+TLoadSave* GetLoadSave()
+{
+    auto& store = storeSlot();
+    if (!store)
+        store = std::make_unique<TLoadSave>(ConfigDirectory());
+    return store.get();
+}
+
+TLoadSave* ReloadLoadSave()
+{
+    auto& store = storeSlot();
+    store.reset();
+    store = std::make_unique<TLoadSave>(ConfigDirectory());
+    return store.get();
+}

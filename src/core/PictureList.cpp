@@ -1,0 +1,130 @@
+#include "core/PictureList.h"
+
+#include <QtEndian>
+
+namespace {
+
+// File layout: magic, format version, picture count, width, height (little-endian
+// 32-bit each), then per picture its key (0xRRGGBB) and width x height RGB bytes, row by row.
+constexpr char kMagic[8] = {'O', 'M', 'N', 'V', 'P', 'I', 'C', 'S'};
+constexpr quint32 kVersion = 1;
+constexpr int kHeaderSize = 8 + 4 * 4;
+constexpr int kPixelBytes = kPictureWidth * kPictureHeight * 3;
+constexpr int kRecordSize = 4 + kPixelBytes;
+// Far above any real list (64 library plus 256 custom pictures), low enough to refuse garbage.
+constexpr quint32 kMaxPictures = 4096;
+
+QImage normalized(const QImage& image)
+{
+    QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    if (rgb.width() != kPictureWidth || rgb.height() != kPictureHeight)
+        rgb = rgb.scaled(kPictureWidth, kPictureHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (rgb.isNull()) {
+        rgb = QImage(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+        rgb.fill(Qt::black);
+    }
+    return rgb;
+}
+
+void appendU32(QByteArray& out, quint32 value)
+{
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
+quint32 readU32(const char* data)
+{
+    return qFromLittleEndian<quint32>(data);
+}
+
+} // namespace
+
+int PictureList::Add(const QImage& image)
+{
+    const QImage rgb = normalized(image);
+    return Add(rgb, rgb.pixel(0, kPictureHeight - 1));
+}
+
+int PictureList::Add(const QImage& image, QRgb key)
+{
+    m_pictures.push_back({normalized(image), key | 0xFF000000u});
+    return Count() - 1;
+}
+
+void PictureList::Replace(int index, const QImage& image)
+{
+    const QImage rgb = normalized(image);
+    Replace(index, rgb, rgb.pixel(0, kPictureHeight - 1));
+}
+
+void PictureList::Replace(int index, const QImage& image, QRgb key)
+{
+    m_pictures.at(static_cast<std::size_t>(index)) = {normalized(image), key | 0xFF000000u};
+}
+
+QByteArray PictureList::Serialize() const
+{
+    QByteArray out;
+    out.reserve(kHeaderSize + Count() * kRecordSize);
+    out.append(kMagic, sizeof kMagic);
+    appendU32(out, kVersion);
+    appendU32(out, static_cast<quint32>(Count()));
+    appendU32(out, kPictureWidth);
+    appendU32(out, kPictureHeight);
+    for (const TilePicture& picture : m_pictures) {
+        appendU32(out, picture.Key & 0x00FFFFFFu);
+        for (int y = 0; y < kPictureHeight; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(picture.Image.constScanLine(y));
+            for (int x = 0; x < kPictureWidth; ++x) {
+                out.append(static_cast<char>(qRed(line[x])));
+                out.append(static_cast<char>(qGreen(line[x])));
+                out.append(static_cast<char>(qBlue(line[x])));
+            }
+        }
+    }
+    return out;
+}
+
+bool PictureList::Deserialize(const QByteArray& bytes, QString* error)
+{
+    const auto fail = [&](const QString& message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    if (bytes.size() < kHeaderSize || !bytes.startsWith(QByteArray(kMagic, sizeof kMagic)))
+        return fail(QStringLiteral("not a picture list"));
+    const char* data = bytes.constData();
+    const quint32 version = readU32(data + 8);
+    const quint32 count = readU32(data + 12);
+    const quint32 width = readU32(data + 16);
+    const quint32 height = readU32(data + 20);
+    if (version != kVersion)
+        return fail(QStringLiteral("unknown picture list version %1").arg(version));
+    if (width != kPictureWidth || height != kPictureHeight)
+        return fail(QStringLiteral("pictures of %1 x %2 instead of 130 x 80").arg(width).arg(height));
+    if (count > kMaxPictures)
+        return fail(QStringLiteral("implausible picture count %1").arg(count));
+    const qint64 expected = kHeaderSize + static_cast<qint64>(count) * kRecordSize;
+    if (bytes.size() != expected)
+        return fail(QStringLiteral("%1 bytes where %2 were expected").arg(bytes.size()).arg(expected));
+
+    std::vector<TilePicture> pictures;
+    pictures.reserve(count);
+    const auto* p = reinterpret_cast<const unsigned char*>(data + kHeaderSize);
+    for (quint32 i = 0; i < count; ++i) {
+        TilePicture picture;
+        picture.Key = readU32(reinterpret_cast<const char*>(p)) | 0xFF000000u;
+        p += 4;
+        picture.Image = QImage(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+        for (int y = 0; y < kPictureHeight; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(picture.Image.scanLine(y));
+            for (int x = 0; x < kPictureWidth; ++x, p += 3)
+                line[x] = qRgb(p[0], p[1], p[2]);
+        }
+        pictures.push_back(std::move(picture));
+    }
+    m_pictures = std::move(pictures);
+    return true;
+}

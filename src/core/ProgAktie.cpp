@@ -1,0 +1,362 @@
+#include "core/ProgAktie.h"
+
+#include "core/Language.h"
+#include "core/LoadSave.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// Decimal with at least `digits` digits; a negative value keeps its sign in front ("-01").
+QString padded(int value, int digits)
+{
+    const QString magnitude = QString::number(std::abs(static_cast<long long>(value))).rightJustified(digits, u'0');
+    return value < 0 ? QStringLiteral("-") + magnitude : magnitude;
+}
+
+QString twoDigits(int value)
+{
+    return padded(value, 2);
+}
+
+bool keyLess(const AktieEntry& a, const AktieEntry& b)
+{
+    return a.Key < b.Key;
+}
+
+} // namespace
+
+double CurrentDateTimeValue()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    static const QDate epoch(1899, 12, 30);
+    return static_cast<double>(epoch.daysTo(now.date())) + now.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+ProgAktie::ProgAktie()
+    : Created(CurrentDateTimeValue())
+{
+}
+
+ProgAktiePtr ProgAktie::Clone() const
+{
+    auto copy = std::make_shared<ProgAktie>();
+    copy->RoomIndex = RoomIndex;
+    copy->DeviceIndex = DeviceIndex;
+    copy->Month = Month;
+    copy->Day = Day;
+    copy->Hour = Hour;
+    copy->Minute = Minute;
+    copy->SunOffset = SunOffset;
+    copy->IsRandom = IsRandom;
+    copy->Command = Command;
+    return copy;
+}
+
+bool ProgAktie::IsScene() const
+{
+    return RoomIndex > 16;
+}
+
+std::uint8_t ProgAktie::SceneNumber() const
+{
+    return IsScene() ? static_cast<std::uint8_t>(RoomIndex - 17) : 0;
+}
+
+bool ProgAktie::IsDate() const
+{
+    return Day < 128;
+}
+
+std::uint8_t ProgAktie::DayByte() const
+{
+    return static_cast<std::uint8_t>(Day);
+}
+
+std::uint8_t ProgAktie::GetCommand() const
+{
+    return Command;
+}
+
+int ProgAktie::TimeKind() const
+{
+    return (IsScene() ? 2 : 0) | (SunOffset != 0 ? 1 : 0);
+}
+
+bool ProgAktie::IsDayValidForMonth() const
+{
+    if (Day > 128)
+        return true;
+    if (Month < 0 || Month > 13)
+        return false;
+    return kDaysInMonth[Month] >= Day;
+}
+
+bool ProgAktie::IsValid() const
+{
+    return RoomIndex != -1 && DeviceIndex != -1 && Month != 0 && (Hour != 24 || SunOffset != 0) && Day != 0
+        && (Command != 18 || IsScene()) && IsDayValidForMonth();
+}
+
+QString ProgAktie::SortKey() const
+{
+    const int dayKey = Day <= 128 ? Day : 255 - Day;
+    // Created only orders actions in memory, so it is written the same way in every locale.
+    return padded(RoomIndex, 2) + padded(DeviceIndex, 2) + padded(Month, 2) + padded(dayKey, 3) + padded(Hour, 2)
+        + padded(Minute, 2) + QString::number(Created, 'g', 15);
+}
+
+QString ProgAktie::DayText(int language) const
+{
+    if (Day == 0)
+        return LanguageText(49, language);
+    if (Day < 128)
+        return QString::number(Day);
+    QString text;
+    for (int bit = 0; bit < 7; ++bit) {
+        if (Day & (1 << bit))
+            text += LanguageText(60 + bit, language);
+    }
+    return text;
+}
+
+QString ProgAktie::MonthText(int language) const
+{
+    if (Month >= 1 && Month <= 12)
+        return LanguageText(88 + Month, language);
+    if (Month == 13)
+        return LanguageText(101, language);
+    return LanguageText(50, language);
+}
+
+QString ProgAktie::TimeText(int language) const
+{
+    const int s = SunOffset;
+    if (s >= 1 && s <= 59)
+        return QString::number(60 - s) + LanguageText(51, language);
+    if (s == 60)
+        return LanguageText(13, language);
+    if (s >= 61 && s <= 119)
+        return QString::number(s - 60) + LanguageText(52, language);
+    if (s >= 121 && s <= 179)
+        return QString::number(180 - s) + LanguageText(53, language);
+    if (s == 180)
+        return LanguageText(14, language);
+    if (s >= 181 && s <= 239)
+        return QString::number(s - 180) + LanguageText(54, language);
+    if (Hour == 24)
+        return LanguageText(55, language);
+    const QString from = twoDigits(Hour) + u':' + twoDigits(Minute);
+    if (IsRandom == 1) {
+        const int nextHour = Hour == 23 ? 0 : Hour + 1;
+        return LanguageText(56, language) + from + LanguageText(57, language) + twoDigits(nextHour) + u':'
+            + twoDigits(Minute);
+    }
+    return from;
+}
+
+QString ProgAktie::CommandText(int language) const
+{
+    if (IsScene())
+        return LanguageText(58, language);
+    if (Command == 0)
+        return LanguageText(47, language);
+    if (Command >= 1 && Command <= 16)
+        return LanguageText(59, language) + QString::number(Command);
+    if (Command == 17)
+        return LanguageText(45, language);
+    return u'<' + LanguageText(77, language) + u'>';
+}
+
+QString ProgAktie::DayText() const
+{
+    return DayText(GetLoadSave()->LanguageIndex);
+}
+
+QString ProgAktie::MonthText() const
+{
+    return MonthText(GetLoadSave()->LanguageIndex);
+}
+
+QString ProgAktie::TimeText() const
+{
+    return TimeText(GetLoadSave()->LanguageIndex);
+}
+
+QString ProgAktie::CommandText() const
+{
+    return CommandText(GetLoadSave()->LanguageIndex);
+}
+
+// ---------------------------------------------------------------------------
+
+ProgAktieList::ProgAktieList(std::int32_t roomIndex, std::int32_t deviceIndex, AktieEntries items)
+    : RoomIndex(roomIndex)
+    , DeviceIndex(deviceIndex)
+    , Items(std::move(items))
+{
+}
+
+ProgAktiePtr ProgAktieList::GetItem(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(Items.size()))
+        return nullptr;
+    return Items[static_cast<std::size_t>(index)].Aktie;
+}
+
+void ProgAktieList::Select(const ProgAktiePtr& aktie)
+{
+    Current = aktie;
+    if (aktie) {
+        RoomIndex = aktie->RoomIndex;
+        DeviceIndex = aktie->DeviceIndex;
+    }
+}
+
+int ProgAktieList::Add(const ProgAktiePtr& aktie)
+{
+    aktie->RoomIndex = RoomIndex;
+    aktie->DeviceIndex = DeviceIndex;
+    AktieEntry entry{aktie->SortKey(), aktie};
+
+    int position = static_cast<int>(Items.size());
+    if (Current) {
+        const QString currentKey = Current->SortKey();
+        const auto it = std::lower_bound(Items.begin(), Items.end(), AktieEntry{currentKey, nullptr}, keyLess);
+        if (it != Items.end() && it->Key == currentKey) {
+            const int found = static_cast<int>(it - Items.begin());
+            if (found != static_cast<int>(Items.size()) - 1)
+                position = found;
+        }
+    }
+    Items.insert(Items.begin() + position, std::move(entry));
+    Select(aktie);
+    return position;
+}
+
+void ProgAktieList::AddCopy(const ProgAktiePtr& aktie)
+{
+    if (aktie)
+        Add(aktie->Clone());
+}
+
+void ProgAktieList::SelectIndex(int index)
+{
+    if (index != -1 && index >= 0 && index < static_cast<int>(Items.size()))
+        Select(Items[static_cast<std::size_t>(index)].Aktie);
+    else
+        Add(std::make_shared<ProgAktie>());
+}
+
+void ProgAktieList::Delete(const ProgAktiePtr& aktie)
+{
+    const auto it = std::find_if(Items.begin(), Items.end(), [&](const AktieEntry& e) { return e.Aktie == aktie; });
+    if (it == Items.end())
+        return;
+    const int n = static_cast<int>(it - Items.begin());
+    Deleted.push_back(*it);
+    Items.erase(it);
+
+    int next = 0;
+    if (n < static_cast<int>(Items.size()) && Items[static_cast<std::size_t>(n)].Aktie->RoomIndex == aktie->RoomIndex
+        && Items[static_cast<std::size_t>(n)].Aktie->DeviceIndex == aktie->DeviceIndex)
+        next = n;
+    else if (n > 0)
+        next = n - 1;
+    SelectIndex(next);
+}
+
+void ProgAktieList::Resort()
+{
+    for (AktieEntry& entry : Items)
+        entry.Key = entry.Aktie->SortKey();
+    std::stable_sort(Items.begin(), Items.end(), keyLess);
+}
+
+int ProgAktieList::IndexOfCurrent() const
+{
+    for (std::size_t i = 0; i < Items.size(); ++i) {
+        if (Items[i].Aktie == Current)
+            return static_cast<int>(i);
+    }
+    return 0;
+}
+
+int ProgAktieList::CountRandom() const
+{
+    return static_cast<int>(
+        std::count_if(Items.begin(), Items.end(), [](const AktieEntry& e) { return e.Aktie->IsRandom != 0; }));
+}
+
+int ProgAktieList::FindKeyIndex(const ProgAktie& aktie) const
+{
+    const auto it = std::lower_bound(Items.begin(), Items.end(), AktieEntry{aktie.SortKey(), nullptr}, keyLess);
+    return static_cast<int>(it - Items.begin());
+}
+
+// ---------------------------------------------------------------------------
+
+GlobalProgAktieList::GlobalProgAktieList()
+    : ProgAktieList(0, 0, {})
+{
+}
+
+AktieEntries GlobalProgAktieList::CopyItems() const
+{
+    AktieEntries copy;
+    copy.reserve(All.size());
+    for (const AktieEntry& entry : All)
+        copy.push_back({entry.Aktie->SortKey(), entry.Aktie});
+    return copy;
+}
+
+void GlobalProgAktieList::AddIfAbsent(const ProgAktiePtr& aktie)
+{
+    const bool present = std::any_of(All.begin(), All.end(), [&](const AktieEntry& e) { return e.Aktie == aktie; });
+    if (!present)
+        All.push_back({aktie->SortKey(), aktie});
+}
+
+void GlobalProgAktieList::Remove(const ProgAktiePtr& aktie)
+{
+    const auto it = std::find_if(All.begin(), All.end(), [&](const AktieEntry& e) { return e.Aktie == aktie; });
+    if (it != All.end())
+        All.erase(it);
+}
+
+void GlobalProgAktieList::Merge(const AktieEntries& items, const AktieEntries& deleted)
+{
+    for (const AktieEntry& entry : items) {
+        if (entry.Aktie && entry.Aktie->IsValid())
+            AddIfAbsent(entry.Aktie);
+    }
+    for (const AktieEntry& entry : deleted)
+        Remove(entry.Aktie);
+}
+
+void GlobalProgAktieList::DeleteDevice(std::int32_t room, std::int32_t device)
+{
+    std::erase_if(All, [&](const AktieEntry& e) { return e.Aktie->RoomIndex == room && e.Aktie->DeviceIndex == device; });
+    for (AktieEntry& entry : All) {
+        if (entry.Aktie->RoomIndex == room && entry.Aktie->DeviceIndex > device)
+            entry.Aktie->DeviceIndex -= 1;
+    }
+}
+
+void GlobalProgAktieList::DeleteRoom(std::int32_t room)
+{
+    for (AktieEntry& entry : All) {
+        if (entry.Aktie->RoomIndex >= room && entry.Aktie->RoomIndex <= 16)
+            entry.Aktie->RoomIndex -= 1;
+    }
+}
+
+void GlobalProgAktieList::SortAll()
+{
+    AktieEntries sorted = CopyItems();
+    std::stable_sort(sorted.begin(), sorted.end(), keyLess);
+    All = std::move(sorted);
+}
