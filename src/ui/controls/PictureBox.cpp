@@ -1,0 +1,158 @@
+#include "ui/controls/PictureBox.h"
+
+#include "core/PictureList.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TPictureBox::TPictureBox(QWidget* parent)
+    : QWidget(parent)
+{
+    setProperty("Tag", 0);
+}
+
+void TPictureBox::SetPicture(const QImage& image)
+{
+    const QRgb key = image.isNull() ? 0 : image.pixel(0, image.height() - 1);
+    SetPicture(image, key);
+}
+
+void TPictureBox::SetPicture(const QImage& image, QRgb key)
+{
+    m_picture = image;
+    m_key = key;
+    prepare();
+    update();
+}
+
+void TPictureBox::SetPicture(const TilePicture& picture) { SetPicture(picture.Image, picture.Key); }
+
+void TPictureBox::Clear()
+{
+    m_picture = QImage();
+    m_prepared = QImage();
+    update();
+}
+
+void TPictureBox::SetStretch(bool stretch)
+{
+    if (m_stretch != stretch) {
+        m_stretch = stretch;
+        update();
+    }
+}
+
+void TPictureBox::SetCenter(bool center)
+{
+    if (m_center != center) {
+        m_center = center;
+        update();
+    }
+}
+
+void TPictureBox::SetTransparent(bool transparent)
+{
+    if (m_transparent != transparent) {
+        m_transparent = transparent;
+        prepare();
+        update();
+    }
+}
+
+int TPictureBox::Tag() const { return property("Tag").toInt(); }
+
+void TPictureBox::SetTag(int tag) { setProperty("Tag", tag); }
+
+void TPictureBox::prepare()
+{
+    if (m_picture.isNull()) {
+        m_prepared = QImage();
+        return;
+    }
+    if (m_picture.hasAlphaChannel() || !m_transparent) {
+        m_prepared = m_picture;
+        return;
+    }
+    // Key out before any scaling, so the border fades smoothly when stretched.
+    QImage keyed = m_picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = m_key & 0x00FFFFFF;
+    for (int y = 0; y < keyed.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(keyed.scanLine(y));
+        for (int x = 0; x < keyed.width(); ++x) {
+            if ((line[x] & 0x00FFFFFF) == key)
+                line[x] = 0;
+        }
+    }
+    m_prepared = keyed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+void TPictureBox::paintPicture(QPainter& p) const
+{
+    if (m_prepared.isNull())
+        return;
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_stretch) {
+        p.drawImage(QRectF(rect()), m_prepared);
+        return;
+    }
+    const QSizeF size = m_prepared.deviceIndependentSize();
+    QPointF at(0, 0);
+    if (m_center)
+        at = QPointF((width() - size.width()) / 2.0, (height() - size.height()) / 2.0);
+    p.drawImage(at, m_prepared);
+}
+
+QImage TPictureBox::RenderImage() const
+{
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    paintPicture(p);
+    return image;
+}
+
+void TPictureBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    paintPicture(p);
+}
+
+void TPictureBox::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton) {
+        m_pressedHere = true;
+        if (OnMouseDown)
+            OnMouseDown(this);
+        e->accept();
+        return;
+    }
+    QWidget::mousePressEvent(e);
+}
+
+void TPictureBox::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && m_pressedHere) {
+        m_pressedHere = false;
+        if (OnMouseUp)
+            OnMouseUp(this);
+        if (rect().contains(e->position().toPoint()) && OnClick)
+            OnClick(this);
+        e->accept();
+        return;
+    }
+    QWidget::mouseReleaseEvent(e);
+}
+
+void TPictureBox::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton) {
+        m_pressedHere = true;
+        if (OnMouseDown)
+            OnMouseDown(this);
+        if (OnDblClick)
+            OnDblClick(this);
+        e->accept();
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(e);
+}
