@@ -355,7 +355,7 @@ bool TLoadSave::LoadConfigFile(const QString& path)
     }
     // Records that a damaged file did not give in full are empty, not the zeros of a new
     // store, which would read as rooms with picture 0 and scene items for room 0.
-    if (rooms.CutShort) {
+    if (rooms.CutShort || !rooms.Present) {
         for (int r = rooms.Read / kRoomRecordSize; r < kRoomCount; ++r) {
             RoomRecord& room = Rooms[static_cast<std::size_t>(r)];
             room.Name.clear();

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/LoadSave.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// A fresh configuration folder and a language setting under the test's control.
+class ConfigFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("OMNIVEL_CONFIG_DIR", dir.path().toLocal8Bit());
+        setLanguage(-1);
+    }
+    void TearDown() override
+    {
+        qunsetenv("OMNIVEL_CONFIG_DIR");
+        setLanguage(-1);
+    }
+
+    // -1 removes the value.
+    static void setLanguage(int language)
+    {
+        QSettings settings(QStringLiteral("Varnholt"), QStringLiteral("Omnivel"));
+        if (language < 0)
+            settings.remove(QStringLiteral("Language"));
+        else
+            settings.setValue(QStringLiteral("Language"), language);
+        settings.sync();
+    }
+
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir dir;
+};
