@@ -57,6 +57,12 @@ public:
     LinkHooks Hooks;
     // The clock sent with 'T'; replaceable for tests.
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+    // The language table (GetLangText); replaceable for tests and the command line.
+    std::function<QString(int row)> LangText;
+    // Notifications that arrive within this time are handled by one detection pass.
+    int ChangeCoalesceMs = 100;
+    // Reports written and read since the link was made (for benchmarks and tests).
+    std::uint64_t ReportCount = 0;
 
     // Writes one output report. False when skipped (not connected) or when the write
     // failed, in which case the controller counts as gone (see linkLost).

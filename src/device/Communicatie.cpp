@@ -1,0 +1,281 @@
+#include "device/Communicatie.h"
+
+#include "core/LoadSave.h"
+#include "device/MyDevFunctions.h"
+#include "device/SunTableTransfer.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kWriteBlock = 60;
+constexpr int kReadBlock = 64;
+constexpr int kTimerReadBackEnd = 1500;
+
+const DeviceRecord* deviceOf(const TLoadSave& store, int room, int device)
+{
+    if (room < 0 || room >= kRoomCount || device < 0 || device >= kDevicesPerRoom)
+        return nullptr;
+    return &store.Rooms[static_cast<std::size_t>(room)].Devices[static_cast<std::size_t>(device)];
+}
+
+// Sun code (in Hour) and offset minutes (in Minute) for a sun-relative action.
+bool encodeSunOffset(ProgAktie& a)
+{
+    const int s = a.SunOffset;
+    if (s >= 1 && s <= 59) {
+        a.Hour = 2;
+        a.Minute = 60 - s;
+    } else if (s >= 60 && s <= 119) {
+        a.Hour = 0;
+        a.Minute = s - 60;
+    } else if (s >= 121 && s <= 179) {
+        a.Hour = 3;
+        a.Minute = 180 - s;
+    } else if (s >= 180 && s <= 239) {
+        a.Hour = 1;
+        a.Minute = s - 180;
+    } else {
+        return false; // 0, 120 and anything else is a fixed time
+    }
+    return true;
+}
+
+} // namespace
+
+TCommunicatie::TCommunicatie() : TCommunicatie(GetHidLink(), *GetLoadSave()) {}
+
+TCommunicatie::TCommunicatie(THidLink& link, TLoadSave& store)
+    : m_link(link), m_store(store), m_lossCountAtStart(link.LinkLossCount())
+{
+}
+
+bool TCommunicatie::Completed() const
+{
+    return m_link.LinkLossCount() == m_lossCountAtStart;
+}
+
+std::array<std::uint8_t, 5> TCommunicatie::EncodeTimerRecord(ProgAktie& a, const TLoadSave& store)
+{
+    const bool sun = encodeSunOffset(a);
+    const bool scene = a.RoomIndex > 16;
+    const int month = a.Month == 13 ? 0 : a.Month;
+    const int day = a.Day & 0xFF;
+    bool selfLearning = false;
+    std::uint8_t target = 0;
+    if (scene) {
+        target = static_cast<std::uint8_t>((a.RoomIndex - 17) & 0xFF);
+    } else if (const DeviceRecord* d = deviceOf(store, a.RoomIndex, a.DeviceIndex)) {
+        selfLearning = d->IsCodeWheel == 0;
+        target = static_cast<std::uint8_t>(d->Code & 0xFF);
+    }
+    return {
+        static_cast<std::uint8_t>((sun ? 1 : 0) | (scene ? 2 : 0) | ((a.Minute & 0x3F) << 2)),
+        static_cast<std::uint8_t>((a.Hour & 0x1F) | ((month & 0x07) << 5)),
+        static_cast<std::uint8_t>(((month >> 3) & 0x01) | ((day & 0x7F) << 1)),
+        static_cast<std::uint8_t>(((day >> 7) & 0x01) | (a.IsRandom ? 2 : 0) | (selfLearning ? 4 : 0)
+                                  | ((a.Command & 0x1F) << 3)),
+        target,
+    };
+}
+
+void TCommunicatie::EncodeTimerImage()
+{
+    m_store.TimerActions.SortAll();
+    TimerImage.fill(0);
+    int n = 0;
+    for (const AktieEntry& entry : m_store.TimerActions.All) {
+        if (!entry.Aktie)
+            continue;
+        if (n == kMaxTimerActions)
+            break; // the image holds no more; the timer list admits no more
+        const auto record = EncodeTimerRecord(*entry.Aktie, m_store);
+        std::copy(record.begin(), record.end(), TimerImage.begin() + 5 * n);
+        ++n;
+    }
+    TimerRecordCount = n;
+    TimerImage[static_cast<std::size_t>(5 * n)] = kTimerEndMarker;
+}
+
+bool TCommunicatie::sendBlock(char letter, int offset, int count, const std::uint8_t* data, int available)
+{
+    HidReport& out = m_link.OutReport;
+    out.fill(0);
+    out[1] = static_cast<std::uint8_t>(letter);
+    out[2] = static_cast<std::uint8_t>(offset & 0xFF);
+    out[3] = static_cast<std::uint8_t>(offset >> 8);
+    out[4] = static_cast<std::uint8_t>(count);
+    const int n = std::clamp(std::min(count, available - offset), 0, kWriteBlock);
+    std::copy_n(data + offset, n, out.begin() + 5);
+    return m_link.WriteReport(out);
+}
+
+bool TCommunicatie::readBlock(char letter, int offset)
+{
+    HidReport& out = m_link.OutReport;
+    out.fill(0);
+    out[1] = static_cast<std::uint8_t>(letter);
+    out[2] = static_cast<std::uint8_t>(offset & 0xFF);
+    out[3] = static_cast<std::uint8_t>(offset >> 8);
+    return m_link.WriteReport(out) && m_link.ReadReport(m_link.InReport);
+}
+
+void TCommunicatie::SendTimerImage()
+{
+    EncodeTimerImage();
+    const int length = TimerImageLength();
+    for (int offset = 0; offset < length; offset += kWriteBlock) {
+        if (!sendBlock('P', offset, kWriteBlock, TimerImage.data(), kTimerImageSize))
+            return;
+    }
+}
+
+void TCommunicatie::BuildSceneImage()
+{
+    SceneImage.fill(0);
+    for (int s = 0; s < kSceneCount; ++s) {
+        const SceneRecord& scene = m_store.Scenes[static_cast<std::size_t>(s)];
+        for (int i = 0; i < kSceneItemCount; ++i) {
+            const SceneItem& item = scene.Items[static_cast<std::size_t>(i)];
+            const DeviceRecord* d = deviceOf(m_store, item.RoomIndex, item.DeviceIndex);
+            if (item.DeviceIndex == -1 || !d)
+                break;
+            const auto at = static_cast<std::size_t>(32 * s + 2 * i);
+            SceneImage[at] = static_cast<std::uint8_t>(d->Code & 0xFF);
+            SceneImage[at + 1] =
+                static_cast<std::uint8_t>(0x80 | ((item.Command & 0x3F) << 1) | (d->IsCodeWheel == 0 ? 1 : 0));
+        }
+    }
+}
+
+bool TCommunicatie::readSceneImage()
+{
+    for (int offset = 0; offset < kSceneImageSize; offset += kReadBlock) {
+        if (!readBlock('c', offset))
+            return false;
+        std::copy_n(m_link.InReport.begin() + 1, kReadBlock, SceneReadBack.begin() + offset);
+    }
+    return true;
+}
+
+void TCommunicatie::ReadSceneImage()
+{
+    readSceneImage();
+}
+
+void TCommunicatie::WriteSceneImage()
+{
+    const bool read = readSceneImage();
+    BuildSceneImage();
+    if (read && SceneReadBack == SceneImage)
+        return;
+    for (int offset = 0; offset < kSceneImageSize; offset += kWriteBlock) {
+        const int count = std::min(kWriteBlock, kSceneImageSize - offset);
+        if (!sendBlock('C', offset, count, SceneImage.data(), kSceneImageSize))
+            return;
+    }
+    readSceneImage();
+}
+
+void TCommunicatie::ExecuteScene(int index)
+{
+    HidReport& out = m_link.OutReport;
+    out.fill(0);
+    out[1] = 'S';
+    out[2] = static_cast<std::uint8_t>(index);
+    m_link.WriteReport(out);
+}
+
+void TCommunicatie::SendSunTable()
+{
+    tsunrise sun;
+    BuildSunTable(sun, m_store.Location);
+    WriteSunTable(sun, m_link);
+}
+
+void TCommunicatie::SendConfiguration()
+{
+    WriteSceneImage();
+    SendSunTable();
+    SendTimerImage();
+}
+
+bool TCommunicatie::readTimerProgram(std::array<std::uint8_t, kTimerImageSize>& readBack)
+{
+    readBack.fill(0);
+    for (int offset = 0; offset < kTimerReadBackEnd; offset += kReadBlock) {
+        if (!readBlock('p', offset))
+            return false;
+        for (int i = 0; i < kReadBlock && offset + i < kTimerImageSize; ++i) {
+            const int at = offset + i;
+            readBack[static_cast<std::size_t>(at)] = m_link.InReport[static_cast<std::size_t>(1 + i)];
+            if (at % 5 == 0 && readBack[static_cast<std::size_t>(at)] == kTimerEndMarker)
+                return true;
+        }
+    }
+    return true;
+}
+
+bool TCommunicatie::VerifyController()
+{
+    if (!m_link.DeviceConnected)
+        return false;
+    BuildSceneImage();
+    if (!readSceneImage() || SceneReadBack != SceneImage)
+        return false;
+    tsunrise sun;
+    if (!VerifySunTable(sun, m_link, m_store.Location))
+        return false;
+    EncodeTimerImage();
+    std::array<std::uint8_t, kTimerImageSize> readBack{};
+    return readTimerProgram(readBack) && readBack == TimerImage;
+}
+
+TCommunicatie::VerifyResult TCommunicatie::VerifyEach()
+{
+    VerifyResult result;
+    if (!m_link.DeviceConnected)
+        return result;
+    BuildSceneImage();
+    const bool sceneRead = readSceneImage();
+    result.SceneTable = sceneRead && SceneReadBack == SceneImage;
+
+    tsunrise sun;
+    BuildSunTable(sun, m_store.Location);
+    const auto expected = sun.SunTable;
+    const bool sunRead = sceneRead && ReadSunTable(sun, m_link);
+    result.SunTable = sunRead && sun.SunTable == expected;
+
+    EncodeTimerImage();
+    std::array<std::uint8_t, kTimerImageSize> readBack{};
+    const bool timerRead = sunRead && readTimerProgram(readBack);
+    result.TimerProgram = timerRead && readBack == TimerImage;
+    result.Complete = timerRead;
+    return result;
+}
+
+void TCommunicatie::SendDirectCommand(std::int32_t code, std::uint8_t commandByte)
+{
+    HidReport& out = m_link.OutReport;
+    out.fill(0);
+    out[1] = 'Z';
+    out[2] = static_cast<std::uint8_t>(code & 0xFF);
+    out[3] = commandByte;
+    out[4] = 5;
+    m_link.WriteReport(out);
+}
+
+std::uint8_t TCommunicatie::ReceiverCommandByte(bool isCodeWheel, int command)
+{
+    const std::uint8_t selfLearning = isCodeWheel ? 0 : 1;
+    if (command <= 0)
+        return selfLearning;
+    if (command >= 17)
+        return static_cast<std::uint8_t>(34 | selfLearning);
+    return static_cast<std::uint8_t>(2 * command + 1); // dimmers are always self-learning
+}
+
+std::uint8_t TCommunicatie::LearnCommandByte(bool isDimmable)
+{
+    return isDimmable ? 17 : 35;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+class THidLink;
+class TLoadSave;
+class ProgAktie;
+struct DeviceRecord;
+
+inline constexpr int kTimerImageSize = 1501; // 300 records of 5 bytes and the end marker
+inline constexpr int kSceneImageSize = 512;
+inline constexpr std::uint8_t kTimerEndMarker = 0xF0;
+
+// The controller's three tables and direct commands, for one user action: create it, use
+// it, drop it.
+class TCommunicatie {
+public:
+    // On the program's link and store.
+    TCommunicatie();
+    TCommunicatie(THidLink& link, TLoadSave& store);
+
+    std::array<std::uint8_t, kTimerImageSize> TimerImage{};
+    std::array<std::uint8_t, kSceneImageSize> SceneImage{};
+    std::array<std::uint8_t, kSceneImageSize> SceneReadBack{};
+    int TimerRecordCount = 0; // records in TimerImage after EncodeTimerImage
+
+    void EncodeTimerImage();
+    void SendTimerImage();
+    void BuildSceneImage();
+    void ReadSceneImage();
+    void WriteSceneImage();
+    void ExecuteScene(int index);
+    void SendSunTable();
+    bool VerifyController();
+    void SendConfiguration();
+
+    // Which tables equal what the configuration would send; Complete is false when the
+    // controller did not answer every read.
+    struct VerifyResult {
+        bool SceneTable = false;
+        bool SunTable = false;
+        bool TimerProgram = false;
+        bool Complete = false;
+        bool allEqual() const { return Complete && SceneTable && SunTable && TimerProgram; }
+    };
+    VerifyResult VerifyEach();
+
+    // 'Z': switch or dim one receiver now.
+    void SendDirectCommand(std::int32_t code, std::uint8_t commandByte);
+    // The receiver command byte for a device command (0 off, 1..16 dim level, 17 on).
+    static std::uint8_t ReceiverCommandByte(bool isCodeWheel, int command);
+    // What code learning sends: level 8 to a dimmer, on to a switch.
+    static std::uint8_t LearnCommandByte(bool isDimmable);
+
+    // The 5 bytes of one timer action; a sun-relative action gets its sun code and offset
+    // minutes in Hour and Minute first.
+    static std::array<std::uint8_t, 5> EncodeTimerRecord(ProgAktie& aktie, const TLoadSave& store);
+    int TimerImageLength() const { return 5 * TimerRecordCount + 1; }
+
+    // False when the controller went away during this object's transfers.
+    bool Completed() const;
+
+private:
+    bool sendBlock(char letter, int offset, int count, const std::uint8_t* data, int available);
+    bool readBlock(char letter, int offset);
+    bool readSceneImage();
+    bool readTimerProgram(std::array<std::uint8_t, kTimerImageSize>& readBack);
+
+    THidLink& m_link;
+    TLoadSave& m_store;
+    int m_lossCountAtStart = 0;
+};

@@ -1,0 +1,238 @@
+#include "device/FirmwareUpdate.h"
+
+#include "device/MyDevFunctions.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kUpdatingRow = 1;
+constexpr int kToRow = 2;
+constexpr int kNotConnectedRow = 31;
+constexpr int kErasingRow = 132;
+constexpr int kProgrammingRow = 133;
+constexpr int kWaitRow = 134;
+constexpr int kEraseErrorRow = 135;
+constexpr int kVerifyErrorRow = 136;
+constexpr int kTitleRow = 137;
+constexpr int kNoRealFirmwareRow = 149;
+
+} // namespace
+
+QStringList EmbeddedFirmwareLines()
+{
+    QFile file(QStringLiteral(":/HEXFILE"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'));
+}
+
+bool EmbeddedFirmwareIsDemo()
+{
+    return OMNIVEL_FIRMWARE_DEMO != 0;
+}
+
+QString FirmwareUpdateFirstLine(const THidLink& link)
+{
+    return link.LangText(kUpdatingRow) + link.AttachedProductName() + link.LangText(kToRow) + link.DeviceModelName
+        + QLatin1Char(' ') + link.RequiredFirmwareVersion;
+}
+
+TFirmwareUpdate::TFirmwareUpdate(THidLink& link, FirmwareUpdateView& view)
+    : Image(kImageSize, 0xFF), ReadBack(kImageSize, 0xFF), m_link(link), m_view(view)
+{
+}
+
+bool TFirmwareUpdate::send()
+{
+    const bool ok = m_link.WriteReport(m_link.OutReport);
+    ReportCount += ok ? 1 : 0;
+    return ok;
+}
+
+bool TFirmwareUpdate::receive()
+{
+    const bool ok = m_link.ReadReport(m_link.InReport);
+    ReportCount += ok ? 1 : 0;
+    return ok;
+}
+
+bool TFirmwareUpdate::lost() const
+{
+    return m_link.LinkLossCount() != m_lossCountAtStart;
+}
+
+FirmwareUpdateOutcome TFirmwareUpdate::updatefirmware()
+{
+    m_link.DeviceConnected = true;
+    m_lossCountAtStart = m_link.LinkLossCount();
+    m_view.setTitle(m_link.LangText(kTitleRow) + m_link.DeviceModelName);
+    // The demo image is no program for a real controller: nothing is sent to one.
+    if (EmbeddedFirmwareIsDemo() && !m_link.CurrentDeviceIsSimulated()) {
+        m_link.DeviceConnected = false;
+        m_view.showError(m_link.LangText(kNoRealFirmwareRow));
+        m_view.setQuitEnabled(true);
+        return FirmwareUpdateOutcome::DemoImageRefused;
+    }
+    return updatefirmware(EmbeddedFirmwareLines());
+}
+
+FirmwareUpdateOutcome TFirmwareUpdate::updatefirmware(const QStringList& lines)
+{
+    m_link.DeviceConnected = true;
+    m_lossCountAtStart = m_link.LinkLossCount();
+    m_view.setTitle(m_link.LangText(kTitleRow) + m_link.DeviceModelName);
+    // The whole image is checked before anything is erased: a half image would leave the
+    // controller without a working firmware.
+    const HexParseResult parsed = readbuf(Image, kFlashLimit, lines);
+    if (!parsed.Ok) {
+        m_link.DeviceConnected = false;
+        m_view.showError(m_link.LangText(parsed.MessageRow));
+        m_view.setQuitEnabled(true);
+        return FirmwareUpdateOutcome::BadImage;
+    }
+    return updateprog();
+}
+
+FirmwareUpdateOutcome TFirmwareUpdate::updateprog()
+{
+    m_lossCountAtStart = m_link.LinkLossCount();
+    auto linkLostEnd = [this] {
+        m_link.DeviceConnected = false;
+        m_view.setProgressVisible(false);
+        m_view.setLabel2(QString());
+        m_view.showError(m_link.LangText(kNotConnectedRow));
+        m_view.setQuitEnabled(true);
+        m_view.repaintNow();
+        return FirmwareUpdateOutcome::LinkLost;
+    };
+
+    m_view.setQuitEnabled(false);
+    for (int i = 0; i < 2; ++i) {
+        m_link.OutReport.fill(0);
+        m_link.OutReport[1] = 'B';
+        send();
+    }
+    m_view.setLabel2(m_link.LangText(kErasingRow) + m_link.AttachedProductName());
+    ProgressValue = 0;
+    m_view.setProgressValue(0);
+    m_view.repaintNow();
+
+    Eraseflash();
+    if (lost())
+        return linkLostEnd();
+
+    m_view.setProgressVisible(true);
+    m_view.setLabel2(m_link.LangText(kProgrammingRow) + m_link.DeviceModelName);
+    ProgressValue = 0;
+    m_view.setProgressValue(0);
+    m_view.repaintNow();
+
+    progflash();
+    if (lost())
+        return linkLostEnd();
+    verifyflash();
+
+    m_link.FirmwareUpdateActive = true;
+    m_link.OutReport.fill(0);
+    m_link.OutReport[1] = 'X';
+    send();
+
+    m_view.setProgressVisible(false);
+    m_view.setLabel1(m_link.LangText(kWaitRow) + m_link.DeviceModelName + QStringLiteral("...."));
+    m_view.setLabel2(QString());
+    m_view.repaintNow();
+    m_link.DeviceConnected = false;
+    return FirmwareUpdateOutcome::WaitingForReconnection;
+}
+
+bool TFirmwareUpdate::Eraseflash()
+{
+    m_link.OutReport.fill(0);
+    m_link.OutReport[1] = 'E';
+    send();
+    const bool ok = sumflash(0x6F, 0x90, 0x00);
+    if (!ok && !lost())
+        m_view.showError(m_link.LangText(kEraseErrorRow));
+    return ok;
+}
+
+bool TFirmwareUpdate::sumflash(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3)
+{
+    m_link.OutReport.fill(0);
+    m_link.OutReport[1] = 'S';
+    if (!send() || !receive())
+        return false;
+    const HidReport& in = m_link.InReport;
+    return in[1] == b1 && in[2] == b2 && in[3] == b3;
+}
+
+void TFirmwareUpdate::progflash()
+{
+    std::fill(ReadBack.begin(), ReadBack.end(), std::uint8_t{0xFF});
+    m_view.setProgressMaximum(CountProgrammedPages(Image));
+    for (int page = 0; page < kFlashLimit; page += kFlashPageSize) {
+        ProgPage(page);
+        if (lost())
+            return;
+        ++ProgressValue;
+        m_view.setProgressValue(ProgressValue);
+    }
+}
+
+bool TFirmwareUpdate::AllFF(int page) const
+{
+    const auto begin = Image.begin() + page;
+    return std::all_of(begin, begin + kFlashPageSize, [](std::uint8_t b) { return b == 0xFF; });
+}
+
+void TFirmwareUpdate::ProgPage(int page)
+{
+    if (AllFF(page))
+        return;
+    HidReport& out = m_link.OutReport;
+    out.fill(0);
+    out[1] = 'F';
+    out[2] = static_cast<std::uint8_t>(page & 0xFF);
+    out[3] = static_cast<std::uint8_t>(page >> 8);
+    if (!send())
+        return;
+    for (int half = 0; half < 2; ++half) {
+        out.fill(0);
+        std::copy_n(Image.begin() + page + 64 * half, 64, out.begin() + 1);
+        if (!send())
+            return;
+    }
+    ReadPage(page);
+}
+
+void TFirmwareUpdate::ReadPage(int page)
+{
+    HidReport& out = m_link.OutReport;
+    out.fill(0);
+    out[1] = 'f';
+    out[2] = static_cast<std::uint8_t>(page & 0xFF);
+    out[3] = static_cast<std::uint8_t>(page >> 8);
+    if (!send())
+        return;
+    for (int half = 0; half < 2; ++half) {
+        out[1] = 'r'; // bytes 2-3 still hold the page
+        if (!send() || !receive())
+            return;
+        std::copy_n(m_link.InReport.begin() + 1, 64, ReadBack.begin() + page + 64 * half);
+    }
+}
+
+bool TFirmwareUpdate::verifyflash()
+{
+    for (int address = 0; address < kFlashLimit; ++address) {
+        if (ReadBack[static_cast<std::size_t>(address)] != Image[static_cast<std::size_t>(address)]) {
+            m_view.showError(m_link.LangText(kVerifyErrorRow)
+                             + QStringLiteral("%1").arg(address, 4, 16, QLatin1Char('0')).toUpper());
+            return false;
+        }
+    }
+    return true;
+}

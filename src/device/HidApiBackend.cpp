@@ -1,0 +1,167 @@
+#include "device/HidApiBackend.h"
+
+#include <hidapi.h>
+#ifdef OMNIVEL_HAVE_UDEV
+#include <libudev.h>
+#endif
+
+#include <QFileInfo>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+QString fromWide(const wchar_t* text)
+{
+    return text ? QString::fromWCharArray(text) : QString();
+}
+
+class HidApiDevice : public HidDevice {
+public:
+    explicit HidApiDevice(hid_device* device) : m_device(device) {}
+    ~HidApiDevice() override { hid_close(m_device); }
+    HidApiDevice(const HidApiDevice&) = delete;
+    HidApiDevice& operator=(const HidApiDevice&) = delete;
+
+    bool write(const HidReport& report) override
+    {
+        return hid_write(m_device, report.data(), report.size()) == static_cast<int>(report.size());
+    }
+
+    HidReadResult read(HidReport& report, int timeoutMs) override
+    {
+        // hidraw delivers the report without its id (the controller uses report id 0).
+        std::array<unsigned char, kReportSize - 1> data{};
+        const int n = hid_read_timeout(m_device, data.data(), data.size(), timeoutMs);
+        if (n < 0)
+            return HidReadResult::Error;
+        if (n == 0)
+            return HidReadResult::Timeout;
+        report.fill(0);
+        std::memcpy(report.data() + 1, data.data(), static_cast<std::size_t>(n));
+        return HidReadResult::Ok;
+    }
+
+private:
+    hid_device* m_device;
+};
+
+// systemd-udevd keeps this socket while it runs; without it a monitor never hears anything.
+bool udevIsRunning()
+{
+    return QFileInfo::exists(QStringLiteral("/run/udev/control"));
+}
+
+} // namespace
+
+HidApiBackend::HidApiBackend(QObject* parent) : HidBackend(parent)
+{
+    m_initialised = hid_init() == 0;
+    m_pollTimer.setInterval(1000);
+    connect(&m_pollTimer, &QTimer::timeout, this, &HidApiBackend::pollEnumeration);
+    if (!startUdevMonitor()) {
+        m_lastEnumeration = enumerate();
+        m_pollTimer.start();
+    }
+}
+
+HidApiBackend::~HidApiBackend()
+{
+    delete m_notifier;
+#ifdef OMNIVEL_HAVE_UDEV
+    if (m_monitor)
+        udev_monitor_unref(m_monitor);
+    if (m_udev)
+        udev_unref(m_udev);
+#endif
+    if (m_initialised)
+        hid_exit();
+}
+
+bool HidApiBackend::startUdevMonitor()
+{
+#ifdef OMNIVEL_HAVE_UDEV
+    if (!udevIsRunning())
+        return false;
+    m_udev = udev_new();
+    if (!m_udev)
+        return false;
+    m_monitor = udev_monitor_new_from_netlink(m_udev, "udev");
+    if (!m_monitor || udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "hidraw", nullptr) < 0
+        || udev_monitor_enable_receiving(m_monitor) < 0) {
+        if (m_monitor)
+            udev_monitor_unref(m_monitor);
+        m_monitor = nullptr;
+        udev_unref(m_udev);
+        m_udev = nullptr;
+        return false;
+    }
+    const int fd = udev_monitor_get_fd(m_monitor);
+    m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &HidApiBackend::readUdevMonitor);
+    return true;
+#else
+    return false;
+#endif
+}
+
+void HidApiBackend::readUdevMonitor()
+{
+#ifdef OMNIVEL_HAVE_UDEV
+    bool any = false;
+    while (udev_device* device = udev_monitor_receive_device(m_monitor)) {
+        udev_device_unref(device);
+        any = true;
+    }
+    if (any)
+        emit devicesChanged();
+#endif
+}
+
+void HidApiBackend::pollEnumeration()
+{
+    std::vector<HidDeviceInfo> now = enumerate();
+    if (now != m_lastEnumeration) {
+        m_lastEnumeration = std::move(now);
+        emit devicesChanged();
+    }
+}
+
+std::vector<HidDeviceInfo> HidApiBackend::enumerate()
+{
+    std::vector<HidDeviceInfo> devices;
+    if (!m_initialised)
+        return devices;
+    hid_device_info* list = hid_enumerate(0, 0);
+    for (const hid_device_info* d = list; d; d = d->next) {
+        HidDeviceInfo info;
+        info.VendorId = d->vendor_id;
+        info.ProductId = d->product_id;
+        info.VersionNumber = d->release_number;
+        info.ClassGuid = QString::fromLatin1(kHidClassGuid);
+        info.ProductName = fromWide(d->product_string);
+        info.Path = QString::fromLocal8Bit(d->path);
+        devices.push_back(std::move(info));
+    }
+    hid_free_enumeration(list);
+    return devices;
+}
+
+std::unique_ptr<HidDevice> HidApiBackend::open(const HidDeviceInfo& device, HidOpenError* error)
+{
+    const QByteArray path = device.Path.toLocal8Bit();
+    hid_device* handle = m_initialised ? hid_open_path(path.constData()) : nullptr;
+    if (!handle) {
+        if (error) {
+            const bool denied = ::access(path.constData(), R_OK | W_OK) != 0 && errno == EACCES;
+            *error = denied ? HidOpenError::NoPermission : HidOpenError::Failed;
+        }
+        return nullptr;
+    }
+    if (error)
+        *error = HidOpenError::None;
+    return std::make_unique<HidApiDevice>(handle);
+}

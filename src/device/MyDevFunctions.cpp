@@ -1,0 +1,245 @@
+#include "device/MyDevFunctions.h"
+
+#include "core/Language.h"
+
+#include <QCoreApplication>
+
+#include <random>
+
+namespace {
+
+constexpr int kUpdatedRow = 74;
+constexpr int kReadyRow = 75;
+
+} // namespace
+
+THidLink::THidLink()
+{
+    LangText = [](int row) { return GetLangText(row); };
+    m_changeTimer.setSingleShot(true);
+    connect(&m_changeTimer, &QTimer::timeout, this, [this] { HandleDeviceChange(m_backend.get()); });
+}
+
+THidLink::~THidLink()
+{
+    Shutdown();
+}
+
+bool THidLink::WriteReport(const HidReport& buffer)
+{
+    if (!DeviceConnected || !CurrentHidDevice)
+        return false;
+    if (!CurrentHidDevice->write(buffer)) {
+        linkLost(true);
+        return false;
+    }
+    ++ReportCount;
+    return true;
+}
+
+bool THidLink::ReadReport(HidReport& buffer)
+{
+    if (!DeviceConnected || !CurrentHidDevice)
+        return false;
+    switch (CurrentHidDevice->read(buffer, kReadTimeoutMs)) {
+    case HidReadResult::Ok:
+        ++ReportCount;
+        return true;
+    case HidReadResult::Timeout:
+        linkLost(false);
+        return false;
+    case HidReadResult::Error:
+        linkLost(true);
+        return false;
+    }
+    return false;
+}
+
+void THidLink::linkLost(bool deviceGone)
+{
+    // A controller that is still there but does not answer is left alone until the next
+    // notification, so that detection does not wait for it again and again.
+    if (!deviceGone && !CurrentDeviceInfo.Path.isEmpty())
+        m_unresponsive.insert(CurrentDeviceInfo.Path);
+    ReleaseDevice();
+    DeviceConnected = false;
+    ++m_lossCount;
+    emit linkStateChanged();
+    // The detection pass tells the user (once, together with the removal notification).
+    scheduleDeviceChange();
+}
+
+void THidLink::scheduleDeviceChange()
+{
+    if (!m_changeTimer.isActive())
+        m_changeTimer.start(ChangeCoalesceMs);
+}
+
+void THidLink::onBackendChanged()
+{
+    m_unresponsive.clear();
+    scheduleDeviceChange();
+}
+
+void THidLink::ReleaseDevice()
+{
+    CurrentHidDevice.reset();
+    CurrentDeviceInfo = HidDeviceInfo{};
+}
+
+void THidLink::Shutdown()
+{
+    m_changeTimer.stop();
+    ReleaseDevice();
+    m_backend.reset();
+}
+
+void THidLink::SetupHidLink()
+{
+    SetupHidLink(CreateHidBackend());
+}
+
+void THidLink::SetupHidLink(std::unique_ptr<HidBackend> backend)
+{
+    m_changeTimer.stop();
+    ReleaseDevice();
+    m_backend = std::move(backend);
+    m_unresponsive.clear();
+    if (m_backend)
+        connect(m_backend.get(), &HidBackend::devicesChanged, this, &THidLink::onBackendChanged);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &THidLink::Shutdown, Qt::UniqueConnection);
+    HandleDeviceChange(m_backend.get());
+}
+
+bool THidLink::MatchController(const HidDeviceInfo& device, int index)
+{
+    Q_UNUSED(index);
+    const bool candidate = device.VendorId == kOmnivelVendorId
+        && device.ClassGuid.toUpper() == QLatin1String(kHidClassGuid)
+        && (device.ProductId == ApplicationProductId || device.ProductId == BootLoaderProductId);
+    if (candidate && !m_unresponsive.contains(device.Path) && m_backend) {
+        HidOpenError error = HidOpenError::None;
+        if (auto opened = m_backend->open(device, &error)) {
+            CurrentHidDevice = std::move(opened);
+            CurrentDeviceInfo = device;
+        } else {
+            m_candidateUnopenable = true;
+        }
+    }
+    return CurrentHidDevice == nullptr;
+}
+
+void THidLink::HandleDeviceChange(QObject* sender)
+{
+    if (m_inMessage || (Hooks.isMessageDialogOpen && Hooks.isMessageDialogOpen()))
+        return;
+    m_changeTimer.stop(); // this pass covers the notifications so far
+
+    ReleaseDevice();
+    m_candidateUnopenable = false;
+    if (m_backend) {
+        const std::vector<HidDeviceInfo> devices = m_backend->enumerate();
+        for (int i = 0; i < static_cast<int>(devices.size()); ++i) {
+            if (!MatchController(devices[static_cast<std::size_t>(i)], i))
+                break;
+        }
+    }
+
+    if (CurrentHidDevice) {
+        const int version = CurrentDeviceInfo.VersionNumber;
+        AttachedFirmwareVersion = QStringLiteral("%1.%2").arg(version >> 8).arg(version & 0xFF);
+        if (CurrentDeviceInfo.ProductId == ApplicationProductId && AttachedFirmwareVersion == RequiredFirmwareVersion) {
+            if (Hooks.updateDialogVisible && Hooks.updateDialogVisible() && Hooks.onControllerUpdated)
+                Hooks.onControllerUpdated(DeviceModelName + LangText(kUpdatedRow), LangText(kReadyRow));
+            DeviceConnected = true;
+            emit linkStateChanged();
+            SendClock();
+            CheckControllerAddress();
+        } else {
+            // The application command set must never reach a boot loader ('E' erases there);
+            // the update marks the link connected when it starts.
+            DeviceConnected = false;
+            emit linkStateChanged();
+            if (Hooks.enableTimer1)
+                Hooks.enableTimer1();
+        }
+        return;
+    }
+
+    if (!FirmwareUpdateActive && sender != nullptr) {
+        m_inMessage = true;
+        const bool cannotOpen = m_candidateUnopenable;
+        if (cannotOpen && Hooks.showCannotOpen)
+            Hooks.showCannotOpen();
+        else if (!cannotOpen && Hooks.showNotConnected)
+            Hooks.showNotConnected();
+        m_inMessage = false;
+        DeviceConnected = false;
+        emit linkStateChanged();
+        HandleDeviceChange(nullptr);
+    }
+}
+
+void THidLink::SendClock()
+{
+    const QDateTime now = Now();
+    const QDate date = now.date();
+    const QTime time = now.time();
+    OutReport.fill(0);
+    OutReport[1] = 'T';
+    OutReport[2] = static_cast<std::uint8_t>((date.year() + 48) & 0xFF);
+    OutReport[3] = static_cast<std::uint8_t>(date.month());
+    OutReport[4] = static_cast<std::uint8_t>(date.day());
+    OutReport[5] = static_cast<std::uint8_t>(time.hour());
+    OutReport[6] = static_cast<std::uint8_t>(time.minute());
+    OutReport[7] = static_cast<std::uint8_t>(time.second());
+    OutReport[8] = static_cast<std::uint8_t>(date.dayOfWeek() % 7 + 1); // 1 = Sunday
+    WriteReport(OutReport);
+}
+
+void THidLink::CheckControllerAddress()
+{
+    if (!DeviceConnected)
+        return;
+    OutReport.fill(0);
+    OutReport[1] = 'd';
+    if (!WriteReport(OutReport) || !ReadReport(InReport))
+        return;
+    const int sum = InReport[1] + InReport[2] + InReport[3];
+    if (InReport[4] == 255 - (sum & 0xFF))
+        return;
+
+    std::mt19937 random(static_cast<std::mt19937::result_type>(Now().toMSecsSinceEpoch()));
+    std::uniform_int_distribution<std::uint32_t> draw(0, 0x3FFFFF);
+    std::uint32_t address = 0;
+    while (address == 0)
+        address = draw(random);
+    OutReport.fill(0);
+    OutReport[1] = 'D';
+    OutReport[2] = static_cast<std::uint8_t>(address >> 16);
+    OutReport[3] = static_cast<std::uint8_t>(address >> 8);
+    OutReport[4] = static_cast<std::uint8_t>(address);
+    WriteReport(OutReport);
+}
+
+bool THidLink::BeginFirmwareUpdate()
+{
+    if (!CurrentHidDevice || FirmwareUpdateActive)
+        return false;
+    FirmwareUpdateActive = true;
+    DeviceConnected = true;
+    emit linkStateChanged();
+    return true;
+}
+
+bool THidLink::CurrentDeviceIsSimulated() const
+{
+    return CurrentHidDevice && m_backend && m_backend->isSimulated();
+}
+
+THidLink& GetHidLink()
+{
+    static THidLink link;
+    return link;
+}

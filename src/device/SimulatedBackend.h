@@ -1,0 +1,47 @@
+#pragma once
+
+#include "device/HidBackend.h"
+#include "device/SimulatedController.h"
+
+#include <memory>
+#include <vector>
+
+// A HID backend whose devices are simulated controllers and, for tests, other HID devices.
+// Notifications are delivered through the event loop, as real ones are.
+class SimulatedHidBackend : public HidBackend {
+    Q_OBJECT
+public:
+    explicit SimulatedHidBackend(QObject* parent = nullptr);
+
+    // Adds a controller (present at once) and returns it.
+    SimulatedController& addController(std::shared_ptr<SimulatedController> controller);
+    SimulatedController& addController(SimulatedController::Mode mode = SimulatedController::Mode::Application,
+                                       std::uint16_t version = SimulatedController::kRequiredVersion);
+    // Another HID device; opening it works, it never answers.
+    void addOtherDevice(const HidDeviceInfo& device);
+    void removeOtherDevice(const QString& path);
+
+    std::vector<HidDeviceInfo> enumerate() override;
+    std::unique_ptr<HidDevice> open(const HidDeviceInfo& device, HidOpenError* error) override;
+    bool isSimulated() const override { return true; }
+
+    const std::vector<std::shared_ptr<SimulatedController>>& controllers() const { return m_controllers; }
+    int enumerationCount() const { return m_enumerations; }
+
+    // Queues a devicesChanged notification.
+    void notifyLater();
+
+private:
+    struct Entry {
+        HidDeviceInfo Info;                      // for other devices
+        std::shared_ptr<SimulatedController> Controller;
+    };
+    std::vector<Entry> m_entries;
+    std::vector<std::shared_ptr<SimulatedController>> m_controllers;
+    int m_enumerations = 0;
+};
+
+// The simulated controller for OMNIVEL_SIMULATOR / --simulator: "1" or "app", "bootloader",
+// "old". Keeps its memory in OMNIVEL_SIMULATOR_STATE when that names a file (a kept state
+// wins over the mode). Unknown mode names give nullptr.
+std::unique_ptr<SimulatedHidBackend> CreateSimulatedBackend(const QString& mode);
