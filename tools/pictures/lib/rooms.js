@@ -133,7 +133,7 @@ const rooms = [
     draw(doc) {
       indoor(doc, {
         wall: ['#efe2cc', '#d8c4a2'], floor: OAK, floorKind: 'wood',
-        attic: { leftX: 56, leftY: 50, rightX: 48, rightY: 44, tone: ['#c79a68', '#9b6f45'], skylight: [14, 26] },
+        attic: { leftX: 56, leftY: 50, rightX: 48, rightY: 44, tone: ['#c79a68', '#9b6f45'], skylight: 'left' },
         light: { x: 22, y: 30, r: 50, strength: 0.5 },
       });
       bedFront(doc, 80, 75, 58, { headboard: ['#a87a4e', '#7a5230'], duvet: ['#ffffff', '#b9cde0'], throw: '#5a7fa6', headH: 18 });
@@ -145,7 +145,7 @@ const rooms = [
     draw(doc) {
       indoor(doc, {
         wall: ['#f4f1ea', '#dcd6c9'], floor: ['#a89f93', '#7d746a'], floorKind: 'wood', floorTone: '#4a423a',
-        attic: { leftX: 40, leftY: 42, rightX: 62, rightY: 52, tone: ['#ece6da', '#c7bda9'], beam: '#8a7a62', skylight: [102, 28], skylightSky: 'dusk' },
+        attic: { leftX: 40, leftY: 42, rightX: 62, rightY: 52, tone: ['#ece6da', '#c7bda9'], beam: '#8a7a62', skylight: 'right', skylightSky: 'dusk' },
         light: { x: 110, y: 30, r: 45, strength: 0.5 },
         rug: { x: 60, w: 76, colour: ['#4f7a8c', '#365a6a'] },
       });
@@ -160,8 +160,8 @@ const rooms = [
       indoor(doc, { wall: ['#e7f2ea', '#c8dccd'], floor: ['#c9c3b8', '#9d968a'], floorKind: 'tiles', floorTone: '#6d675e', tiles: [24, 42], tileTone: '#ffffff', skirting: '#9fb8a6' });
       wallCabinets(doc, { x0: 0, x1: 130, y: 2, h: 18, colour: ['#9cc3a8', '#7aa88a'] });
       kitchenRun(doc, { top: 40, floor: 62, cabinet: ['#9cc3a8', '#6f9a7e'], worktop: ['#f2efe8', '#cfcabe'] });
-      const st = stand(doc, 'mdiStove', { x: 65, base: 63, h: 27, fill: ['#f5f5f5', '#a9acb0'], floorShadow: false, rim: 'rgba(0,0,0,0.55)' });
-      stand(doc, 'mdiPotSteam', { x: 65, base: st.top + 0.5, h: 14, fill: ['#d65a3a', '#8e2f1c'], floorShadow: { ry: 1 } });
+      cooker(doc, 65, 62, 30, 23);
+      stand(doc, 'mdiPotSteam', { x: 59, base: 38.5, h: 13, fill: ['#d65a3a', '#8e2f1c'], floorShadow: { ry: 1 } });
       stand(doc, 'mdiKettle', { x: 24, base: 42, h: 14, fill: ['#f2f2f2', '#9aa0a6'], floorShadow: { ry: 1 } });
       pottedPlant(doc, 108, 40, 14, { plant: 'mdiSprout' });
     },
@@ -486,6 +486,19 @@ function diningSet(doc, x, base, h, tableColours, chairColours, cloth) {
   chairSide(doc, x - w * 0.62, base + 1, h * 0.95, chairColours, 1);
   chairSide(doc, x + w * 0.62, base + 1, h * 0.95, chairColours, -1);
   tableFront(doc, x, base + 0.5, w, h * 0.62, tableColours, { cloth });
+}
+
+// A free-standing cooker: hob with burners, knobs, dark glass oven door.
+function cooker(doc, x, base, w, h) {
+  const left = x - w / 2;
+  const top = base - h;
+  box(doc, left, top, w, h, ['#f4f5f6', '#b9bdc2'], { r: 0.8 });
+  rect(doc, left - 0.5, top - 1.5, w + 1, 2, '#2a2c2e');
+  for (let i = 0; i < 5; i++) doc.add(`<circle cx="${fmt(left + 4 + i * ((w - 8) / 4))}" cy="${fmt(top + 3)}" r="1.1" fill="#3a3c3e"/>`);
+  rect(doc, left + 3, top + 6, w - 6, h - 9, doc.linear([[0, '#3a3e44'], [1, '#14161a']]), ' rx="1"');
+  rect(doc, left + 5, top + 7.5, w - 10, 1.2, '#d8dadc');
+  doc.add(`<path d="M${fmt(left + 5)},${fmt(top + 16)} L${fmt(left + 11)},${fmt(top + 10)} M${fmt(left + 9)},${fmt(top + 17)} L${fmt(left + 14)},${fmt(top + 12)}" stroke="#fff" stroke-opacity="0.18" stroke-width="1"/>`);
+  doc.add(`<rect x="${fmt(left + 8)}" y="${fmt(top + 11)}" width="${fmt(w - 16)}" height="${fmt(h - 17)}" fill="#ff9a3a" opacity="0.12"/>`);
 }
 
 // A glass shower enclosure with a rain head.

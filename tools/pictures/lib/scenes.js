@@ -178,15 +178,31 @@ function atticSlopes(doc, o) {
     doc.add(`<path d="${s}" stroke="${beams}" stroke-width="1.3" opacity="0.5"/>`);
     doc.add(`<path d="M${W - rx},0 L${W},${ry}" stroke="${beams}" stroke-width="2" opacity="0.8"/>`);
   }
-  if (o.skylight) {
-    const [sx, sy] = o.skylight;
-    const pts = `M${sx},${sy} l10,-10 l7,7 l-10,10 Z`;
-    doc.add(`<path d="${pts}" fill="#eee" transform="translate(-1,-1) scale(1)" stroke="#eee" stroke-width="2"/>`);
-    const clip = doc.clip(`<path d="${pts}"/>`);
-    doc.add(`<g clip-path="${clip}">`);
-    skyRect(doc, sx - 2, sy - 12, 22, 22, o.skylightSky || 'day', 'sky');
-    doc.add('</g>');
-  }
+  if (o.skylight) roofWindow(doc, o.skylight === 'right' ? W - (o.rightX || 44) : o.leftX || 44, o.skylight === 'right' ? o.rightY || 46 : o.leftY || 46, o.skylight === 'right', o.skylightSky || 'day');
+}
+
+// A roof window set in a slope: edges along the slope line and vertical edges,
+// glass showing the sky.
+function roofWindow(doc, lx, ly, right, sky) {
+  const ax = right ? W : 0;
+  const bx = lx;
+  const by = ly;
+  const p = (t) => [bx + (ax - bx) * t, by * t];
+  const len = Math.hypot(ax - bx, by);
+  const n = [-(by / len) * (right ? -1 : 1), -(Math.abs(ax - bx) / len)];
+  const at = (t, d) => {
+    const [x, y] = p(t);
+    return [x + n[0] * d, y + n[1] * d];
+  };
+  const quad = (t0, t1, d0, d1) => [at(t0, d0), at(t1, d0), at(t1, d1), at(t0, d1)].map(([x, y]) => `${fmt(x)},${fmt(y)}`).join(' ');
+  const frame = quad(0.28, 0.68, 3, 17);
+  const glass = quad(0.31, 0.65, 5, 15);
+  doc.add(`<polygon points="${frame}" fill="#f4f1ea" filter="${doc.dropShadow(0.5, 0.8, 0.8, 0.35)}"/>`);
+  const clip = doc.clip(`<polygon points="${glass}"/>`);
+  doc.add(`<g clip-path="${clip}">`);
+  skyRect(doc, 0, 0, W, H / 2, sky, 'roof');
+  doc.add(`<polygon points="${glass}" fill="#fff" opacity="0.1"/>`);
+  doc.add('</g>');
 }
 
 // An interior backdrop. Objects are drawn afterwards on the floor line `horizon`.
