@@ -43,16 +43,22 @@ constexpr DefaultCity kDefaultCities[kLanguageCount] = {
 
 QString ConfigDirectory()
 {
+    return ConfigDirectoryFor(QCoreApplication::applicationDirPath());
+}
+
+QString ConfigDirectoryFor(const QString& programFolder)
+{
     const QByteArray overridden = qgetenv("OMNIVEL_CONFIG_DIR");
     if (!overridden.isEmpty()) {
         const QString folder = QString::fromLocal8Bit(overridden);
         QDir().mkpath(folder);
         return QDir(folder).absolutePath();
     }
-    const QString executableFolder = QCoreApplication::applicationDirPath();
-    if (isWritableFolder(executableFolder))
-        return executableFolder;
-    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (isWritableFolder(programFolder))
+        return programFolder;
+    // The program's own data folder, whichever executable asks (the CLI shares it).
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Varnholt/Omnivel");
     QDir().mkpath(dataFolder);
     return dataFolder;
 }

@@ -62,6 +62,8 @@ struct FileProblem {
 // The configuration folder: OMNIVEL_CONFIG_DIR, else the executable's folder when it is
 // writable, else the per-user data folder.
 QString ConfigDirectory();
+// The same rule for the program living in programFolder (used by tools beside it).
+QString ConfigDirectoryFor(const QString& programFolder);
 
 // The one configuration store.
 class TLoadSave {

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QJsonDocument>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <optional>
+
+// A bad command line: the message is printed and the program exits with code 2.
+struct UsageError {
+    QString Message;
+};
+
+// Options of the form --name VALUE and flags of the form --name, in any order.
+class CliArguments {
+public:
+    explicit CliArguments(QStringList arguments)
+        : m_arguments(std::move(arguments))
+    {
+    }
+
+    bool takeFlag(const QString& name)
+    {
+        return m_arguments.removeAll(name) > 0;
+    }
+
+    std::optional<QString> takeOption(const QString& name)
+    {
+        const int at = m_arguments.indexOf(name);
+        if (at < 0)
+            return std::nullopt;
+        if (at + 1 >= m_arguments.size() || m_arguments[at + 1].startsWith(QStringLiteral("--")))
+            throw UsageError{name + QStringLiteral(" needs a value")};
+        const QString value = m_arguments[at + 1];
+        m_arguments.remove(at, 2);
+        return value;
+    }
+
+    double takeNumber(const QString& name, double low, double high)
+    {
+        const std::optional<QString> text = takeOption(name);
+        if (!text)
+            throw UsageError{name + QStringLiteral(" is missing")};
+        bool ok = false;
+        const double value = text->toDouble(&ok);
+        if (!ok || value < low || value > high)
+            throw UsageError{QStringLiteral("%1 must be a number from %2 to %3, not '%4'")
+                                 .arg(name)
+                                 .arg(low)
+                                 .arg(high)
+                                 .arg(*text)};
+        return value;
+    }
+
+    // What is left after the options were taken: the positional words.
+    QStringList rest() const { return m_arguments; }
+
+    void expectNoMore() const
+    {
+        if (!m_arguments.isEmpty())
+            throw UsageError{QStringLiteral("unexpected argument '%1'").arg(m_arguments.first())};
+    }
+
+private:
+    QStringList m_arguments;
+};
+
+inline void printLine(const QString& text)
+{
+    std::fputs(text.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+}
+
+inline void printJson(const QJsonDocument& document)
+{
+    std::fputs(document.toJson(QJsonDocument::Indented).constData(), stdout);
+}
+
+// The configuration folder the program uses: the program sits beside this tool when
+// installed, or in ../app in the build tree.
+QString ProgramConfigDirectory();
+
+int RunSunCommand(const QString& command, const QStringList& arguments);
+int RunConfigCommand(const QStringList& arguments);

@@ -1,0 +1,194 @@
+// locations, sun-table, sun-times and texts.
+#include "cli/CliCommon.h"
+#include "core/Language.h"
+#include "sun/LocationTable.h"
+#include "sun/Sunrise.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+QJsonObject locationJson(const LocationRecord& r)
+{
+    return QJsonObject{
+        {QStringLiteral("Country"), QString::fromStdString(r.Country)},
+        {QStringLiteral("City"), QString::fromStdString(r.City)},
+        {QStringLiteral("LatDegrees"), r.LatDegrees},
+        {QStringLiteral("LatMinutes"), r.LatMinutes},
+        {QStringLiteral("LatSouth"), r.LatSouth},
+        {QStringLiteral("LonDegrees"), r.LonDegrees},
+        {QStringLiteral("LonMinutes"), r.LonMinutes},
+        {QStringLiteral("LonWest"), r.LonWest},
+        {QStringLiteral("TimeZoneHours"), r.TimeZoneHours},
+        {QStringLiteral("TimeZoneWest"), r.TimeZoneWest},
+    };
+}
+
+QString describe(const LocationRecord& r)
+{
+    return QStringLiteral("%1 %2°%3' %4, %5°%6' %7, UTC%8%9")
+        .arg(QString::fromStdString(r.City), -20)
+        .arg(r.LatDegrees)
+        .arg(r.LatMinutes, 2, 10, QLatin1Char('0'))
+        .arg(QChar(r.LatSouth ? u'S' : u'N'))
+        .arg(r.LonDegrees)
+        .arg(r.LonMinutes, 2, 10, QLatin1Char('0'))
+        .arg(QChar(r.LonWest ? u'W' : u'E'))
+        .arg(QChar(r.TimeZoneWest ? u'-' : u'+'))
+        .arg(r.TimeZoneHours);
+}
+
+int locations(CliArguments& args)
+{
+    const bool json = args.takeFlag(QStringLiteral("--json"));
+    const QStringList words = args.rest();
+    if (words.size() > 1)
+        throw UsageError{QStringLiteral("locations takes at most one country")};
+    const std::string country = words.isEmpty() ? std::string() : words.first().toStdString();
+    if (!country.empty() && FindLocationIndex(country, {}) < 0)
+        throw UsageError{QStringLiteral("unknown country '%1'").arg(words.first())};
+
+    QJsonArray rows;
+    for (const LocationRow& row : LocationTable()) {
+        if (!country.empty() && country != row.Country)
+            continue;
+        const LocationRecord record = ToRecord(row);
+        if (json)
+            rows.append(locationJson(record));
+        else
+            printLine(QString::fromStdString(record.Country) + QStringLiteral("  ") + describe(record));
+    }
+    if (json)
+        printJson(QJsonDocument(rows));
+    return 0;
+}
+
+struct Place {
+    double Latitude;
+    double Longitude;
+    double Zone;
+};
+
+Place takePlace(CliArguments& args)
+{
+    const std::optional<QString> country = args.takeOption(QStringLiteral("--country"));
+    const std::optional<QString> city = args.takeOption(QStringLiteral("--city"));
+    if (country || city) {
+        if (!country || !city)
+            throw UsageError{QStringLiteral("--country and --city go together")};
+        const int index = FindLocationIndex(country->toStdString(), city->toStdString());
+        if (index < 0)
+            throw UsageError{QStringLiteral("unknown country '%1'").arg(*country)};
+        const LocationRecord r = ToRecord(LocationTable()[static_cast<std::size_t>(index)]);
+        if (r.City != city->toStdString())
+            throw UsageError{QStringLiteral("no place '%1' in %2").arg(*city, *country)};
+        return {r.latitude(), r.longitude(), r.timeZone()};
+    }
+    const double lat = args.takeNumber(QStringLiteral("--lat"), -90, 90);
+    const double lon = args.takeNumber(QStringLiteral("--lon"), -180, 180);
+    const double zone = args.takeNumber(QStringLiteral("--zone"), -12, 14);
+    return {lat, lon, zone};
+}
+
+int sunTable(CliArguments& args)
+{
+    const bool json = args.takeFlag(QStringLiteral("--json"));
+    const Place place = takePlace(args);
+    int year = CurrentYear();
+    if (args.rest().contains(QStringLiteral("--year")))
+        year = static_cast<int>(args.takeNumber(QStringLiteral("--year"), 1901, 2099));
+    args.expectNoMore();
+
+    tsunrise sun;
+    sun.BuildSunriseTable(place.Latitude, place.Longitude, place.Zone, year);
+    sun.BuildSunsetTable(place.Latitude, place.Longitude, place.Zone, year);
+    if (json) {
+        QJsonArray bytes;
+        for (std::uint8_t b : sun.SunTable)
+            bytes.append(b);
+        printJson(QJsonDocument(QJsonObject{{QStringLiteral("year"), year}, {QStringLiteral("bytes"), bytes}}));
+        return 0;
+    }
+    for (int part = 0; part < 2; ++part) {
+        printLine(part == 0 ? QStringLiteral("sunrise") : QStringLiteral("sunset"));
+        for (int m = 0; m < 12; ++m) {
+            QString line = QStringLiteral("  %1:").arg(m + 1, 2);
+            for (int i = 0; i < 6; ++i)
+                line += QStringLiteral(" %1").arg(sun.SunTable[static_cast<std::size_t>(part * 72 + m * 6 + i)], 3);
+            printLine(line);
+        }
+    }
+    return 0;
+}
+
+QString clock(const SunTime& t)
+{
+    return QStringLiteral("%1:%2").arg(t.Hour, 2, 10, QLatin1Char('0')).arg(t.Minute, 2, 10, QLatin1Char('0'));
+}
+
+int sunTimes(CliArguments& args)
+{
+    const bool json = args.takeFlag(QStringLiteral("--json"));
+    const Place place = takePlace(args);
+    QDate date = QDate::currentDate();
+    if (const std::optional<QString> text = args.takeOption(QStringLiteral("--date"))) {
+        date = QDate::fromString(*text, Qt::ISODate);
+        if (!date.isValid())
+            throw UsageError{QStringLiteral("--date must be YYYY-MM-DD, not '%1'").arg(*text)};
+    }
+    args.expectNoMore();
+    const auto event = [&](int sign) {
+        return tsunrise::SunEventTime(sign, date.year(), date.month(), date.day(), place.Latitude, place.Longitude,
+                                      place.Zone);
+    };
+    const QString rise = clock(event(kSunRise));
+    const QString set = clock(event(kSunSet));
+    const QString day = date.toString(Qt::ISODate);
+    if (json) {
+        printJson(QJsonDocument(QJsonObject{
+            {QStringLiteral("date"), day}, {QStringLiteral("sunrise"), rise}, {QStringLiteral("sunset"), set}}));
+    } else {
+        printLine(QStringLiteral("%1  sunrise %2  sunset %3").arg(day, rise, set));
+    }
+    return 0;
+}
+
+int texts(CliArguments& args)
+{
+    const bool json = args.takeFlag(QStringLiteral("--json"));
+    args.expectNoMore();
+    QJsonArray rows;
+    for (int row = 0; row < kLanguageRowCount; ++row) {
+        QJsonArray columns;
+        for (int language = 0; language < kLanguageCount; ++language)
+            columns.append(LanguageText(row, language));
+        if (json) {
+            rows.append(columns);
+        } else {
+            QString line = QString::number(row);
+            for (int language = 0; language < kLanguageCount; ++language)
+                line += QStringLiteral("\t\"") + LanguageText(row, language).replace(u'\r', QStringLiteral("\\r"))
+                    + u'"';
+            printLine(line);
+        }
+    }
+    if (json)
+        printJson(QJsonDocument(rows));
+    return 0;
+}
+
+} // namespace
+
+int RunSunCommand(const QString& command, const QStringList& arguments)
+{
+    CliArguments args(arguments);
+    if (command == QLatin1String("locations"))
+        return locations(args);
+    if (command == QLatin1String("sun-table"))
+        return sunTable(args);
+    if (command == QLatin1String("sun-times"))
+        return sunTimes(args);
+    return texts(args);
+}
