@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr std::uint16_t kVendorId = 0xFEFF;
 constexpr std::uint16_t kApplicationPid = 2050;
 constexpr std::uint16_t kBootLoaderPid = 2049;
 constexpr quint32 kStateMagic = 0x4F4D5331; // "OMS1"
@@ -39,10 +38,10 @@ HidDeviceInfo SimulatedController::info() const
 {
     const bool boot = EnumeratedMode == Mode::BootLoader;
     HidDeviceInfo d;
-    d.VendorId = kVendorId;
-    d.ProductId = boot ? kBootLoaderPid : kApplicationPid;
-    d.VersionNumber = boot ? kBootLoaderVersion : ApplicationVersion;
-    d.ClassGuid = QString::fromLatin1(kHidClassGuid);
+    d.VendorId = VendorId;
+    d.ProductId = ProductIdOverride != 0 ? ProductIdOverride : boot ? kBootLoaderPid : kApplicationPid;
+    d.VersionNumber = boot ? BootLoaderVersion : ApplicationVersion;
+    d.ClassGuid = ClassGuid;
     d.ProductName = boot ? QStringLiteral("Omnivel Bootloader") : QStringLiteral("Omnivel");
     d.Path = QStringLiteral("sim:omnivel:%1").arg(Generation);
     return d;
@@ -229,6 +228,11 @@ std::uint32_t SimulatedController::flashSum(const std::vector<std::uint8_t>& fla
 void SimulatedController::restart()
 {
     ++RestartCount;
+    // It starts the application when the flash holds one, else its boot loader again.
+    CurrentMode = ImageProgrammed ? Mode::Application : Mode::BootLoader;
+    EnumeratedMode = CurrentMode;
+    if (ImageProgrammed)
+        ApplicationVersion = kRequiredVersion;
     persist();
     unplug();
     if (!Faults.NeverComesBack && ScheduleReturn)
@@ -237,11 +241,6 @@ void SimulatedController::restart()
 
 void SimulatedController::comeBack()
 {
-    CurrentMode = ImageProgrammed ? Mode::Application : Mode::BootLoader;
-    EnumeratedMode = CurrentMode;
-    if (ImageProgrammed)
-        ApplicationVersion = kRequiredVersion;
-    persist();
     plugIn();
 }
 

@@ -57,6 +57,12 @@ public:
     std::vector<HidReport> Received; // every output report, in order
     int RestartCount = 0;
 
+    // How it enumerates; tests change them to look like other devices.
+    std::uint16_t VendorId = 0xFEFF;
+    std::uint16_t ProductIdOverride = 0; // 0: by mode, 2050 or 2049
+    std::uint16_t BootLoaderVersion = kBootLoaderVersion;
+    QString ClassGuid = QString::fromLatin1(kHidClassGuid);
+
     SimulatedFaults Faults;
     std::chrono::microseconds ReportTime{0}; // time each report takes on the wire
     int RestartDelayMs = 300;                // time away after 'X'

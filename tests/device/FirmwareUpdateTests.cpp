@@ -1,0 +1,224 @@
+#include "DeviceTestSupport.h"
+
+#include "device/FirmwareUpdate.h"
+
+namespace {
+
+using Mode = SimulatedController::Mode;
+
+// Records what the dialog would show.
+class RecordingView : public FirmwareUpdateView {
+public:
+    void setTitle(const QString& text) override { title = text; }
+    void setLabel1(const QString& text) override { label1 = text; }
+    void setLabel2(const QString& text) override { label2 = text; }
+    void setProgressVisible(bool visible) override { progressVisible = visible; }
+    void setProgressMaximum(int maximum) override { progressMaximum = maximum; }
+    void setProgressValue(int value) override { progressValue = value; }
+    void setQuitEnabled(bool enabled) override { quitEnabled = enabled; }
+    void showError(const QString& text) override { errors << text; }
+    void repaintNow() override { ++repaints; }
+
+    QString title, label1, label2;
+    bool progressVisible = false;
+    int progressMaximum = -1;
+    int progressValue = -1;
+    bool quitEnabled = true;
+    QStringList errors;
+    int repaints = 0;
+};
+
+// A non-simulated backend: what a real controller looks like to the update.
+class RealLookingBackend : public SimulatedHidBackend {
+public:
+    bool isSimulated() const override { return false; }
+};
+
+QString DataRecord(int address, const QByteArray& data)
+{
+    QByteArray body;
+    body.append(static_cast<char>(data.size()));
+    body.append(static_cast<char>(address >> 8));
+    body.append(static_cast<char>(address & 0xFF));
+    body.append('\0');
+    body.append(data);
+    int sum = 0;
+    for (char c : body)
+        sum += static_cast<std::uint8_t>(c);
+    body.append(static_cast<char>((-sum) & 0xFF));
+    return QLatin1Char(':') + QString::fromLatin1(body.toHex().toUpper());
+}
+
+class Update : public LinkFixture {
+protected:
+    // Starts the link on one controller, lets Timer1's tick open the update, runs it.
+    FirmwareUpdateOutcome run(const QStringList* lines = nullptr)
+    {
+        start();
+        if (!link.BeginFirmwareUpdate())
+            ADD_FAILURE() << "no controller to update";
+        updateDialogVisible = true;
+        update = std::make_unique<TFirmwareUpdate>(link, view);
+        return lines ? update->updatefirmware(*lines) : update->updatefirmware();
+    }
+
+    std::vector<std::uint8_t> demoImage()
+    {
+        std::vector<std::uint8_t> image;
+        EXPECT_TRUE(readbuf(image, kFlashLimit, EmbeddedFirmwareLines()).Ok);
+        image.resize(kFlashLimit);
+        return image;
+    }
+
+    void expectCompletedWithoutErrors(SimulatedController& c)
+    {
+        EXPECT_TRUE(view.errors.isEmpty()) << view.errors.join(QLatin1String(" | ")).toStdString();
+        EXPECT_EQ(c.Flash, demoImage());
+        EXPECT_EQ(view.label1, QStringLiteral("Wait for reconnection of Omnivel...."));
+        EXPECT_FALSE(view.quitEnabled);
+        EXPECT_FALSE(link.DeviceConnected);
+        ASSERT_TRUE(WaitUntil([&] { return !updatedLines.isEmpty(); }));
+        EXPECT_EQ(updatedLines, QStringList({"Omnivel has been updated", "and is ready for use"}));
+        EXPECT_TRUE(link.DeviceConnected);
+        EXPECT_EQ(link.AttachedFirmwareVersion, QStringLiteral("2.0"));
+        EXPECT_EQ(notConnectedShown, 0);
+    }
+
+    RecordingView view;
+    std::unique_ptr<TFirmwareUpdate> update;
+};
+
+TEST_F(Update, FromTheBootLoaderToTheRunningApplication)
+{
+    SimulatedController& c = addController(Mode::BootLoader);
+    EXPECT_EQ(run(), FirmwareUpdateOutcome::WaitingForReconnection);
+    EXPECT_EQ(view.title, QStringLiteral("Updating to Omnivel"));
+    EXPECT_EQ(view.progressMaximum, CountProgrammedPages(update->Image));
+    EXPECT_FALSE(view.progressVisible);
+    expectCompletedWithoutErrors(c);
+    EXPECT_EQ(c.RestartCount, 1);
+    EXPECT_EQ(c.info().ProductId, 2050);
+}
+
+TEST_F(Update, FromTheOldFirmwareThroughItsBootLoader)
+{
+    SimulatedController& c = addController(Mode::Application, SimulatedController::kOldVersion);
+    EXPECT_EQ(run(), FirmwareUpdateOutcome::WaitingForReconnection);
+    EXPECT_EQ(timer1Enabled, 1);
+    EXPECT_EQ(Letters(c.Received).substr(0, 4), "BBES");
+    expectCompletedWithoutErrors(c);
+}
+
+TEST_F(Update, SendsTheBootLoaderReportsOfOnePageByteForByte)
+{
+    SimulatedController& c = addController(Mode::BootLoader);
+    QByteArray page(128, '\0');
+    for (int i = 0; i < 128; ++i)
+        page[i] = static_cast<char>(i);
+    QStringList lines;
+    for (int k = 0; k < 128; k += 32)
+        lines << DataRecord(0x0080 + k, page.mid(k, 32));
+    EXPECT_EQ(run(&lines), FirmwareUpdateOutcome::WaitingForReconnection);
+    EXPECT_TRUE(view.errors.isEmpty()) << view.errors.join(QLatin1String(" | ")).toStdString();
+    ASSERT_EQ(Letters(c.Received), std::string("BBES") + "F\x01\x41" + "frrX");
+    EXPECT_EQ(Hex(c.Received[0]), Hex(Report("00 42")));
+    EXPECT_EQ(Hex(c.Received[2]), Hex(Report("00 45")));
+    EXPECT_EQ(Hex(c.Received[3]), Hex(Report("00 53")));
+    EXPECT_EQ(Hex(c.Received[4]), Hex(Report("00 46 80 00")));
+    // The data reports carry the page exchanged in pairs, byte 1 already data.
+    EXPECT_EQ(Hex(c.Received[5]).left(18), QStringLiteral("00 01 00 03 02 05 "));
+    EXPECT_EQ(Hex(c.Received[6]).left(18), QStringLiteral("00 41 40 43 42 45 "));
+    EXPECT_EQ(Hex(c.Received[7]), Hex(Report("00 66 80 00")));
+    EXPECT_EQ(Hex(c.Received[8]), Hex(Report("00 72 80 00")));
+    EXPECT_EQ(Hex(c.Received[9]), Hex(Report("00 72 80 00")));
+    EXPECT_EQ(Hex(c.Received[10]), Hex(Report("00 58")));
+    // Blank pages are neither programmed nor read back, and they verify.
+    EXPECT_EQ(update->ReadBack[0x0000], 0xFF);
+    EXPECT_EQ(update->ReadBack[0x0081], 0x00);
+    EXPECT_EQ(view.progressMaximum, 1);
+    EXPECT_EQ(view.progressValue, 224); // every page counts, blank ones too
+}
+
+TEST_F(Update, AWrongReadBackByteIsReportedWithItsAddressAndTheUpdateGoesOn)
+{
+    SimulatedController& c = addController(Mode::BootLoader);
+    c.Faults.CorruptReadBackAddress = 0x1234;
+    EXPECT_EQ(run(), FirmwareUpdateOutcome::WaitingForReconnection);
+    EXPECT_EQ(view.errors, QStringList({"Verify error at address: 1234"}));
+    EXPECT_EQ(Letters(c.Received).back(), 'X');
+}
+
+TEST_F(Update, AWrongEraseChecksumIsReportedAndTheUpdateGoesOn)
+{
+    SimulatedController& c = addController(Mode::BootLoader);
+    c.Faults.WrongEraseChecksum = true;
+    EXPECT_EQ(run(), FirmwareUpdateOutcome::WaitingForReconnection);
+    EXPECT_EQ(view.errors, QStringList({"Error erasing"}));
+    EXPECT_EQ(Letters(c.Received).back(), 'X');
+    EXPECT_EQ(c.Flash, demoImage());
+}
+
+TEST_F(Update, AControllerThatNeverComesBackLeavesTheDialogWaiting)
+{
+    SimulatedController& c = addController(Mode::BootLoader);
+    c.Faults.NeverComesBack = true;
+    EXPECT_EQ(run(), FirmwareUpdateOutcome::WaitingForReconnection);
+    Settle(100);
+    EXPECT_TRUE(updatedLines.isEmpty());
+    EXPECT_FALSE(link.DeviceConnected);
+    EXPECT_FALSE(view.quitEnabled);
+    EXPECT_EQ(notConnectedShown, 0);
+    EXPECT_EQ(link.CurrentHidDevice, nullptr);
+}
+
+TEST_F(Update, UnpluggedDuringProgrammingStopsAndSaysSoOnce)
+{
+    SimulatedController& c = addController(Mode::BootLoader);
+    c.Faults.UnplugAfterReports = 40;
+    EXPECT_EQ(run(), FirmwareUpdateOutcome::LinkLost);
+    EXPECT_EQ(view.errors, QStringList({"The Omnivel is not connected"}));
+    EXPECT_TRUE(view.quitEnabled);
+    EXPECT_EQ(Letters(c.Received).find('X'), std::string::npos);
+    Settle(50);
+    EXPECT_EQ(notConnectedShown, 0); // the update is still active
+}
+
+TEST_F(Update, ABadRecordStopsTheUpdateBeforeAnythingIsErased)
+{
+    SimulatedController& c = addController(Mode::Application, SimulatedController::kOldVersion);
+    QStringList lines = EmbeddedFirmwareLines();
+    lines.insert(lines.size() / 2, QStringLiteral(":02001000ABCD00"));
+    const std::vector<std::uint8_t> flashBefore = c.Flash;
+    EXPECT_EQ(run(&lines), FirmwareUpdateOutcome::BadImage);
+    EXPECT_EQ(view.errors, QStringList({"File corrupt: Checksum error"}));
+    EXPECT_TRUE(c.Received.empty());
+    EXPECT_EQ(c.Flash, flashBefore);
+    EXPECT_EQ(c.CurrentMode, Mode::Application);
+    EXPECT_TRUE(view.quitEnabled);
+    EXPECT_FALSE(link.DeviceConnected);
+}
+
+TEST_F(Update, AnAddressBeyondTheFlashStopsTheUpdateBeforeAnythingIsErased)
+{
+    SimulatedController& c = addController(Mode::BootLoader);
+    const QStringList lines = {DataRecord(0, QByteArray::fromHex("0102")), DataRecord(0x6FF0, QByteArray(32, 'x'))};
+    EXPECT_EQ(run(&lines), FirmwareUpdateOutcome::BadImage);
+    EXPECT_EQ(view.errors, QStringList({"Address exceeds flash size"}));
+    EXPECT_TRUE(c.Received.empty());
+}
+
+TEST_F(Update, TheDemoImageIsRefusedForARealController)
+{
+    if (!EmbeddedFirmwareIsDemo())
+        GTEST_SKIP() << "this build embeds the controller's image";
+    auto real = std::make_unique<RealLookingBackend>();
+    SimulatedController& c = real->addController(Mode::BootLoader);
+    pending = std::move(real);
+    EXPECT_EQ(run(), FirmwareUpdateOutcome::DemoImageRefused);
+    EXPECT_EQ(view.errors, QStringList({"This build carries no firmware for a real Omnivel"}));
+    EXPECT_TRUE(c.Received.empty());
+    EXPECT_TRUE(view.quitEnabled);
+    EXPECT_FALSE(link.DeviceConnected);
+}
+
+} // namespace

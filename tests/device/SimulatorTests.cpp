@@ -1,0 +1,121 @@
+#include "DeviceTestSupport.h"
+
+#include "device/Communicatie.h"
+#include "device/FirmwareUpdate.h"
+#include "device/HidApiBackend.h"
+
+#include <QFile>
+
+namespace {
+
+class EnvironmentGuard {
+public:
+    EnvironmentGuard(const char* name, const QByteArray& value) : m_name(name)
+    {
+        qputenv(m_name, value);
+    }
+    ~EnvironmentGuard() { qunsetenv(m_name); }
+    EnvironmentGuard(const EnvironmentGuard&) = delete;
+    EnvironmentGuard& operator=(const EnvironmentGuard&) = delete;
+
+private:
+    const char* m_name;
+};
+
+TEST(SimulatorChoice, TheEnvironmentPicksTheSimulatedControllersFirmware)
+{
+    struct Case {
+        const char* value;
+        int productId;
+        int version;
+    };
+    for (const Case& c : {Case{"1", 2050, 0x0200}, Case{"app", 2050, 0x0200}, Case{"bootloader", 2049, 0x0100},
+                          Case{"old", 2050, 0x0102}, Case{"nonsense", 2050, 0x0200}}) {
+        EnvironmentGuard simulator("OMNIVEL_SIMULATOR", c.value);
+        std::unique_ptr<HidBackend> backend = CreateHidBackend();
+        ASSERT_TRUE(backend->isSimulated()) << c.value;
+        const auto devices = backend->enumerate();
+        ASSERT_EQ(devices.size(), 1u) << c.value;
+        EXPECT_EQ(devices[0].ProductId, c.productId) << c.value;
+        EXPECT_EQ(devices[0].VersionNumber, c.version) << c.value;
+    }
+    EXPECT_EQ(CreateSimulatedBackend(QStringLiteral("nonsense")), nullptr);
+}
+
+TEST(SimulatorChoice, WithoutItTheRealBackendStartsOnAMachineWithoutControllers)
+{
+    std::unique_ptr<HidBackend> backend = CreateHidBackend();
+    EXPECT_FALSE(backend->isSimulated());
+    for (const HidDeviceInfo& d : backend->enumerate())
+        EXPECT_EQ(d.ClassGuid, QString::fromLatin1(kHidClassGuid));
+    HidOpenError error = HidOpenError::None;
+    HidDeviceInfo missing;
+    missing.Path = QStringLiteral("/dev/hidraw-that-does-not-exist");
+    EXPECT_EQ(backend->open(missing, &error), nullptr);
+    EXPECT_NE(error, HidOpenError::None);
+}
+
+class SimulatorState : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("controller.state")); }
+};
+
+TEST_F(SimulatorState, TheControllerKeepsItsTablesAndFirmwareBetweenRuns)
+{
+    EnvironmentGuard state("OMNIVEL_SIMULATOR_STATE", path().toLocal8Bit());
+    StoreHolder holder;
+    holder.store.Rooms[0].Name = QStringLiteral("Hall");
+    holder.store.Rooms[0].Devices[0].Name = QStringLiteral("Lamp");
+    holder.store.Rooms[0].Devices[0].Code = 9;
+    holder.store.Scenes[4].Items[0] = {0, 0, 17};
+    {
+        THidLink first;
+        first.LangText = English;
+        first.SetupHidLink(CreateSimulatedBackend(QStringLiteral("old")));
+        ASSERT_TRUE(first.BeginFirmwareUpdate());
+        class Silent : public FirmwareUpdateView {
+            void setTitle(const QString&) override {}
+            void setLabel1(const QString&) override {}
+            void setLabel2(const QString&) override {}
+            void setProgressVisible(bool) override {}
+            void setProgressMaximum(int) override {}
+            void setProgressValue(int) override {}
+            void setQuitEnabled(bool) override {}
+            void showError(const QString& text) override { ADD_FAILURE() << text.toStdString(); }
+            void repaintNow() override {}
+        } view;
+        EXPECT_EQ(TFirmwareUpdate(first, view).updatefirmware(), FirmwareUpdateOutcome::WaitingForReconnection);
+    }
+    {
+        THidLink second; // the next run: the updated controller
+        second.LangText = English;
+        second.SetupHidLink(CreateSimulatedBackend(QStringLiteral("old")));
+        ASSERT_TRUE(second.DeviceConnected);
+        EXPECT_EQ(second.AttachedFirmwareVersion, QStringLiteral("2.0"));
+        TCommunicatie(second, holder.store).SendConfiguration();
+    }
+    THidLink third;
+    third.LangText = English;
+    third.SetupHidLink(CreateSimulatedBackend(QStringLiteral("app")));
+    ASSERT_TRUE(third.DeviceConnected);
+    EXPECT_TRUE(TCommunicatie(third, holder.store).VerifyController());
+}
+
+TEST_F(SimulatorState, ADamagedStateIsKeptAsideAndTheControllerStartsAfresh)
+{
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a controller");
+    }
+    EnvironmentGuard state("OMNIVEL_SIMULATOR_STATE", path().toLocal8Bit());
+    auto simulated = CreateSimulatedBackend(QStringLiteral("bootloader"));
+    ASSERT_NE(simulated, nullptr);
+    EXPECT_EQ(simulated->enumerate().at(0).ProductId, 2049);
+    QFile kept(path() + QStringLiteral(".damaged"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("not a controller"));
+}
+
+} // namespace
