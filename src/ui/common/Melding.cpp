@@ -1,0 +1,148 @@
+#include "ui/common/Melding.h"
+
+#include "ui/common/Artwork.h"
+#include "ui/common/RoundForm.h"
+#include "ui/common/Utilities.h"
+#include "ui/controls/GradBtn.h"
+#include "ui/controls/PictureBox.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QScreen>
+
+#include <cmath>
+
+TfrmMeld* MessageDialog = nullptr;
+
+namespace {
+
+QFont arialPx(int pixels)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixels);
+    return font;
+}
+
+QLabel* makeLine(QWidget* parent, int top)
+{
+    auto* label = new QLabel(parent);
+    label->setGeometry(30, top, 420, 24);
+    label->setMinimumWidth(241);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(arialPx(21));
+    return label;
+}
+
+TGradBtn* makeButton(QWidget* parent, int left, int top)
+{
+    auto* button = new TGradBtn(parent);
+    button->setGeometry(left, top, 130, 40);
+    button->SetBeginColor(QColor(128, 128, 128));
+    button->SetEndColor(Qt::white);
+    button->SetFontColor(Qt::black);
+    button->setFont(arialPx(19));
+    button->SetShowFocus(false);
+    return button;
+}
+
+} // namespace
+
+TfrmMeld::TfrmMeld(QWidget* parent)
+    : QDialog(parent ? parent : QApplication::activeWindow(), Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setModal(true);
+    setFixedSize(480, 360);
+    setFont(arialPx(21));
+
+    Image1 = new TPictureBox(this);
+    Image1->setGeometry(0, 0, 480, 360);
+    Image1->SetStretch(true);
+    Image1->SetTransparent(false);
+    Image1->SetPicture(Artwork::DialogBackground());
+
+    Label1 = makeLine(this, 80);
+    Label2 = makeLine(this, 128);
+    btn1 = makeButton(this, 50, 252);
+    btn2 = makeButton(this, 300, 250);
+    btn1->OnClick = [this](TGradBtn*) { btn1Click(); };
+    btn2->OnClick = [this](TGradBtn*) { btn2Click(); };
+
+    // FormCreate
+    RoundForm(this, 20);
+    TUtilities::RoundButtons(this);
+}
+
+void TfrmMeld::btn1Click() { done(kResultOK); }
+
+void TfrmMeld::btn2Click() { done(kResultCancel); }
+
+int TfrmMeld::Meld(const QString& line1, const QString& line2, const QString& caption1, const QString& caption2)
+{
+    const int left1 = btn1->x();
+    const int left2 = btn2->x();
+    if (caption1.isEmpty() || caption2.isEmpty()) {
+        // Halves rounded to whole pixels: 240 - 65 = 175 for this dialog.
+        const int centre = static_cast<int>(std::lround(width() / 2.0)) - static_cast<int>(std::lround(btn1->width() / 2.0));
+        btn1->move(centre, btn1->y());
+        btn2->move(centre, btn2->y());
+    }
+    const struct {
+        QLabel* label;
+        const QString& text;
+    } lines[] = {{Label1, line1}, {Label2, line2}};
+    for (const auto& line : lines) {
+        line.label->setText(line.text);
+        line.label->setVisible(!line.text.isEmpty());
+    }
+    const struct {
+        TGradBtn* button;
+        const QString& caption;
+    } buttons[] = {{btn1, caption1}, {btn2, caption2}};
+    for (const auto& b : buttons) {
+        b.button->SetCaption(b.caption);
+        b.button->setVisible(!b.caption.isEmpty());
+    }
+
+    const int result = exec() == kResultOK ? kResultOK : kResultCancel;
+
+    btn1->move(left1, btn1->y());
+    btn2->move(left2, btn2->y());
+    return result;
+}
+
+void TfrmMeld::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+}
+
+void TfrmMeld::showEvent(QShowEvent* e)
+{
+    centreOverParent();
+    QDialog::showEvent(e);
+}
+
+void TfrmMeld::paintEvent(QPaintEvent*)
+{
+    // Image1 covers the whole dialog; nothing else to paint.
+}
+
+void TfrmMeld::centreOverParent()
+{
+    QRect area;
+    if (parentWidget())
+        area = parentWidget()->window()->frameGeometry();
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isValid())
+        move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+int ShowMeld(const QString& line1, const QString& line2, const QString& caption1, const QString& caption2)
+{
+    MessageDialog = new TfrmMeld();
+    const int result = MessageDialog->Meld(line1, line2, caption1, caption2);
+    delete MessageDialog;
+    MessageDialog = nullptr;
+    return result;
+}

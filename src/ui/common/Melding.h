@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class TGradBtn;
+class TPictureBox;
+
+// The program's message box: a modal borderless 480 x 360 panel with two centred lines and
+// one or two buttons.
+class TfrmMeld : public QDialog {
+    Q_OBJECT
+
+public:
+    // Centred over `parent`, or over the active window when there is none.
+    explicit TfrmMeld(QWidget* parent = nullptr);
+
+    // Shows the message modally: 1 when the first button closed it, 2 for the second.
+    // An empty text hides its label or button.
+    int Meld(const QString& line1, const QString& line2, const QString& caption1, const QString& caption2);
+
+    TPictureBox* Image1;
+    QLabel* Label1;
+    QLabel* Label2;
+    TGradBtn* btn1;
+    TGradBtn* btn2;
+
+    void btn1Click();
+    void btn2Click();
+
+    static constexpr int kResultOK = 1;
+    static constexpr int kResultCancel = 2;
+
+public slots:
+    // Only the two buttons close the dialog: Escape does nothing.
+    void reject() override {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void centreOverParent();
+};
+
+// The dialog currently shown, or null. The device link ignores device changes meanwhile.
+extern TfrmMeld* MessageDialog;
+
+// Creates the dialog into MessageDialog, calls Meld, frees the dialog and clears the
+// reference. Returns Meld's result.
+int ShowMeld(const QString& line1, const QString& line2, const QString& caption1, const QString& caption2);

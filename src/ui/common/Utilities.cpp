@@ -1,0 +1,192 @@
+#include "ui/common/Utilities.h"
+
+#include "core/Language.h"
+#include "device/MyDevFunctions.h"
+#include "ui/common/Melding.h"
+#include "ui/controls/ClickLabel.h"
+#include "ui/controls/GradBtn.h"
+#include "ui/controls/PictureBox.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QPainter>
+
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+int TUtilities::ControlTag(const QObject* control)
+{
+    if (!control)
+        return -1;
+    if (!qobject_cast<const QLabel*>(control) && !qobject_cast<const TPictureBox*>(control))
+        return -1;
+    return control->property("Tag").toInt();
+}
+
+void TUtilities::SetControlTag(QObject* control, int tag)
+{
+    if (control)
+        control->setProperty("Tag", tag);
+}
+
+void TUtilities::RoundButtons(QWidget* form)
+{
+    if (!form)
+        return;
+    const auto buttons = form->findChildren<TGradBtn*>();
+    for (TGradBtn* button : buttons)
+        button->SetCornerSize(kButtonCornerSize);
+}
+
+void TUtilities::HighlightButton(TGradBtn* button)
+{
+    if (!button)
+        return;
+    button->SetFontColor(Qt::white);
+    button->SetBeginColor(ColorFromValue(729114));
+    button->SetEndColor(ColorFromValue(729114));
+}
+
+void TUtilities::NormalButton(TGradBtn* button)
+{
+    if (!button)
+        return;
+    button->SetFontColor(Qt::black);
+    button->SetBeginColor(QColor(128, 128, 128));
+    button->SetEndColor(Qt::white);
+}
+
+bool TUtilities::CheckConnected()
+{
+    if (GetHidLink().DeviceConnected)
+        return true;
+    ShowMeld(GetLangText(29), GetLangText(31), GetLangText(41), QString());
+    return false;
+}
+
+bool TUtilities::CheckDeviceCode(std::int32_t code)
+{
+    if (code != -1)
+        return true;
+    ShowMeld(GetLangText(29), GetLangText(32), GetLangText(41), QString());
+    return false;
+}
+
+TUtilities::Fit TUtilities::FitTile(int width, int height)
+{
+    // Rounding to nearest with halves to even (the default floating-point mode).
+    auto round = [](double v) { return static_cast<int>(std::nearbyint(v)); };
+    Fit fit{kPictureWidth, kPictureHeight, 0, 0};
+    if (width <= 0 || height <= 0)
+        return fit;
+    const double heightRatio = height / static_cast<double>(kPictureHeight);
+    const double widthRatio = width / static_cast<double>(kPictureWidth);
+    if (heightRatio > widthRatio) {
+        fit.Height = kPictureHeight;
+        fit.Width = round(width / heightRatio);
+        fit.Left = round((kPictureWidth - fit.Width) / 2.0);
+    } else {
+        fit.Width = kPictureWidth;
+        fit.Height = round(height / widthRatio);
+        fit.Top = round((kPictureHeight - fit.Height) / 2.0);
+    }
+    // A sliver of a picture still keeps one row or column.
+    if (fit.Width < 1) {
+        fit.Width = 1;
+        fit.Left = (kPictureWidth - 1) / 2;
+    }
+    if (fit.Height < 1) {
+        fit.Height = 1;
+        fit.Top = (kPictureHeight - 1) / 2;
+    }
+    return fit;
+}
+
+std::int32_t TUtilities::FindUnusedColor(const QImage& bitmap)
+{
+    const bool rgb = bitmap.format() == QImage::Format_RGB888;
+    if (!rgb && bitmap.format() != QImage::Format_BGR888)
+        throw std::invalid_argument("Intented only for 24bit bitmaps");
+    const int redAt = rgb ? 0 : 2;
+    const int blueAt = rgb ? 2 : 0;
+    std::array<std::uint8_t, 8192> table{};
+    for (int blue = 0; blue < 256; ++blue) {
+        table.fill(0);
+        bool any = false;
+        for (int y = 0; y < bitmap.height(); ++y) {
+            const std::uint8_t* line = bitmap.constScanLine(y);
+            for (int x = 0; x < bitmap.width(); ++x) {
+                const std::uint8_t* px = line + 3 * x;
+                if (px[blueAt] != blue)
+                    continue;
+                const int red = px[redAt];
+                const int green = px[1];
+                table[static_cast<std::size_t>(green * 32 + red / 8)] |= static_cast<std::uint8_t>(128 >> (red % 8));
+                any = true;
+            }
+        }
+        if (!any)
+            return blue; // red 0, green 0
+        for (int index = 0; index < 8192; ++index) {
+            const std::uint8_t byte = table[static_cast<std::size_t>(index)];
+            if (byte == 255)
+                continue;
+            int bit = 0;
+            while (byte & (128 >> bit))
+                ++bit;
+            const int red = (index % 32) * 8 + bit;
+            const int green = index / 32;
+            return (red << 16) | (green << 8) | blue;
+        }
+    }
+    return -1;
+}
+
+TilePicture TUtilities::LoadTilePicture(const QString& path, QString* error)
+{
+    auto fail = [error](const QString& message) {
+        if (error)
+            *error = message;
+        return TilePicture{};
+    };
+    const QString extension = QFileInfo(path).suffix().toUpper();
+    QByteArray format;
+    if (extension == QLatin1String("BMP"))
+        format = "bmp";
+    else if (extension == QLatin1String("JPG"))
+        format = "jpg";
+    else if (extension == QLatin1String("GIF"))
+        format = "gif";
+    else
+        return fail(QStringLiteral("Not a .bmp, .jpg or .gif file: %1").arg(path));
+
+    QImageReader reader(path, format);
+    reader.setAutoTransform(false);
+    const QImage source = reader.read(); // a GIF gives its first frame
+    if (source.isNull())
+        return fail(QStringLiteral("%1: %2").arg(path, reader.errorString()));
+
+    const Fit fit = FitTile(source.width(), source.height());
+    const QImage fitted = source.convertToFormat(QImage::Format_RGB888)
+                              .scaled(fit.Width, fit.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_RGB888);
+    const std::int32_t found = FindUnusedColor(fitted);
+    // A 130 x 80 picture cannot hold all 16 million colours; black is a safe stand-in.
+    const QRgb key = found < 0 ? qRgb(0, 0, 0) : (0xFF000000u | static_cast<QRgb>(found));
+
+    TilePicture result;
+    result.Image = QImage(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+    result.Image.fill(key);
+    {
+        QPainter p(&result.Image);
+        p.drawImage(fit.Left, fit.Top, fitted);
+    }
+    result.Image.setPixel(0, kPictureHeight - 1, key);
+    result.Key = key;
+    if (error)
+        error->clear();
+    return result;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/PictureList.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class QImage;
+class QObject;
+class QWidget;
+class TGradBtn;
+
+// Helpers every screen uses. No state: all operations are class-level.
+class TUtilities {
+public:
+    // The Tag of a label or a picture control (its "Tag" property), otherwise -1.
+    static int ControlTag(const QObject* control);
+    // Sets the Tag that ControlTag reads.
+    static void SetControlTag(QObject* control, int tag);
+
+    // Gives every gradient button of the form rounded corners (corner ellipse 20 x 20).
+    static void RoundButtons(QWidget* form);
+    static constexpr int kButtonCornerSize = 20;
+
+    // The chosen look: white caption on #1A200B. And back to gray-to-white with black text.
+    static void HighlightButton(TGradBtn* button);
+    static void NormalButton(TGradBtn* button);
+
+    // True when the controller is connected; otherwise the not-connected message.
+    static bool CheckConnected();
+    // True when the code is not -1; otherwise the message that the device has no code.
+    static bool CheckDeviceCode(std::int32_t code);
+
+    // Reads a .bmp, .jpg or .gif file (by its upper-cased extension, first frame of a GIF)
+    // and fits it into a 130 x 80 picture with a transparent border in a colour the picture
+    // does not use. A file that cannot be read gives a null picture and the reason in *error.
+    static TilePicture LoadTilePicture(const QString& path, QString* error = nullptr);
+
+    // The fitted size and place of a width x height picture in the 130 x 80 tile.
+    struct Fit {
+        int Width;
+        int Height;
+        int Left;
+        int Top;
+    };
+    static Fit FitTile(int width, int height);
+
+    // The first colour (blue, then green, then red, each ascending) that no pixel of the
+    // 24-bit image has, as 0xRRGGBB; -1 when every colour occurs.
+    // Throws std::invalid_argument for an image that is not 24 bits per pixel.
+    static std::int32_t FindUnusedColor(const QImage& bitmap);
+};
