@@ -1,6 +1,378 @@
+// The device commands of omnivel-cli: the controller tables as the program builds them,
+// firmware image checks, and the attached (or simulated) controller.
 #include "cli/DeviceCommands.h"
 
-#include <cstdio>
+#include "cli/CliCommon.h"
+#include "core/Language.h"
+#include "core/LoadSave.h"
+#include "device/Communicatie.h"
+#include "device/FirmwareUpdate.h"
+#include "device/MyDevFunctions.h"
+#include "device/SimulatedBackend.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <memory>
+
+namespace {
+
+constexpr int kExitDiffers = 1;
+constexpr int kExitNoController = 3;
+
+QString english(int row)
+{
+    return LanguageText(row, kEnglish);
+}
+
+std::unique_ptr<TLoadSave> openStore(CliArguments& args)
+{
+    QString folder = args.takeOption(QStringLiteral("--dir")).value_or(QString());
+    if (folder.isEmpty())
+        folder = ProgramConfigDirectory();
+    else if (!QFileInfo(folder).isDir())
+        throw UsageError{QStringLiteral("'%1' is not a folder").arg(folder)};
+    return std::make_unique<TLoadSave>(QDir(folder).absolutePath(), TLoadSave::DamagedFiles::LeaveAlone);
+}
+
+QJsonArray byteArray(const std::uint8_t* bytes, int count)
+{
+    QJsonArray array;
+    for (int i = 0; i < count; ++i)
+        array.append(bytes[i]);
+    return array;
+}
+
+QString hexBytes(const std::uint8_t* bytes, int count)
+{
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(bytes), count).toHex(' '));
+}
+
+// Reports the problems of the store's files on stderr; the images are still built.
+void warnLoadProblems(const TLoadSave& store)
+{
+    for (const FileProblem& p : store.LoadProblems)
+        std::fprintf(stderr, "omnivel-cli: %s: %s\n", qPrintable(p.File), qPrintable(p.Problem));
+}
+
+int timerImage(CliArguments& args)
+{
+    const bool json = args.takeFlag(QStringLiteral("--json"));
+    const std::unique_ptr<TLoadSave> store = openStore(args);
+    args.expectNoMore();
+    warnLoadProblems(*store);
+    THidLink link; // never connected: only the encoder runs
+    TCommunicatie comm(link, *store);
+    comm.EncodeTimerImage();
+    if (json) {
+        printJson(QJsonDocument(QJsonObject{
+            {QStringLiteral("bytes"), byteArray(comm.TimerImage.data(), comm.TimerImageLength())}}));
+        return 0;
+    }
+    printLine(QStringLiteral("%1 timer actions, %2 bytes").arg(comm.TimerRecordCount).arg(comm.TimerImageLength()));
+    for (int i = 0; i < comm.TimerRecordCount; ++i)
+        printLine(QStringLiteral("%1: %2").arg(i + 1, 3).arg(hexBytes(comm.TimerImage.data() + 5 * i, 5)));
+    printLine(QStringLiteral("end: %1").arg(hexBytes(comm.TimerImage.data() + 5 * comm.TimerRecordCount, 1)));
+    return 0;
+}
+
+int sceneImage(CliArguments& args)
+{
+    const bool json = args.takeFlag(QStringLiteral("--json"));
+    const std::unique_ptr<TLoadSave> store = openStore(args);
+    args.expectNoMore();
+    warnLoadProblems(*store);
+    THidLink link;
+    TCommunicatie comm(link, *store);
+    comm.BuildSceneImage();
+    if (json) {
+        printJson(QJsonDocument(
+            QJsonObject{{QStringLiteral("bytes"), byteArray(comm.SceneImage.data(), kSceneImageSize)}}));
+        return 0;
+    }
+    for (int s = 0; s < kSceneCount; ++s)
+        printLine(QStringLiteral("scene %1: %2").arg(s + 1, 2).arg(hexBytes(comm.SceneImage.data() + 32 * s, 32)));
+    return 0;
+}
+
+int firmware(CliArguments& args)
+{
+    const bool json = args.takeFlag(QStringLiteral("--json"));
+    QStringList words = args.rest();
+    if (words.size() != 2 || words[0] != QLatin1String("check"))
+        throw UsageError{QStringLiteral("usage: firmware check FILE [--json]")};
+    QFile file(words[1]);
+    if (!file.open(QIODevice::ReadOnly))
+        throw UsageError{QStringLiteral("cannot read '%1': %2").arg(words[1], file.errorString())};
+    const QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'));
+
+    std::vector<std::uint8_t> image;
+    const HexParseResult result = readbuf(image, kFlashLimit, lines);
+    const int pages = CountProgrammedPages(image);
+    const QByteArray sha = QCryptographicHash::hash(QByteArrayView(image.data(), kFlashLimit),
+                                                    QCryptographicHash::Sha256)
+                               .toHex();
+    if (json) {
+        printJson(QJsonDocument(QJsonObject{
+            {QStringLiteral("ok"), result.Ok},
+            {QStringLiteral("messageRow"), result.Ok ? QJsonValue() : QJsonValue(result.MessageRow)},
+            {QStringLiteral("pages"), pages},
+            {QStringLiteral("imageSha256"), QString::fromLatin1(sha)},
+        }));
+    } else if (result.Ok) {
+        printLine(QStringLiteral("ok: %1 pages to program, image SHA-256 %2").arg(pages).arg(QString::fromLatin1(sha)));
+    } else {
+        printLine(QStringLiteral("line %1: %2 (the update would stop before erasing)")
+                      .arg(result.LineNumber)
+                      .arg(english(result.MessageRow)));
+    }
+    return result.Ok ? 0 : kExitDiffers;
+}
+
+// --simulator with an optional mode word after it.
+std::unique_ptr<HidBackend> takeBackend(QStringList& words)
+{
+    const int at = words.indexOf(QStringLiteral("--simulator"));
+    if (at < 0)
+        return CreateHidBackend();
+    QString mode = QStringLiteral("app");
+    words.removeAt(at);
+    static const QStringList modes = {QStringLiteral("1"), QStringLiteral("app"), QStringLiteral("bootloader"),
+                                      QStringLiteral("old")};
+    if (at < words.size() && modes.contains(words[at]))
+        mode = words.takeAt(at);
+    return CreateSimulatedBackend(mode);
+}
+
+struct Controller {
+    THidLink link;
+    bool cannotOpen = false;
+};
+
+// Finds the controller as the program does at start-up (clock set, address checked).
+void attach(Controller& c, std::unique_ptr<HidBackend> backend)
+{
+    c.link.LangText = english;
+    c.link.Hooks.showCannotOpen = [&c] { c.cannotOpen = true; };
+    c.link.SetupHidLink(std::move(backend));
+}
+
+int noController(const Controller& c, bool json)
+{
+    QString message = english(31);
+    if (c.cannotOpen)
+        message = english(143) + QStringLiteral(". ") + english(144);
+    else if (c.link.CurrentHidDevice)
+        message = QStringLiteral("the attached controller (%1, firmware %2) needs a firmware update; "
+                                 "start the Omnivel program to update it")
+                      .arg(c.link.AttachedProductName(), c.link.AttachedFirmwareVersion);
+    if (json)
+        printJson(QJsonDocument(QJsonObject{{QStringLiteral("error"), message}}));
+    std::fprintf(stderr, "omnivel-cli: %s\n", qPrintable(message));
+    return kExitNoController;
+}
+
+int wentAway(bool json)
+{
+    const QString message = QStringLiteral("the controller stopped answering; nothing more was sent");
+    if (json)
+        printJson(QJsonDocument(QJsonObject{{QStringLiteral("error"), message}}));
+    std::fprintf(stderr, "omnivel-cli: %s\n", qPrintable(message));
+    return kExitNoController;
+}
+
+int status(Controller& c, bool json)
+{
+    if (!c.link.CurrentHidDevice)
+        return noController(c, json);
+    const HidDeviceInfo info = c.link.CurrentDeviceInfo;
+    QJsonValue address;
+    if (c.link.DeviceConnected) {
+        HidReport& out = c.link.OutReport;
+        out.fill(0);
+        out[1] = 'd';
+        if (c.link.WriteReport(out) && c.link.ReadReport(c.link.InReport)) {
+            const HidReport& in = c.link.InReport;
+            address = QStringLiteral("0x%1").arg((in[1] << 16) | (in[2] << 8) | in[3], 6, 16, QLatin1Char('0'));
+        }
+    }
+    const bool needsUpdate = !c.link.DeviceConnected;
+    if (json) {
+        printJson(QJsonDocument(QJsonObject{
+            {QStringLiteral("productName"), info.ProductName},
+            {QStringLiteral("productId"), info.ProductId},
+            {QStringLiteral("firmwareVersion"), c.link.AttachedFirmwareVersion},
+            {QStringLiteral("bootLoader"), info.ProductId == BootLoaderProductId},
+            {QStringLiteral("connected"), c.link.DeviceConnected},
+            {QStringLiteral("needsUpdate"), needsUpdate},
+            {QStringLiteral("address"), address},
+            {QStringLiteral("simulated"), c.link.CurrentDeviceIsSimulated()},
+        }));
+    } else {
+        printLine(QStringLiteral("%1 (product id %2, firmware %3)%4")
+                      .arg(info.ProductName)
+                      .arg(info.ProductId)
+                      .arg(c.link.AttachedFirmwareVersion)
+                      .arg(c.link.CurrentDeviceIsSimulated() ? QStringLiteral(", simulated") : QString()));
+        printLine(needsUpdate ? QStringLiteral("needs a firmware update to %1").arg(c.link.RequiredFirmwareVersion)
+                              : QStringLiteral("connected, clock set, address %1").arg(address.toString()));
+    }
+    return 0;
+}
+
+int verify(Controller& c, TLoadSave& store, bool json)
+{
+    if (!c.link.DeviceConnected)
+        return noController(c, json);
+    TCommunicatie comm(c.link, store);
+    const TCommunicatie::VerifyResult r = comm.VerifyEach();
+    if (!r.Complete)
+        return wentAway(json);
+    if (json) {
+        printJson(QJsonDocument(QJsonObject{{QStringLiteral("equal"), r.allEqual()},
+                                            {QStringLiteral("sceneTable"), r.SceneTable},
+                                            {QStringLiteral("sunTable"), r.SunTable},
+                                            {QStringLiteral("timerProgram"), r.TimerProgram}}));
+    } else if (r.allEqual()) {
+        printLine(QStringLiteral("the controller holds the configuration"));
+    } else {
+        QStringList differ;
+        if (!r.SceneTable)
+            differ << QStringLiteral("scene table");
+        if (!r.SunTable)
+            differ << QStringLiteral("sun table");
+        if (!r.TimerProgram)
+            differ << QStringLiteral("timer program");
+        printLine(QStringLiteral("differs: %1").arg(differ.join(QStringLiteral(", "))));
+    }
+    return r.allEqual() ? 0 : kExitDiffers;
+}
+
+int send(Controller& c, TLoadSave& store, bool json)
+{
+    if (!c.link.DeviceConnected)
+        return noController(c, json);
+    const std::uint64_t before = c.link.ReportCount;
+    TCommunicatie comm(c.link, store);
+    comm.SendConfiguration();
+    if (!comm.Completed())
+        return wentAway(json);
+    const auto reports = static_cast<qint64>(c.link.ReportCount - before);
+    if (json)
+        printJson(QJsonDocument(QJsonObject{{QStringLiteral("sent"), true}, {QStringLiteral("reports"), reports}}));
+    else
+        printLine(QStringLiteral("configuration sent (%1 reports)").arg(reports));
+    return 0;
+}
+
+int numberIn(const QString& text, int low, int high, const QString& what)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < low || value > high)
+        throw UsageError{QStringLiteral("%1 must be a number from %2 to %3, not '%4'").arg(what).arg(low).arg(high).arg(text)};
+    return value;
+}
+
+int switchDevice(Controller& c, TLoadSave& store, const QStringList& words, bool json)
+{
+    if (words.size() < 3 || words.size() > 4)
+        throw UsageError{QStringLiteral("usage: controller switch ROOM DEVICE on|off|dim LEVEL")};
+    const int room = numberIn(words[0], 1, kRoomCount, QStringLiteral("ROOM")) - 1;
+    const int device = numberIn(words[1], 1, kDevicesPerRoom, QStringLiteral("DEVICE")) - 1;
+    const DeviceRecord& d = store.Rooms[static_cast<std::size_t>(room)].Devices[static_cast<std::size_t>(device)];
+    if (!store.Rooms[static_cast<std::size_t>(room)].IsUsed() || !d.IsUsed())
+        throw UsageError{QStringLiteral("room %1 has no device %2").arg(room + 1).arg(device + 1)};
+    int command = 0;
+    const QString what = words[2];
+    if (what == QLatin1String("on") && words.size() == 3)
+        command = 17;
+    else if (what == QLatin1String("off") && words.size() == 3)
+        command = 0;
+    else if (what == QLatin1String("dim") && words.size() == 4) {
+        command = numberIn(words[3], 1, 16, QStringLiteral("LEVEL"));
+        if (!d.IsDimmable)
+            throw UsageError{QStringLiteral("'%1' is not a dimmer").arg(d.Name)};
+    } else
+        throw UsageError{QStringLiteral("usage: controller switch ROOM DEVICE on|off|dim LEVEL")};
+    if (d.Code == -1) {
+        std::fprintf(stderr, "omnivel-cli: %s\n", qPrintable(english(32)));
+        return kExitDiffers;
+    }
+    if (!c.link.DeviceConnected)
+        return noController(c, json);
+    TCommunicatie comm(c.link, store);
+    const std::uint8_t byte = TCommunicatie::ReceiverCommandByte(d.IsCodeWheel != 0, command);
+    comm.SendDirectCommand(d.Code, byte);
+    if (!comm.Completed())
+        return wentAway(json);
+    if (json)
+        printJson(QJsonDocument(QJsonObject{{QStringLiteral("code"), d.Code & 0xFF}, {QStringLiteral("command"), byte}}));
+    else
+        printLine(QStringLiteral("sent to '%1' (code %2): command byte %3").arg(d.Name).arg(d.Code & 0xFF).arg(byte));
+    return 0;
+}
+
+int runScene(Controller& c, TLoadSave& store, const QStringList& words, bool json)
+{
+    if (words.size() != 1)
+        throw UsageError{QStringLiteral("usage: controller run-scene N")};
+    const int scene = numberIn(words[0], 1, kSceneCount, QStringLiteral("N")) - 1;
+    if (!c.link.DeviceConnected)
+        return noController(c, json);
+    TCommunicatie comm(c.link, store);
+    comm.WriteSceneImage();
+    comm.ExecuteScene(scene);
+    if (!comm.Completed())
+        return wentAway(json);
+    if (json)
+        printJson(QJsonDocument(QJsonObject{{QStringLiteral("scene"), scene + 1}}));
+    else
+        printLine(QStringLiteral("scene %1 executed").arg(scene + 1));
+    return 0;
+}
+
+int controller(const QStringList& arguments)
+{
+    QStringList words = arguments;
+    std::unique_ptr<HidBackend> backend = takeBackend(words);
+    CliArguments rest(words);
+    const bool json = rest.takeFlag(QStringLiteral("--json"));
+    const std::unique_ptr<TLoadSave> store = openStore(rest);
+    QStringList positional = rest.rest();
+    if (positional.isEmpty())
+        throw UsageError{QStringLiteral("usage: controller status|verify|send|switch|run-scene ...")};
+    const QString action = positional.takeFirst();
+    static const QStringList actions = {QStringLiteral("status"), QStringLiteral("verify"), QStringLiteral("send"),
+                                        QStringLiteral("switch"), QStringLiteral("run-scene")};
+    if (!actions.contains(action))
+        throw UsageError{QStringLiteral("unknown controller command '%1'").arg(action)};
+    if ((action == QLatin1String("status") || action == QLatin1String("verify") || action == QLatin1String("send"))
+        && !positional.isEmpty())
+        throw UsageError{QStringLiteral("unexpected argument '%1'").arg(positional.first())};
+    for (const QString& word : positional)
+        if (word.startsWith(QLatin1String("--")))
+            throw UsageError{QStringLiteral("unknown option '%1'").arg(word)};
+    warnLoadProblems(*store);
+
+    Controller c;
+    attach(c, std::move(backend));
+    if (action == QLatin1String("status"))
+        return status(c, json);
+    if (action == QLatin1String("verify"))
+        return verify(c, *store, json);
+    if (action == QLatin1String("send"))
+        return send(c, *store, json);
+    if (action == QLatin1String("switch"))
+        return switchDevice(c, *store, positional, json);
+    return runScene(c, *store, positional, json);
+}
+
+} // namespace
 
 bool IsDeviceCommand(const QString& command)
 {
@@ -8,8 +380,16 @@ bool IsDeviceCommand(const QString& command)
         || command == QLatin1String("firmware") || command == QLatin1String("controller");
 }
 
-int RunDeviceCommand(const QString& command, const QStringList&)
+int RunDeviceCommand(const QString& command, const QStringList& arguments)
 {
-    std::fprintf(stderr, "omnivel-cli: '%s' is not available in this build\n", qPrintable(command));
-    return 2;
+    CliArguments args(arguments);
+    if (command == QLatin1String("timer-image"))
+        return timerImage(args);
+    if (command == QLatin1String("scene-image"))
+        return sceneImage(args);
+    if (command == QLatin1String("firmware"))
+        return firmware(args);
+    if (command == QLatin1String("controller"))
+        return controller(arguments);
+    throw UsageError{QStringLiteral("unknown command '%1'").arg(command)};
 }
