@@ -330,6 +330,7 @@ bool SimulatedController::loadState(QString* error)
     assign(SceneMemory, scenes);
     assign(SunMemory, sun);
     assign(Flash, flash);
-    std::copy(address.begin(), address.end(), AddressBytes.begin());
+    for (std::size_t i = 0; i < AddressBytes.size(); ++i)
+        AddressBytes[i] = static_cast<std::uint8_t>(address[static_cast<qsizetype>(i)]);
     return true;
 }

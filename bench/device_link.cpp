@@ -1,0 +1,160 @@
+// Reports and time of the three long transfers against the simulated controller at one
+// report per millisecond: sending a full configuration (300 timer actions), verifying it,
+// and a firmware update with the embedded image.
+#include "core/Language.h"
+#include "core/LoadSave.h"
+#include "device/Communicatie.h"
+#include "device/FirmwareUpdate.h"
+#include "device/MyDevFunctions.h"
+#include "device/SimulatedBackend.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+constexpr std::chrono::milliseconds kReportTime{1};
+
+QString english(int row)
+{
+    return LanguageText(row, kEnglish);
+}
+
+// A configuration with every room, device and scene in use and 300 timer actions.
+std::unique_ptr<TLoadSave> fullStore(const QString& folder)
+{
+    auto store = std::make_unique<TLoadSave>(folder, TLoadSave::DamagedFiles::LeaveAlone);
+    for (int r = 0; r < kRoomCount; ++r) {
+        store->Rooms[static_cast<std::size_t>(r)].Name = QStringLiteral("Room %1").arg(r + 1);
+        for (int d = 0; d < kDevicesPerRoom; ++d) {
+            DeviceRecord& device = store->Rooms[static_cast<std::size_t>(r)].Devices[static_cast<std::size_t>(d)];
+            device.Name = QStringLiteral("Device %1").arg(d + 1);
+            device.Code = 16 * r + d;
+            device.IsCodeWheel = d % 2;
+        }
+    }
+    for (int s = 0; s < kSceneCount; ++s)
+        for (int i = 0; i < kSceneItemCount; ++i)
+            store->Scenes[static_cast<std::size_t>(s)].Items[static_cast<std::size_t>(i)] = {s, i, (s + i) % 18};
+    for (int a = 0; a < kMaxTimerActions; ++a) {
+        auto action = std::make_shared<ProgAktie>();
+        action->RoomIndex = a % 16;
+        action->DeviceIndex = (a / 16) % 16;
+        action->Month = 1 + a % 13;
+        action->Day = a % 2 ? 1 + a % 31 : 128 + (a % 127);
+        action->Hour = a % 24;
+        action->Minute = a % 60;
+        action->SunOffset = a % 5 == 0 ? 1 + a % 239 : 0;
+        action->Command = static_cast<std::uint8_t>(a % 18);
+        store->TimerActions.AddIfAbsent(action);
+    }
+    return store;
+}
+
+struct Bench {
+    Bench(SimulatedController::Mode mode)
+    {
+        link.LangText = english;
+        auto backend = std::make_unique<SimulatedHidBackend>();
+        controller = &backend->addController(mode);
+        controller->ReportTime = kReportTime;
+        link.SetupHidLink(std::move(backend));
+    }
+    THidLink link;
+    SimulatedController* controller = nullptr;
+};
+
+class NoView : public FirmwareUpdateView {
+public:
+    void setTitle(const QString&) override {}
+    void setLabel1(const QString&) override {}
+    void setLabel2(const QString&) override {}
+    void setProgressVisible(bool) override {}
+    void setProgressMaximum(int) override {}
+    void setProgressValue(int) override {}
+    void setQuitEnabled(bool) override {}
+    void showError(const QString&) override { errors++; }
+    void repaintNow() override {}
+    int errors = 0;
+};
+
+QTemporaryDir* folder()
+{
+    static QTemporaryDir dir;
+    return &dir;
+}
+
+void SendConfiguration300(benchmark::State& state)
+{
+    const auto store = fullStore(folder()->path());
+    Bench b(SimulatedController::Mode::Application);
+    std::uint64_t reports = 0;
+    for (auto _ : state) {
+        std::fill(b.controller->SceneMemory.begin(), b.controller->SceneMemory.end(), std::uint8_t{0});
+        const std::uint64_t before = b.link.ReportCount;
+        TCommunicatie(b.link, *store).SendConfiguration();
+        reports = b.link.ReportCount - before;
+    }
+    state.counters["reports"] = static_cast<double>(reports);
+}
+
+void VerifyController300(benchmark::State& state)
+{
+    const auto store = fullStore(folder()->path());
+    Bench b(SimulatedController::Mode::Application);
+    TCommunicatie(b.link, *store).SendConfiguration();
+    std::uint64_t reports = 0;
+    bool equal = false;
+    for (auto _ : state) {
+        const std::uint64_t before = b.link.ReportCount;
+        equal = TCommunicatie(b.link, *store).VerifyController();
+        reports = b.link.ReportCount - before;
+    }
+    state.counters["reports"] = static_cast<double>(reports);
+    if (!equal)
+        state.SkipWithError("the controller does not hold what was sent");
+}
+
+void FirmwareUpdateEmbeddedImage(benchmark::State& state)
+{
+    std::uint64_t reports = 0;
+    int errors = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto b = std::make_unique<Bench>(SimulatedController::Mode::BootLoader);
+        b->link.BeginFirmwareUpdate();
+        NoView view;
+        state.ResumeTiming();
+        const std::uint64_t before = b->link.ReportCount;
+        TFirmwareUpdate(b->link, view).updatefirmware();
+        reports = b->link.ReportCount - before;
+        errors = view.errors;
+    }
+    state.counters["reports"] = static_cast<double>(reports);
+    if (errors != 0)
+        state.SkipWithError("the update reported an error");
+}
+
+BENCHMARK(SendConfiguration300)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(VerifyController300)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(FirmwareUpdateEmbeddedImage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
