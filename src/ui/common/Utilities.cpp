@@ -96,11 +96,11 @@ TUtilities::Fit TUtilities::FitTile(int width, int height)
     // A sliver of a picture still keeps one row or column.
     if (fit.Width < 1) {
         fit.Width = 1;
-        fit.Left = (kPictureWidth - 1) / 2;
+        fit.Left = round((kPictureWidth - 1) / 2.0);
     }
     if (fit.Height < 1) {
         fit.Height = 1;
-        fit.Top = (kPictureHeight - 1) / 2;
+        fit.Top = round((kPictureHeight - 1) / 2.0);
     }
     return fit;
 }

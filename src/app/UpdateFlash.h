@@ -1,0 +1,88 @@
+#pragma once
+
+#include "device/FirmwareUpdate.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <QTimer>
+
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+class TGradBtn;
+class THidLink;
+class TPictureBox;
+
+// The firmware update dialog: runs the update as soon as it is shown, then waits for the
+// controller to come back with the new firmware. If it does not come back within the
+// reconnection time, the dialog says so and lets the user close it.
+class TfrmUpdate : public QDialog, public FirmwareUpdateView {
+    Q_OBJECT
+
+public:
+    static constexpr int kDefaultReconnectTimeoutMs = 60000;
+
+    explicit TfrmUpdate(THidLink& link, QWidget* parent = nullptr,
+                        int reconnectTimeoutMs = kDefaultReconnectTimeoutMs);
+    ~TfrmUpdate() override;
+
+    TPictureBox* Image1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QProgressBar* Gauge1;
+    TGradBtn* btnQuit;
+
+    QString DeviceModelName;
+
+    // The image to program instead of the embedded "HEXFILE" (tests, the gallery).
+    void SetFirmwareLines(const QStringList& lines);
+
+    // The link saw the controller come back with the required firmware.
+    void ControllerUpdated(const QString& line1, const QString& line2);
+
+    void quitClick();
+    // Runs the update (the dialog's activation does this once by itself).
+    void updatefirmware();
+
+    FirmwareUpdateOutcome Outcome() const { return m_outcome; }
+    bool IsWaitingForReconnection() const { return m_reconnectTimer.isActive(); }
+
+    // FirmwareUpdateView
+    void setTitle(const QString& text) override;
+    void setLabel1(const QString& text) override;
+    void setLabel2(const QString& text) override;
+    void setProgressVisible(bool visible) override;
+    void setProgressMaximum(int maximum) override;
+    void setProgressValue(int value) override;
+    void setQuitEnabled(bool enabled) override;
+    void showError(const QString& text) override;
+    void repaintNow() override;
+
+public slots:
+    // Only OK closes the dialog.
+    void reject() override {}
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void reconnectTimedOut();
+    void fitLabel(QLabel* label);
+
+    THidLink& m_link;
+    std::unique_ptr<TFirmwareUpdate> m_update;
+    QStringList m_lines;
+    bool m_useLines = false;
+    bool m_started = false;
+    FirmwareUpdateOutcome m_outcome = FirmwareUpdateOutcome::BadImage;
+    QTimer m_reconnectTimer;
+};
+
+// The update dialog while it exists, or null.
+extern TfrmUpdate* UpdateDialog;
+
+// Installs the link hooks that reach the update dialog (whether it is visible, and the
+// completion texts when the controller comes back).
+void ConnectUpdateDialogHooks(THidLink& link);

@@ -1,0 +1,589 @@
+#include "ui/rooms/RuimteAppUIHandler.h"
+
+#include "core/Language.h"
+#include "core/LoadSave.h"
+#include "device/Communicatie.h"
+#include "device/MyDevFunctions.h"
+#include "ui/common/ImageFetcher.h"
+#include "ui/common/Melding.h"
+#include "ui/common/Utilities.h"
+#include "ui/controls/ClickLabel.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/controls/RoundPanel.h"
+#include "ui/rooms/RuimteAppButHandler.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QThread>
+
+namespace {
+
+TLoadSave& store()
+{
+    return *GetLoadSave();
+}
+
+// Hides a panel's repaint while its tiles are refilled.
+class FrozenPanel {
+public:
+    explicit FrozenPanel(QWidget* panel)
+        : m_panel(panel)
+        , m_wasEnabled(panel->updatesEnabled())
+    {
+        m_panel->setUpdatesEnabled(false);
+    }
+    ~FrozenPanel() { m_panel->setUpdatesEnabled(m_wasEnabled); }
+    FrozenPanel(const FrozenPanel&) = delete;
+    FrozenPanel& operator=(const FrozenPanel&) = delete;
+
+private:
+    QWidget* m_panel;
+    bool m_wasEnabled;
+};
+
+void clearDevice(DeviceRecord& device)
+{
+    device = DeviceRecord{QString(), -1, 0, 0, -1, 8};
+}
+
+} // namespace
+
+// --- tile --------------------------------------------------------------------
+
+TRuimteAppUI::TRuimteAppUI(TRuimteAppUIHandler* owner, TPictureBox* background, TPictureBox* picture,
+                           TClickLabel* caption, TPictureBox* leds)
+    : Owner(owner)
+    , Background(background)
+    , Picture(picture)
+    , Caption(caption)
+    , Leds(leds)
+{
+    const auto click = [owner](QWidget* control) { owner->SelectTile(control); };
+    const auto doubleClick = [owner](QWidget* control) { owner->EditTile(control); };
+    for (TPictureBox* box : {Background, Picture, Leds}) {
+        if (!box)
+            continue;
+        box->OnClick = click;
+        box->OnDblClick = doubleClick;
+    }
+    Caption->OnClick = click;
+    Caption->OnDblClick = doubleClick;
+}
+
+void TRuimteAppUI::ShowSelected()
+{
+    Background->SetPicture(GetImageFetcher()->imgSelected);
+    Caption->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+}
+
+void TRuimteAppUI::ShowNotSelected()
+{
+    Background->SetPicture(GetImageFetcher()->imgNotSelected);
+    Caption->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+}
+
+// --- common row ---------------------------------------------------------------
+
+TRuimteAppUIHandler::TRuimteAppUIHandler(QWidget* hostPanel, QWidget* buttonHost, TRuimteApparaat* form, bool isRoom,
+                                         const TRuimteApparaat::Row& row)
+    : HostPanel(hostPanel)
+    , ButtonHost(buttonHost)
+    , IsRoom(isRoom)
+    , Form(form)
+{
+    PageIndicator = std::make_unique<TIndicatorHandler>(4, [this](QWidget* sender) { PageIndicatorClick(sender); });
+    for (TPictureBox* indicator : row.Indicators)
+        PageIndicator->AddIndicator(indicator);
+    for (std::size_t i = 0; i < Tiles.size(); ++i)
+        Tiles[i] = std::make_unique<TRuimteAppUI>(this, row.TileBackgrounds[i], row.Pictures[i], row.Captions[i]);
+}
+
+TRuimteAppUIHandler::~TRuimteAppUIHandler() = default;
+
+bool TRuimteAppUIHandler::CanSelect(QWidget* control)
+{
+    const int remembered = SelectedTile;
+    SelectedTile = TUtilities::ControlTag(control);
+    if (SelectedTile >= 0 && PageIndicator->CurrentPage * 4 + SelectedTile <= ItemCount())
+        return true;
+    SelectedTile = remembered;
+    return false;
+}
+
+void TRuimteAppUIHandler::SelectTile(QWidget* control)
+{
+    const int old = SelectedTile;
+    if (CanSelect(control)) {
+        Tiles[static_cast<std::size_t>(old)]->ShowNotSelected();
+        Tiles[static_cast<std::size_t>(SelectedTile)]->ShowSelected();
+    }
+}
+
+void TRuimteAppUIHandler::GoToPage(int page)
+{
+    FrozenPanel frozen(Form->pnlRuimteApparaat);
+    const int old = PageIndicator->CurrentPage;
+    PageIndicator->ShowPage(page, ItemCount());
+    FillTiles(PageIndicator->CurrentPage * 4);
+    if (page != old)
+        SelectTile(Tiles[0]->Background);
+}
+
+int TRuimteAppUIHandler::SelectedIndex() const
+{
+    return PageIndicator->CurrentPage * 4 + SelectedTile;
+}
+
+void TRuimteAppUIHandler::PageIndicatorClick(QWidget* sender)
+{
+    GoToPage(TUtilities::ControlTag(sender));
+}
+
+void TRuimteAppUIHandler::ResetTileLook()
+{
+    Tiles[0]->ShowSelected();
+    for (std::size_t i = 1; i < Tiles.size(); ++i)
+        Tiles[i]->ShowNotSelected();
+}
+
+void TRuimteAppUIHandler::fillTile(int tile, const TilePicture* picture, const QString& name)
+{
+    TRuimteAppUI& t = *Tiles[static_cast<std::size_t>(tile)];
+    if (picture)
+        t.Picture->SetPicture(*picture);
+    else
+        t.Picture->Clear();
+    t.Caption->setText(name);
+    t.Picture->update();
+}
+
+void TRuimteAppUIHandler::clearTile(int tile)
+{
+    TRuimteAppUI& t = *Tiles[static_cast<std::size_t>(tile)];
+    t.Picture->Clear();
+    t.Caption->clear();
+    t.Picture->update();
+}
+
+// --- rooms row ----------------------------------------------------------------
+
+TRuimteUIHandler::TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel)
+    : TRuimteUIHandler(mainPanel, buttonPanel, std::make_unique<TRuimteApparaat>())
+{
+}
+
+TRuimteUIHandler::TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel, std::unique_ptr<TRuimteApparaat> form)
+    : TRuimteAppUIHandler(mainPanel, buttonPanel, form.get(), true, form->Ruimtes)
+    , m_form(std::move(form))
+{
+    m_form->Ruimtes.Title->setText(GetLangText(38));
+    m_form->Apparaten.Title->setText(GetLangText(39));
+
+    DeviceHandler = std::make_unique<TAppUIHandler>(mainPanel, buttonPanel, m_form.get(), this);
+
+    ButtonHandler = std::make_unique<TRuimteAppButHandler>(buttonPanel);
+    ButtonHandler->BindExit([this] { ExitClick(); });
+    TAppUIHandler* devices = DeviceHandler.get();
+    ButtonHandler->BindOn([devices] { devices->SwitchOnClick(); });
+    ButtonHandler->BindOff([devices] { devices->SwitchOffClick(); });
+    ButtonHandler->BindDimmer([devices] { devices->DimLevelClick(); });
+    ButtonHandler->BindDimDown([devices] { devices->DimDownClick(); });
+    ButtonHandler->BindDimUp([devices] { devices->DimUpClick(); });
+
+    Library = &store().RuimteImageList;
+    UsedPictures = &store().CustomRuimteImageList;
+    ResetTileLook();
+    DeviceHandler->ResetTileLook();
+    OnQuit = [] { QApplication::quit(); };
+}
+
+TRuimteUIHandler::~TRuimteUIHandler() = default;
+
+void TRuimteUIHandler::ApplyHintSetting()
+{
+    // Children without a hint of their own show the panel's.
+    m_form->pnlRuimteApparaat->setToolTip(store().ShowHints ? GetLangText(48) : QString());
+}
+
+void TRuimteUIHandler::ShowOverview()
+{
+    QWidget* panel = m_form->pnlRuimteApparaat;
+    if (panel->parentWidget() != HostPanel)
+        panel->setParent(HostPanel);
+    panel->move(0, 0);
+    panel->show();
+    panel->raise();
+    GoToPage(0);
+    ButtonHandler->ShowButtons();
+}
+
+void TRuimteUIHandler::SettingsClosed(bool changed)
+{
+    if (changed)
+        ReloadImages();
+    ApplyHintSetting();
+}
+
+void TRuimteUIHandler::ReloadImages()
+{
+    Library = &store().RuimteImageList;
+    UsedPictures = &store().CustomRuimteImageList;
+    DeviceHandler->ReloadImages();
+    PageIndicator->CurrentPage = -1;
+    GoToPage(0);
+    SelectTile(Tiles[0]->Background);
+}
+
+int TRuimteUIHandler::ItemCount() const
+{
+    return store().RoomCount();
+}
+
+void TRuimteUIHandler::SelectTile(QWidget* control)
+{
+    TRuimteAppUIHandler::SelectTile(control);
+    if (CanSelect(control))
+        DeviceHandler->ShowRoom(SelectedIndex());
+}
+
+void TRuimteUIHandler::EditTile(QWidget* control)
+{
+    const int deviceCount = DeviceHandler->ItemCount();
+    if (!CanSelect(control) || !Editor)
+        return;
+    const RoomRecord& room = store().Rooms[static_cast<std::size_t>(SelectedIndex())];
+    EditorRequest request;
+    request.Description = room.Name;
+    request.ImageIndex = room.ImageIndex;
+    request.CanDelete = deviceCount == 0;
+    request.OnApply = [this](const QString& d, int i, bool changed, bool dim, bool wheel, int code) {
+        ApplyEdit(d, i, changed, dim, wheel, code);
+    };
+    Editor(request);
+}
+
+void TRuimteUIHandler::FillTiles(int firstIndex)
+{
+    const int count = ItemCount();
+    for (int i = 0; i < 4; ++i) {
+        const int index = firstIndex + i;
+        if (index < count) {
+            const RoomRecord& room = store().Rooms[static_cast<std::size_t>(index)];
+            fillTile(i, UsedPictures->Find(room.ImageIndex), room.Name);
+        } else {
+            clearTile(i);
+        }
+    }
+}
+
+void TRuimteUIHandler::ApplyEdit(const QString& description, int imageIndex, bool imageChanged, bool, bool, int)
+{
+    TLoadSave& s = store();
+    const int selected = SelectedIndex();
+    if (selected < 0 || selected >= kRoomCount)
+        return;
+    if (imageIndex == -1) {
+        // After the removal this slot holds the next room, which keeps its own name.
+        DeleteItem(selected);
+        return;
+    }
+    RoomRecord& room = s.Rooms[static_cast<std::size_t>(selected)];
+    if (imageChanged && s.RuimteImageList.Find(imageIndex)) {
+        const TilePicture& picture = *s.RuimteImageList.Find(imageIndex);
+        if (room.ImageIndex == -1 || !s.CustomRuimteImageList.Find(room.ImageIndex))
+            room.ImageIndex = s.CustomRuimteImageList.Add(picture.Image, picture.Key);
+        else
+            s.CustomRuimteImageList.Replace(room.ImageIndex, picture.Image, picture.Key);
+    }
+    if (!description.isEmpty())
+        room.Name = description.left(kMaxNameLength);
+    TRuimteAppUI& tile = *Tiles[static_cast<std::size_t>(SelectedTile)];
+    tile.Caption->setText(description);
+    if (imageChanged && UsedPictures->Find(room.ImageIndex))
+        tile.Picture->SetPicture(*UsedPictures->Find(room.ImageIndex));
+    GoToPage(PageIndicator->CurrentPage);
+}
+
+void TRuimteUIHandler::DeleteItem(int index)
+{
+    TLoadSave& s = store();
+    if (index < 0 || index >= kRoomCount)
+        return;
+    for (int r = index; r < kRoomCount - 1; ++r)
+        s.Rooms[static_cast<std::size_t>(r)] = s.Rooms[static_cast<std::size_t>(r + 1)];
+    RoomRecord& last = s.Rooms[kRoomCount - 1];
+    last.Name.clear();
+    last.ImageIndex = -1;
+    for (DeviceRecord& device : last.Devices)
+        clearDevice(device);
+
+    GoToPage(PageIndicator->CurrentPage);
+    DeviceHandler->ShowRoom(SelectedIndex());
+
+    for (SceneRecord& scene : s.Scenes) {
+        for (SceneItem& item : scene.Items) {
+            if (item.RoomIndex >= index)
+                item.RoomIndex -= 1;
+        }
+    }
+    s.TimerActions.DeleteRoom(index);
+}
+
+void TRuimteUIHandler::ExitClick()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::vector<FileProblem> failed = store().SaveAll();
+    if (!failed.empty()) {
+        // The configuration could not be written: say so, and let the user stay.
+        QStringList names;
+        for (const FileProblem& problem : failed)
+            names << QFileInfo(problem.File).fileName();
+        QApplication::restoreOverrideCursor();
+        const int answer = ShowMeld(GetLangText(147) + names.join(QStringLiteral(", ")), failed.front().Problem,
+                                    GetLangText(40), GetLangText(3));
+        if (answer != TfrmMeld::kResultOK)
+            return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+
+    if (GetHidLink().DeviceConnected) {
+        TCommunicatie check;
+        if (!check.VerifyController() && GetHidLink().DeviceConnected) {
+            const int answer = ShowMeld(GetLangText(141), GetLangText(142) + QStringLiteral(" '") + GetLangText(140)
+                                            + QStringLiteral("'"),
+                                        GetLangText(40), GetLangText(140));
+            if (answer == TfrmMeld::kResultCancel) {
+                TCommunicatie send;
+                send.WriteSceneImage();
+                send.SendSunTable();
+                send.SendTimerImage();
+                QThread::msleep(static_cast<unsigned long>(ExitSendPauseMs));
+            }
+        }
+    }
+    QApplication::restoreOverrideCursor();
+    if (OnQuit)
+        OnQuit();
+}
+
+// --- devices row ----------------------------------------------------------------
+
+TAppUIHandler::TAppUIHandler(QWidget* mainPanel, QWidget* buttonPanel, TRuimteApparaat* form, TRuimteUIHandler* owner)
+    : TRuimteAppUIHandler(mainPanel, buttonPanel, form, false, form->Apparaten)
+    , Owner(owner)
+{
+    form->pnlRuimteApparaat->setToolTip(store().ShowHints ? GetLangText(48) : QString());
+    Library = &store().AppImageList;
+    UsedPictures = &store().CustomAppImageList;
+}
+
+int TAppUIHandler::ItemCount() const
+{
+    if (CurrentRoom < 0 || CurrentRoom >= kRoomCount)
+        return 0;
+    return store().Rooms[static_cast<std::size_t>(CurrentRoom)].DeviceCount();
+}
+
+bool TAppUIHandler::CanSelect(QWidget* control)
+{
+    if (CurrentRoom < 0 || CurrentRoom >= kRoomCount || store().Rooms[static_cast<std::size_t>(CurrentRoom)].ImageIndex == -1)
+        return false;
+    return TRuimteAppUIHandler::CanSelect(control);
+}
+
+void TAppUIHandler::SelectTile(QWidget* control)
+{
+    TRuimteAppUIHandler::SelectTile(control);
+    UpdateButtons();
+}
+
+void TAppUIHandler::EditTile(QWidget* control)
+{
+    if (!CanSelect(control) || !Editor)
+        return;
+    const DeviceRecord& device =
+        store().Rooms[static_cast<std::size_t>(CurrentRoom)].Devices[static_cast<std::size_t>(SelectedIndex())];
+    EditorRequest request;
+    request.Description = device.Name;
+    request.ImageIndex = device.ImageIndex;
+    request.IsDimmable = device.IsDimmable != 0;
+    request.CanDelete = true;
+    request.IsCodeWheel = device.IsCodeWheel != 0;
+    request.Code = device.Code;
+    request.OnApply = [this](const QString& d, int i, bool changed, bool dim, bool wheel, int code) {
+        ApplyEdit(d, i, changed, dim, wheel, code);
+    };
+    Editor(request);
+}
+
+void TAppUIHandler::FillTiles(int firstIndex)
+{
+    const int count = ItemCount();
+    for (int i = 0; i < 4; ++i) {
+        const int index = firstIndex + i;
+        if (index < count) {
+            const DeviceRecord& device =
+                store().Rooms[static_cast<std::size_t>(CurrentRoom)].Devices[static_cast<std::size_t>(index)];
+            fillTile(i, UsedPictures->Find(device.ImageIndex), device.Name);
+        } else {
+            clearTile(i);
+        }
+    }
+}
+
+void TAppUIHandler::ShowRoom(int roomIndex)
+{
+    FrozenPanel frozen(Form->pnlRuimteApparaat);
+    CurrentRoom = roomIndex;
+    PageIndicator->CurrentPage = -1;
+    GoToPage(0);
+    if (CurrentRoom < 0 || CurrentRoom >= kRoomCount || store().Rooms[static_cast<std::size_t>(CurrentRoom)].ImageIndex == -1) {
+        for (auto& tile : Tiles)
+            tile->ShowNotSelected();
+    }
+}
+
+void TAppUIHandler::UpdateButtons()
+{
+    const int index = SelectedIndex();
+    if (CurrentRoom < 0 || CurrentRoom >= kRoomCount || index < 0 || index >= kDevicesPerRoom)
+        return;
+    const DeviceRecord& device =
+        store().Rooms[static_cast<std::size_t>(CurrentRoom)].Devices[static_cast<std::size_t>(index)];
+    TRuimteAppButHandler& buttons = *Owner->ButtonHandler;
+    const bool dimmable = device.IsDimmable != 0;
+    buttons.EnableDimmer(dimmable);
+    buttons.EnableDimDown(dimmable);
+    buttons.EnableDimUp(dimmable);
+    buttons.SetDimLevel(device.DimLevel);
+    const bool exists = device.ImageIndex != -1;
+    buttons.EnableOff(exists);
+    buttons.EnableOn(exists);
+    buttons.EnableTimer(exists);
+}
+
+void TAppUIHandler::ReloadImages()
+{
+    Library = &store().AppImageList;
+    UsedPictures = &store().CustomAppImageList;
+    PageIndicator->CurrentPage = -1;
+    GoToPage(0);
+}
+
+void TAppUIHandler::ApplyEdit(const QString& description, int imageIndex, bool imageChanged, bool isDimmable,
+                              bool isCodeWheel, int code)
+{
+    TLoadSave& s = store();
+    const int selected = SelectedIndex();
+    if (CurrentRoom >= 0 && CurrentRoom < kRoomCount && selected >= 0 && selected < kDevicesPerRoom) {
+        DeviceRecord& device = s.Rooms[static_cast<std::size_t>(CurrentRoom)].Devices[static_cast<std::size_t>(selected)];
+        if (imageIndex == -1) {
+            DeleteItem(selected);
+        } else {
+            if (imageChanged && s.AppImageList.Find(imageIndex)) {
+                const TilePicture& picture = *s.AppImageList.Find(imageIndex);
+                if (device.ImageIndex == -1 || !s.CustomAppImageList.Find(device.ImageIndex))
+                    device.ImageIndex = s.CustomAppImageList.Add(picture.Image, picture.Key);
+                else
+                    s.CustomAppImageList.Replace(device.ImageIndex, picture.Image, picture.Key);
+            }
+            TRuimteAppUI& tile = *Tiles[static_cast<std::size_t>(SelectedTile)];
+            tile.Caption->setText(description);
+            if (imageChanged && UsedPictures->Find(device.ImageIndex))
+                tile.Picture->SetPicture(*UsedPictures->Find(device.ImageIndex));
+            device.Name = description.left(kMaxNameLength);
+            device.IsDimmable = isDimmable ? 1 : 0;
+            device.IsCodeWheel = isCodeWheel ? 1 : 0;
+            device.Code = code;
+            GoToPage(PageIndicator->CurrentPage);
+        }
+    }
+    UpdateButtons();
+}
+
+void TAppUIHandler::DeleteItem(int index)
+{
+    TLoadSave& s = store();
+    if (CurrentRoom < 0 || CurrentRoom >= kRoomCount || index < 0 || index >= kDevicesPerRoom)
+        return;
+    for (SceneRecord& scene : s.Scenes) {
+        for (int i = kSceneItemCount - 1; i >= 0; --i) {
+            const SceneItem& item = scene.Items[static_cast<std::size_t>(i)];
+            if (item.RoomIndex != CurrentRoom || item.DeviceIndex != index)
+                continue;
+            for (int j = i; j < kSceneItemCount - 1; ++j)
+                scene.Items[static_cast<std::size_t>(j)] = scene.Items[static_cast<std::size_t>(j + 1)];
+            scene.Items[kSceneItemCount - 1].RoomIndex = -1;
+            scene.Items[kSceneItemCount - 1].DeviceIndex = -1;
+        }
+    }
+    s.TimerActions.DeleteDevice(CurrentRoom, index);
+    for (SceneRecord& scene : s.Scenes) {
+        for (SceneItem& item : scene.Items) {
+            if (item.RoomIndex == CurrentRoom && item.DeviceIndex > index)
+                item.DeviceIndex -= 1;
+        }
+    }
+    auto& devices = s.Rooms[static_cast<std::size_t>(CurrentRoom)].Devices;
+    for (int d = index; d < kDevicesPerRoom - 1; ++d)
+        devices[static_cast<std::size_t>(d)] = devices[static_cast<std::size_t>(d + 1)];
+    DeviceRecord& last = devices[kDevicesPerRoom - 1];
+    last.Name.clear();
+    last.ImageIndex = -1;
+    last.Code = -1;
+    GoToPage(PageIndicator->CurrentPage);
+}
+
+void TAppUIHandler::sendCommand(int command)
+{
+    const DeviceRecord& device =
+        store().Rooms[static_cast<std::size_t>(CurrentRoom)].Devices[static_cast<std::size_t>(SelectedIndex())];
+    if (!TUtilities::CheckConnected())
+        return;
+    if (!TUtilities::CheckDeviceCode(device.Code))
+        return;
+    TCommunicatie communicatie;
+    communicatie.SendDirectCommand(device.Code, TCommunicatie::ReceiverCommandByte(device.IsCodeWheel != 0, command));
+}
+
+void TAppUIHandler::SwitchOnClick()
+{
+    sendCommand(17);
+}
+
+void TAppUIHandler::SwitchOffClick()
+{
+    sendCommand(0);
+}
+
+void TAppUIHandler::DimLevelClick()
+{
+    const DeviceRecord& device =
+        store().Rooms[static_cast<std::size_t>(CurrentRoom)].Devices[static_cast<std::size_t>(SelectedIndex())];
+    sendCommand(device.DimLevel);
+}
+
+void TAppUIHandler::DimDownClick()
+{
+    if (!TUtilities::CheckConnected())
+        return;
+    DeviceRecord& device =
+        store().Rooms[static_cast<std::size_t>(CurrentRoom)].Devices[static_cast<std::size_t>(SelectedIndex())];
+    if (device.DimLevel > 1)
+        device.DimLevel -= 1;
+    Owner->ButtonHandler->SetDimLevel(device.DimLevel);
+    DimLevelClick();
+}
+
+void TAppUIHandler::DimUpClick()
+{
+    if (!TUtilities::CheckConnected())
+        return;
+    DeviceRecord& device =
+        store().Rooms[static_cast<std::size_t>(CurrentRoom)].Devices[static_cast<std::size_t>(SelectedIndex())];
+    if (device.DimLevel < 16)
+        device.DimLevel += 1;
+    Owner->ButtonHandler->SetDimLevel(device.DimLevel);
+    DimLevelClick();
+}

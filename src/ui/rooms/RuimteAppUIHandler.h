@@ -1,0 +1,155 @@
+#pragma once
+
+#include "ui/common/IndicatorHandler.h"
+#include "ui/rooms/RuimteApparaat.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class PictureList;
+class QWidget;
+class TAppUIHandler;
+class TClickLabel;
+class TPictureBox;
+class TRuimteAppButHandler;
+class TRuimteAppUIHandler;
+struct TilePicture;
+
+// One tile: its frame, picture and caption (and LEDs where a screen shows them). Clicks
+// select the tile, double clicks edit it, through the owner's virtual operations.
+class TRuimteAppUI {
+public:
+    TRuimteAppUI(TRuimteAppUIHandler* owner, TPictureBox* background, TPictureBox* picture, TClickLabel* caption,
+                 TPictureBox* leds = nullptr);
+
+    void ShowSelected();
+    void ShowNotSelected();
+
+    TRuimteAppUIHandler* Owner;
+    TPictureBox* Background;
+    TPictureBox* Picture;
+    TClickLabel* Caption;
+    TPictureBox* Leds;
+};
+
+// What the room/device editor is opened with.
+struct EditorRequest {
+    QString Description;
+    int ImageIndex = -1;
+    bool IsDimmable = false;
+    bool CanDelete = false;
+    bool IsCodeWheel = false;
+    int Code = -1;
+    std::function<void(const QString& description, int imageIndex, bool imageChanged, bool isDimmable,
+                       bool isCodeWheel, int code)>
+        OnApply;
+};
+
+// The common part of the rooms row and the devices row of the overview.
+class TRuimteAppUIHandler {
+public:
+    virtual ~TRuimteAppUIHandler();
+
+    virtual bool CanSelect(QWidget* control);
+    virtual void SelectTile(QWidget* control);
+    virtual void EditTile(QWidget* control) = 0;
+    virtual int ItemCount() const = 0;
+    virtual void ApplyEdit(const QString& description, int imageIndex, bool imageChanged, bool isDimmable,
+                           bool isCodeWheel, int code) = 0;
+    virtual void DeleteItem(int index) = 0;
+    virtual void FillTiles(int firstIndex) = 0;
+
+    void GoToPage(int page);
+    int SelectedIndex() const;
+    void PageIndicatorClick(QWidget* sender);
+    void ResetTileLook();
+
+    QWidget* HostPanel;
+    QWidget* ButtonHost;
+    // Opens this row's room/device editor; unset until the editor exists.
+    std::function<void(const EditorRequest&)> Editor;
+    std::unique_ptr<TIndicatorHandler> PageIndicator;
+    std::array<std::unique_ptr<TRuimteAppUI>, 4> Tiles;
+    const PictureList* Library = nullptr;
+    const PictureList* UsedPictures = nullptr;
+    int SelectedTile = 0;
+    bool IsRoom = false;
+    TRuimteApparaat* Form = nullptr;
+
+protected:
+    TRuimteAppUIHandler(QWidget* hostPanel, QWidget* buttonHost, TRuimteApparaat* form, bool isRoom,
+                        const TRuimteApparaat::Row& row);
+    // Shows the item's picture (or none) and name on tile i.
+    void fillTile(int tile, const TilePicture* picture, const QString& name);
+    void clearTile(int tile);
+};
+
+// The rooms row, and the owner of the whole overview.
+class TRuimteUIHandler : public TRuimteAppUIHandler {
+public:
+    TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel);
+    ~TRuimteUIHandler() override;
+
+    void SelectTile(QWidget* control) override;
+    void EditTile(QWidget* control) override;
+    int ItemCount() const override;
+    void ApplyEdit(const QString& description, int imageIndex, bool imageChanged, bool isDimmable, bool isCodeWheel,
+                   int code) override;
+    void DeleteItem(int index) override;
+    void FillTiles(int firstIndex) override;
+
+    void ShowOverview();
+    void SettingsClosed(bool changed);
+    void ReloadImages();
+
+    void ExitClick();
+
+    std::unique_ptr<TAppUIHandler> DeviceHandler;
+    std::unique_ptr<TRuimteAppButHandler> ButtonHandler;
+
+    // Ends the program after the exit path (the application's quit by default).
+    std::function<void()> OnQuit;
+    // The pause after sending at exit, so the controller takes the last block.
+    int ExitSendPauseMs = 1000;
+    // The overview's hint (row 48), shown only while hints are on.
+    void ApplyHintSetting();
+
+private:
+    TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel, std::unique_ptr<TRuimteApparaat> form);
+
+    std::unique_ptr<TRuimteApparaat> m_form;
+};
+
+// The devices row: the devices of the room selected above, and the direct-control buttons.
+class TAppUIHandler : public TRuimteAppUIHandler {
+public:
+    TAppUIHandler(QWidget* mainPanel, QWidget* buttonPanel, TRuimteApparaat* form, TRuimteUIHandler* owner);
+
+    bool CanSelect(QWidget* control) override;
+    void SelectTile(QWidget* control) override;
+    void EditTile(QWidget* control) override;
+    int ItemCount() const override;
+    void ApplyEdit(const QString& description, int imageIndex, bool imageChanged, bool isDimmable, bool isCodeWheel,
+                   int code) override;
+    void DeleteItem(int index) override;
+    void FillTiles(int firstIndex) override;
+
+    void ShowRoom(int roomIndex);
+    void UpdateButtons();
+    void ReloadImages();
+
+    void SwitchOnClick();
+    void SwitchOffClick();
+    void DimLevelClick();
+    void DimDownClick();
+    void DimUpClick();
+
+    int CurrentRoom = 0;
+    TRuimteUIHandler* Owner;
+
+private:
+    void sendCommand(int command);
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+// Answers the next modal dialog that opens: once a modal window other than the ones open
+// now is shown, `answer` is called with it (from inside its event loop). Keep the returned
+// object until the dialog has been answered; Answered() tells whether it was.
+class NextModal {
+public:
+    using Answer = std::function<void(QWidget* dialog)>;
+
+    explicit NextModal(Answer answer, int timeoutMs = 5000)
+        : m_answer(std::move(answer))
+        , m_before(QApplication::activeModalWidget())
+    {
+        m_clock.start();
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, timeoutMs] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != m_before && modal->isVisible()) {
+                m_timer.stop();
+                m_dialog = modal;
+                m_answered = true;
+                m_answer(modal);
+            } else if (m_clock.elapsed() > timeoutMs) {
+                m_timer.stop();
+            }
+        });
+        m_timer.start();
+    }
+
+    bool Answered() const { return m_answered; }
+    QWidget* Dialog() const { return m_dialog; }
+
+private:
+    Answer m_answer;
+    QPointer<QWidget> m_before;
+    QPointer<QWidget> m_dialog;
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+    bool m_answered = false;
+};
+
+// Runs the event loop until `done` holds or the time is up.
+inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
