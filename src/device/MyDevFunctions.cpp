@@ -157,10 +157,13 @@ void THidLink::HandleDeviceChange(QObject* sender)
             SendClock();
             CheckControllerAddress();
         } else {
-            // The application command set must never reach a boot loader ('E' erases there);
-            // the update marks the link connected when it starts.
-            DeviceConnected = false;
-            emit linkStateChanged();
+            // The application command set must never reach a boot loader ('E' erases there),
+            // so the link stays closed to it, unless a running update owns it (a pass runs
+            // while one of the update's error boxes is open).
+            if (!FirmwareUpdateActive) {
+                DeviceConnected = false;
+                emit linkStateChanged();
+            }
             if (Hooks.enableTimer1)
                 Hooks.enableTimer1();
         }

@@ -16,7 +16,12 @@ public:
     void setProgressMaximum(int maximum) override { progressMaximum = maximum; }
     void setProgressValue(int value) override { progressValue = value; }
     void setQuitEnabled(bool enabled) override { quitEnabled = enabled; }
-    void showError(const QString& text) override { errors << text; }
+    void showError(const QString& text) override
+    {
+        errors << text;
+        if (whileErrorShown)
+            whileErrorShown(); // the error box runs the event loop
+    }
     void repaintNow() override { ++repaints; }
 
     QString title, label1, label2;
@@ -26,6 +31,7 @@ public:
     bool quitEnabled = true;
     QStringList errors;
     int repaints = 0;
+    std::function<void()> whileErrorShown;
 };
 
 // A non-simulated backend: what a real controller looks like to the update.
@@ -156,6 +162,24 @@ TEST_F(Update, AWrongEraseChecksumIsReportedAndTheUpdateGoesOn)
     EXPECT_EQ(view.errors, QStringList({"Error erasing"}));
     EXPECT_EQ(Letters(c.Received).back(), 'X');
     EXPECT_EQ(c.Flash, demoImage());
+}
+
+TEST_F(Update, ADeviceChangeWhileAnErrorBoxIsOpenDoesNotDisturbTheUpdate)
+{
+    SimulatedController& c = addController(Mode::BootLoader);
+    c.Faults.WrongEraseChecksum = true;
+    view.whileErrorShown = [this] {
+        HidDeviceInfo mouse;
+        mouse.VendorId = 0x046D;
+        mouse.ClassGuid = QString::fromLatin1(kHidClassGuid);
+        mouse.Path = QStringLiteral("mouse");
+        backend->addOtherDevice(mouse);
+        Settle();
+    };
+    EXPECT_EQ(run(), FirmwareUpdateOutcome::WaitingForReconnection);
+    EXPECT_EQ(view.errors, QStringList({"Error erasing"}));
+    EXPECT_EQ(c.Flash, demoImage());
+    EXPECT_EQ(notConnectedShown, 0);
 }
 
 TEST_F(Update, AControllerThatNeverComesBackLeavesTheDialogWaiting)
