@@ -69,6 +69,13 @@ FirmwareUpdateOutcome TFirmwareUpdate::updatefirmware()
     m_link.DeviceConnected = true;
     m_lossCountAtStart = m_link.LinkLossCount();
     m_view.setTitle(m_link.LangText(kTitleRow) + m_link.DeviceModelName);
+    if (!m_link.CurrentHidDevice) {
+        // It went away between the opening of the dialog and its activation.
+        m_link.DeviceConnected = false;
+        m_view.showError(m_link.LangText(kNotConnectedRow));
+        m_view.setQuitEnabled(true);
+        return FirmwareUpdateOutcome::LinkLost;
+    }
     // The demo image is no program for a real controller: nothing is sent to one.
     if (EmbeddedFirmwareIsDemo() && !m_link.CurrentDeviceIsSimulated()) {
         m_link.DeviceConnected = false;

@@ -49,6 +49,9 @@ private:
     hid_device* m_device;
 };
 
+// hidapi is initialised once for all backends alive at a time.
+int g_hidapiUsers = 0;
+
 // systemd-udevd keeps this socket while it runs; without it a monitor never hears anything.
 bool udevIsRunning()
 {
@@ -59,7 +62,9 @@ bool udevIsRunning()
 
 HidApiBackend::HidApiBackend(QObject* parent) : HidBackend(parent)
 {
-    m_initialised = hid_init() == 0;
+    m_initialised = g_hidapiUsers > 0 || hid_init() == 0;
+    if (m_initialised)
+        ++g_hidapiUsers;
     m_pollTimer.setInterval(1000);
     connect(&m_pollTimer, &QTimer::timeout, this, &HidApiBackend::pollEnumeration);
     if (!startUdevMonitor()) {
@@ -77,7 +82,7 @@ HidApiBackend::~HidApiBackend()
     if (m_udev)
         udev_unref(m_udev);
 #endif
-    if (m_initialised)
+    if (m_initialised && --g_hidapiUsers == 0)
         hid_exit();
 }
 

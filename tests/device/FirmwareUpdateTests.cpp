@@ -207,6 +207,20 @@ TEST_F(Update, UnpluggedDuringProgrammingStopsAndSaysSoOnce)
     EXPECT_EQ(notConnectedShown, 0); // the update is still active
 }
 
+TEST_F(Update, AControllerGoneBeforeTheDialogStartsGetsNothingSent)
+{
+    SimulatedController& c = addController(Mode::BootLoader);
+    start();
+    ASSERT_TRUE(link.BeginFirmwareUpdate());
+    c.unplug();
+    ASSERT_TRUE(WaitUntil([&] { return link.CurrentHidDevice == nullptr; }));
+    TFirmwareUpdate u(link, view);
+    EXPECT_EQ(u.updatefirmware(), FirmwareUpdateOutcome::LinkLost);
+    EXPECT_EQ(view.errors, QStringList({"The Omnivel is not connected"}));
+    EXPECT_TRUE(view.quitEnabled);
+    EXPECT_TRUE(c.Received.empty());
+}
+
 TEST_F(Update, ABadRecordStopsTheUpdateBeforeAnythingIsErased)
 {
     SimulatedController& c = addController(Mode::Application, SimulatedController::kOldVersion);
