@@ -1,0 +1,195 @@
+#include "ui/ModalHelper.h"
+
+#include "app/UpdateFlash.h"
+#include "core/Language.h"
+#include "device/MyDevFunctions.h"
+#include "device/SimulatedBackend.h"
+#include "ui/controls/GradBtn.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Mode = SimulatedController::Mode;
+
+QString English(int row) { return LanguageText(row, kEnglish); }
+
+// What the dialog looked like when the user could press OK.
+struct Finish {
+    QString label1;
+    QString label2;
+    bool progressVisible = true;
+    bool quitHadFocus = false;
+};
+
+// The link on a simulated controller, as the main window sets it up, and the dialog that
+// Timer1's tick opens.
+class UpdateDialog : public ::testing::Test {
+protected:
+    SimulatedController& addController(Mode mode, std::uint16_t version = SimulatedController::kRequiredVersion)
+    {
+        SimulatedController& c = backend->addController(mode, version);
+        c.RestartDelayMs = 0;
+        return c;
+    }
+
+    void SetUp() override
+    {
+        link.ChangeCoalesceMs = 0;
+        link.LangText = English;
+        link.Hooks.showNotConnected = [this] { ++notConnectedShown; };
+        link.Hooks.isMessageDialogOpen = [] { return false; };
+        link.Hooks.enableTimer1 = [] {};
+        ConnectUpdateDialogHooks(link);
+        auto owned = std::make_unique<SimulatedHidBackend>();
+        backend = owned.get();
+        pending = std::move(owned);
+    }
+
+    // Opens the dialog modally and presses OK once it is enabled. The error boxes of the
+    // update are answered and their texts collected.
+    int run(int reconnectTimeoutMs = 10000)
+    {
+        link.SetupHidLink(std::move(pending));
+        EXPECT_TRUE(link.BeginFirmwareUpdate());
+        dialog = std::make_unique<TfrmUpdate>(link, nullptr, reconnectTimeoutMs);
+        dialog->Label1->setText(FirmwareUpdateFirstLine(link));
+        firstLine = dialog->Label1->text();
+
+        QTimer driver;
+        driver.setInterval(5);
+        QObject::connect(&driver, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                errors << box->text();
+                EXPECT_EQ(box->icon(), QMessageBox::Critical);
+                box->button(QMessageBox::Ok)->click();
+                return;
+            }
+            if (dialog->isVisible() && dialog->btnQuit->isEnabled() && QApplication::activeModalWidget() == dialog.get()) {
+                finish = {dialog->Label1->text(), dialog->Label2->text(), dialog->Gauge1->isVisible(),
+                          dialog->btnQuit->hasFocus()};
+                EXPECT_TRUE(link.FirmwareUpdateActive) << "active until OK";
+                QTest::mouseClick(dialog->btnQuit, Qt::LeftButton, {}, QPoint(60, 20));
+            } else if (dialog->isVisible() && !dialog->btnQuit->isEnabled()) {
+                quitWasDisabled = true;
+            }
+        });
+        driver.start();
+        return dialog->exec();
+    }
+
+    THidLink link;
+    SimulatedHidBackend* backend = nullptr;
+    std::unique_ptr<SimulatedHidBackend> pending;
+    std::unique_ptr<TfrmUpdate> dialog;
+    QString firstLine;
+    QStringList errors;
+    Finish finish;
+    bool quitWasDisabled = false;
+    int notConnectedShown = 0;
+};
+
+TEST_F(UpdateDialog, UpdatesAndGreetsTheControllerWhenItComesBack)
+{
+    SimulatedController& c = addController(Mode::BootLoader);
+    EXPECT_EQ(run(), QDialog::Accepted);
+    EXPECT_TRUE(firstLine.startsWith(QStringLiteral("updating ")));
+    EXPECT_TRUE(firstLine.endsWith(QStringLiteral(" to Omnivel 2.0")));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Updating to Omnivel"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(" | ").toStdString();
+    EXPECT_TRUE(quitWasDisabled);
+    EXPECT_EQ(finish.label1, QStringLiteral("Omnivel has been updated"));
+    EXPECT_EQ(finish.label2, QStringLiteral("and is ready for use"));
+    EXPECT_FALSE(finish.progressVisible);
+    EXPECT_TRUE(finish.quitHadFocus);
+    EXPECT_FALSE(link.FirmwareUpdateActive) << "OK ends the update";
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(link.DeviceConnected);
+    EXPECT_EQ(c.RestartCount, 1);
+    EXPECT_EQ(notConnectedShown, 0);
+}
+
+TEST_F(UpdateDialog, ShowsAVerifyErrorAndGoesOn)
+{
+    SimulatedController& c = addController(Mode::Application, SimulatedController::kOldVersion);
+    c.Faults.CorruptReadBackAddress = 0x0104;
+    EXPECT_EQ(run(), QDialog::Accepted);
+    EXPECT_EQ(errors, QStringList({"Verify error at address: 0104"}));
+    EXPECT_EQ(finish.label1, QStringLiteral("Omnivel has been updated"));
+}
+
+TEST_F(UpdateDialog, ShowsAnEraseErrorAndGoesOn)
+{
+    SimulatedController& c = addController(Mode::BootLoader);
+    c.Faults.WrongEraseChecksum = true;
+    EXPECT_EQ(run(), QDialog::Accepted);
+    EXPECT_EQ(errors, QStringList({"Error erasing"}));
+    EXPECT_EQ(finish.label1, QStringLiteral("Omnivel has been updated"));
+}
+
+TEST_F(UpdateDialog, SaysSoWhenTheControllerNeverComesBack)
+{
+    SimulatedController& c = addController(Mode::BootLoader);
+    c.Faults.NeverComesBack = true;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(run(300), QDialog::Accepted);
+    EXPECT_GE(clock.elapsed(), 300) << "OK stays disabled while waiting";
+    EXPECT_TRUE(quitWasDisabled);
+    EXPECT_EQ(finish.label1, English(148));
+    EXPECT_TRUE(finish.label2.isEmpty());
+    EXPECT_TRUE(finish.quitHadFocus);
+    EXPECT_FALSE(link.FirmwareUpdateActive);
+    EXPECT_FALSE(link.DeviceConnected);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(UpdateDialog, ABadImageIsRefusedBeforeAnythingIsSent)
+{
+    SimulatedController& c = addController(Mode::BootLoader);
+    const std::vector<std::uint8_t> before = c.Flash;
+    link.SetupHidLink(std::move(pending));
+    ASSERT_TRUE(link.BeginFirmwareUpdate());
+    TfrmUpdate update(link, nullptr, 10000);
+    update.SetFirmwareLines({QStringLiteral(":0200100000ABCD00")}); // wrong checksum
+    QString shown;
+    NextModal answer(
+        [&](QWidget* box) {
+            shown = static_cast<QMessageBox*>(box)->text();
+            static_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
+        },
+        5000, "QMessageBox");
+    update.show();
+    ASSERT_TRUE(WaitFor([&] { return answer.Answered() && update.btnQuit->isEnabled(); }));
+    EXPECT_EQ(shown, English(139));
+    EXPECT_EQ(update.Outcome(), FirmwareUpdateOutcome::BadImage);
+    EXPECT_FALSE(update.IsWaitingForReconnection());
+    EXPECT_EQ(c.Flash, before);
+    update.quitClick();
+    EXPECT_FALSE(link.FirmwareUpdateActive);
+}
+
+TEST_F(UpdateDialog, LaysOutTheDialog)
+{
+    TfrmUpdate update(link);
+    EXPECT_EQ(update.size(), QSize(480, 360));
+    EXPECT_TRUE(update.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(update.btnQuit->Caption(), QStringLiteral("OK"));
+    EXPECT_EQ(update.btnQuit->CornerSize(), 20);
+    EXPECT_EQ(update.btnQuit->BeginColor(), QColor(128, 128, 128));
+    EXPECT_EQ(update.Label1->font().pixelSize(), 21);
+    EXPECT_FALSE(update.Gauge1->isVisibleTo(&update));
+    // A long first line is made to fit rather than cut.
+    update.setLabel1(QStringLiteral("updating A very long product name of a controller to Omnivel 2.0"));
+    EXPECT_LE(QFontMetrics(update.Label1->font()).horizontalAdvance(update.Label1->text()), update.Label1->width());
+}
+
+} // namespace
