@@ -9,7 +9,8 @@ packages=(
   libhidapi-dev libudev-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fontconfig
-  xvfb xauth x11-apps
+  libxcb1-dev
+  xvfb xauth
 )
 
 missing=()

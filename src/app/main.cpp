@@ -1,7 +1,38 @@
-#include <cstdio>
+#include "app/BaseForm.h"
+#include "app/SingleInstance.h"
+#include "core/LoadSave.h"
+#include "device/MyDevFunctions.h"
+#include "ui/common/HintWindow.h"
+#include "ui/controls/PictureBox.h"
 
-int main()
+#include <QApplication>
+#include <QTimer>
+
+int main(int argc, char** argv)
 {
-    std::puts("Omnivel: the program is built, but its main window is not there yet.");
-    return 0;
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Varnholt"));
+    QApplication::setApplicationName(QStringLiteral("Omnivel"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Omnivel"));
+    QApplication::setDesktopFileName(QStringLiteral("omnivel"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/packaging/omnivel.png")));
+
+    SingleInstanceGuard guard;
+    if (!guard.TryAcquire())
+        return 0;
+
+    TMyHintWindow::Install(&app);
+    int result = 0;
+    {
+        TMainForm window;
+        guard.OnActivate = [&window] { window.BringToFront(); };
+        if (GetLoadSave()->LanguageIndex == 0)
+            window.imgLogo->hide();
+        window.show();
+        QTimer::singleShot(0, &window, [&window] { window.ReportLoadProblems(); });
+        result = QApplication::exec();
+        guard.OnActivate = nullptr;
+    }
+    GetHidLink().Shutdown();
+    return result;
 }

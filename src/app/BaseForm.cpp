@@ -1,0 +1,189 @@
+#include "app/BaseForm.h"
+
+#include "app/UpdateFlash.h"
+#include "core/Language.h"
+#include "core/LoadSave.h"
+#include "device/MyDevFunctions.h"
+#include "ui/common/Artwork.h"
+#include "ui/common/Melding.h"
+#include "ui/common/RoundForm.h"
+#include "ui/common/Utilities.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/controls/RoundPanel.h"
+#include "ui/rooms/RuimteAppUIHandler.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QWindow>
+
+const char* const ProgramVersionText = "2";
+
+namespace {
+
+// Virtual key codes of the original, which the timer list expects.
+int virtualKey(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::Window)
+    , UpdateReconnectTimeoutMs(TfrmUpdate::kDefaultReconnectTimeoutMs)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setFixedSize(800, 600);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(16);
+    setFont(font);
+
+    Image1 = new TPictureBox(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, 800, 600);
+    Image1->SetStretch(true);
+    Image1->SetTransparent(false);
+    Image1->SetPicture(Artwork::MainBackground());
+    Image1->OnMouseDown = [this](QWidget*) { Image1MouseDown(); };
+
+    imgLogo = new TPictureBox(this);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setGeometry(38, 26, 130, 39);
+    imgLogo->SetPicture(Artwork::Logo());
+    imgLogo->OnMouseDown = [this](QWidget*) { Image1MouseDown(); };
+
+    MainPanel = new TRoundPanel(this);
+    MainPanel->setObjectName(QStringLiteral("MainPanel"));
+    MainPanel->setGeometry(24, 84, 598, 504);
+    MainPanel->SetCornerRadius(10);
+    MainPanel->SetTransparentFill();
+
+    ButtonPanel = new TRoundPanel(this);
+    ButtonPanel->setObjectName(QStringLiteral("ButtonPanel"));
+    ButtonPanel->setGeometry(632, 84, 150, 500);
+    ButtonPanel->SetCornerRadius(10);
+    ButtonPanel->SetTransparentFill();
+
+    Timer1.setInterval(500);
+    connect(&Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+
+    FormCreate();
+}
+
+TMainForm::~TMainForm()
+{
+    qApp->removeEventFilter(this);
+    GetHidLink().Hooks = LinkHooks{};
+}
+
+void TMainForm::FormCreate()
+{
+    // Hints: colour, delays and the hint font are installed on the application by main().
+    RoundForm(this, 60);
+    TUtilities::RoundButtons(this);
+    ArrowKeyHandler = nullptr;
+    qApp->installEventFilter(this);
+
+    m_overview = std::make_unique<TRuimteUIHandler>(MainPanel, ButtonPanel);
+    m_overview->ShowOverview();
+    m_overview->ApplyHintSetting();
+
+    THidLink& link = GetHidLink();
+    link.DeviceModelName = QStringLiteral("Omnivel");
+    link.RequiredFirmwareVersion = QStringLiteral("2.0");
+    link.ApplicationProductId = 2050;
+    connectLinkHooks(link);
+    link.SetupHidLink();
+}
+
+void TMainForm::connectLinkHooks(THidLink& link)
+{
+    link.LangText = [](int row) { return GetLangText(row); };
+    link.Hooks.showNotConnected = [] { ShowMeld(GetLangText(29), GetLangText(31), GetLangText(41), QString()); };
+    link.Hooks.showCannotOpen = [] { ShowMeld(GetLangText(143), GetLangText(144), GetLangText(41), QString()); };
+    link.Hooks.isMessageDialogOpen = [] { return MessageDialog != nullptr; };
+    link.Hooks.enableTimer1 = [this] { Timer1.start(); };
+    link.Hooks.updateDialogVisible = [this] { return m_updateDialog && m_updateDialog->isVisible(); };
+    link.Hooks.onControllerUpdated = [this](const QString& line1, const QString& line2) {
+        if (m_updateDialog)
+            m_updateDialog->ControllerUpdated(line1, line2);
+    };
+}
+
+void TMainForm::Timer1Timer()
+{
+    THidLink& link = GetHidLink();
+    if (!link.CurrentHidDevice || link.FirmwareUpdateActive)
+        return;
+    if (!link.BeginFirmwareUpdate())
+        return;
+    Timer1.stop();
+    TfrmUpdate dialog(link, this, UpdateReconnectTimeoutMs);
+    dialog.DeviceModelName = link.DeviceModelName;
+    dialog.setLabel1(GetLangText(1) + link.AttachedProductName() + GetLangText(2) + link.DeviceModelName
+                     + QStringLiteral(" ") + link.RequiredFirmwareVersion);
+    m_updateDialog = &dialog;
+    dialog.exec();
+    m_updateDialog = nullptr;
+}
+
+void TMainForm::BringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TMainForm::ReportLoadProblems()
+{
+    for (const FileProblem& problem : GetLoadSave()->LoadProblems) {
+        const QString kept = problem.CopyPath.isEmpty() ? QString() : GetLangText(146) + QFileInfo(problem.CopyPath).fileName();
+        ShowMeld(GetLangText(145) + QFileInfo(problem.File).fileName(), kept, GetLangText(41), QString());
+    }
+}
+
+void TMainForm::Image1MouseDown()
+{
+    if (QWindow* window = windowHandle())
+        window->startSystemMove();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->window() != this)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(e);
+    const int code = virtualKey(key->key());
+    if (code == 0)
+        return false;
+    if (ArrowKeyHandler)
+        ArrowKeyHandler(code);
+    // Tab and the arrows never move the focus here; Return and Escape still reach the
+    // focused button.
+    return code != 13 && code != 27;
+}

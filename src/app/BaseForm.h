@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class TfrmUpdate;
+class THidLink;
+class TPictureBox;
+class TRoundPanel;
+class TRuimteUIHandler;
+
+// The program's one window: borderless and rounded, 800 x 600, dragged by its background.
+// Every screen is hosted in its two areas, MainPanel and ButtonPanel.
+class TMainForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    TPictureBox* Image1;
+    TPictureBox* imgLogo;
+    TRoundPanel* MainPanel;
+    TRoundPanel* ButtonPanel;
+    QTimer Timer1;
+
+    // Receives the navigation keys that reach the window (the timer list installs itself).
+    std::function<void(int virtualKey)> ArrowKeyHandler;
+
+    TRuimteUIHandler* Overview() const { return m_overview.get(); }
+    TfrmUpdate* UpdateDialog() const { return m_updateDialog; }
+
+    // Brings the window to the front (a second start of the program asks for this).
+    void BringToFront();
+    // Tells the user of configuration files that could not be read, once the window is up.
+    void ReportLoadProblems();
+
+    void Timer1Timer();
+
+    // How long the firmware dialog waits for the controller to come back.
+    int UpdateReconnectTimeoutMs;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void FormCreate();
+    void connectLinkHooks(THidLink& link);
+    void Image1MouseDown();
+
+    std::unique_ptr<TRuimteUIHandler> m_overview;
+    TfrmUpdate* m_updateDialog = nullptr;
+};
+
+// Texts held for other screens.
+extern const char* const ProgramVersionText;

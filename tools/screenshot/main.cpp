@@ -1,0 +1,184 @@
+// Drives the real main window to take screenshots, or measures its start-up.
+//   omnivel-screenshot shots OUT_DIR    the overview's states and the exit question as PNG
+//   omnivel-screenshot startup [--bare] milliseconds to the first shown frame and peak memory
+// Run it where a window system is available (scripts/screenshot.sh starts Xvfb).
+#include "app/BaseForm.h"
+#include "core/LoadSave.h"
+#include "device/MyDevFunctions.h"
+#include "ui/common/HintWindow.h"
+#include "ui/common/Melding.h"
+#include "ui/controls/GradBtn.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/rooms/RuimteAppUIHandler.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+QElapsedTimer g_clock;
+
+// Settles pending layout, paints and the window manager.
+void settle(int ms = 300)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(20);
+    }
+}
+
+bool save(QWidget* window, const QString& folder, const char* name)
+{
+    const QString path = QDir(folder).filePath(QString::fromLatin1(name));
+    QScreen* screen = window->screen();
+    const QPixmap shot = screen ? screen->grabWindow(0, window->x(), window->y(), window->width(), window->height())
+                                : window->grab();
+    const bool ok = shot.save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+    return ok;
+}
+
+void click(QWidget* widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+int shots(const QString& folder)
+{
+    QDir().mkpath(folder);
+    TMyHintWindow::Install(qApp);
+    TMainForm window;
+    if (GetLoadSave()->LanguageIndex == 0)
+        window.imgLogo->hide();
+    window.move(40, 40);
+    window.show();
+    settle(800);
+    bool ok = save(&window, folder, "1-overview.png");
+
+    TRuimteUIHandler* overview = window.Overview();
+    TIndicatorHandler& rooms = *overview->PageIndicator;
+    if (rooms.IndicatorCount() > 1) {
+        click(rooms.Indicator(1));
+        settle();
+        ok &= save(&window, folder, "2-rooms-page-2.png");
+        click(rooms.Indicator(0));
+        settle();
+    }
+
+    // The first dimmable device of the first page of rooms.
+    TLoadSave& store = *GetLoadSave();
+    for (int r = 0; r < 4; ++r) {
+        const RoomRecord& room = store.Rooms[static_cast<std::size_t>(r)];
+        int d = 0;
+        while (d < 4 && !(room.Devices[static_cast<std::size_t>(d)].IsUsed() && room.Devices[static_cast<std::size_t>(d)].IsDimmable))
+            ++d;
+        if (d == 4)
+            continue;
+        click(overview->Tiles[static_cast<std::size_t>(r)]->Picture);
+        click(overview->DeviceHandler->Tiles[static_cast<std::size_t>(d)]->Picture);
+        break;
+    }
+    settle();
+    ok &= save(&window, folder, "3-dimmable-device.png");
+
+    // The exit question appears when the controller holds other tables than the configuration.
+    overview->OnQuit = [] {};
+    bool asked = false;
+    QTimer poll;
+    poll.setInterval(100);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!MessageDialog || !MessageDialog->isVisible())
+            return;
+        poll.stop();
+        settle();
+        ok &= save(&window, folder, "4-exit-question.png");
+        asked = true;
+        click(MessageDialog->btn1);
+    });
+    poll.start();
+    overview->ExitClick();
+    poll.stop();
+    if (!asked) {
+        std::puts("the exit question did not appear (no controller, or it already holds the configuration)");
+        ok = false;
+    }
+    return ok ? 0 : 1;
+}
+
+long peakMemoryKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+// Reports when the window's first frame has been painted.
+class FirstFrame : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            QTimer::singleShot(0, [] {
+                std::printf("first frame after %lld ms, peak memory %ld KiB\n",
+                            static_cast<long long>(g_clock.elapsed()), peakMemoryKiB());
+                QApplication::quit();
+            });
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    bool m_done = false;
+};
+
+int startup(bool bare)
+{
+    FirstFrame first;
+    if (bare) {
+        QWidget window;
+        window.resize(800, 600);
+        window.installEventFilter(&first);
+        window.show();
+        return QApplication::exec();
+    }
+    TMyHintWindow::Install(qApp);
+    TMainForm window;
+    window.installEventFilter(&first);
+    window.show();
+    const int result = QApplication::exec();
+    GetHidLink().Shutdown();
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    g_clock.start();
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Varnholt"));
+    QApplication::setApplicationName(QStringLiteral("Omnivel"));
+    const QStringList args = QApplication::arguments().mid(1);
+    if (args.size() == 2 && args[0] == QLatin1String("shots"))
+        return shots(args[1]);
+    if (!args.isEmpty() && args[0] == QLatin1String("startup"))
+        return startup(args.contains(QStringLiteral("--bare")));
+    std::fputs("usage: omnivel-screenshot shots OUT_DIR | startup [--bare]\n", stderr);
+    return 2;
+}
