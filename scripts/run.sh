@@ -11,7 +11,7 @@ cmake --build "$build_dir" --parallel "$(nproc)"
 
 if [ "${1:-}" = "--demo" ]; then
   demo=$(mktemp -d -t omnivel-demo-XXXXXX)
-  "$build_dir/tools/demo/omnivel-demo-config" "$demo"
+  QT_QPA_PLATFORM=offscreen "$build_dir/tools/demo/omnivel-demo-config" "$demo"
   echo "Demo configuration in $demo (the simulated controller keeps its memory in $demo/controller.state)"
   export OMNIVEL_CONFIG_DIR="$demo"
   export OMNIVEL_SIMULATOR=1
