@@ -2,6 +2,7 @@
 
 #include "device/MyDevFunctions.h"
 #include "ui/common/Artwork.h"
+#include "ui/common/FitText.h"
 #include "ui/common/RoundForm.h"
 #include "ui/common/Utilities.h"
 #include "ui/controls/GradBtn.h"
@@ -157,11 +158,8 @@ void TfrmUpdate::closeEvent(QCloseEvent* e)
 
 void TfrmUpdate::fitLabel(QLabel* label)
 {
-    // A long product name must not run off the line: shrink the font until it fits.
-    QFont font = arialPx(kLabelFontPx);
-    while (font.pixelSize() > 12 && QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
-        font.setPixelSize(font.pixelSize() - 1);
-    label->setFont(font);
+    // A long product name must not run off the line.
+    label->setFont(FitFont(arialPx(kLabelFontPx), label->text(), label->width()));
 }
 
 void TfrmUpdate::setTitle(const QString& text) { setWindowTitle(text); }

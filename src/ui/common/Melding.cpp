@@ -1,6 +1,7 @@
 #include "ui/common/Melding.h"
 
 #include "ui/common/Artwork.h"
+#include "ui/common/FitText.h"
 #include "ui/common/RoundForm.h"
 #include "ui/common/Utilities.h"
 #include "ui/controls/GradBtn.h"
@@ -93,6 +94,7 @@ int TfrmMeld::Meld(const QString& line1, const QString& line2, const QString& ca
     } lines[] = {{Label1, line1}, {Label2, line2}};
     for (const auto& line : lines) {
         line.label->setText(line.text);
+        line.label->setFont(FitFont(arialPx(21), line.text, line.label->width()));
         line.label->setVisible(!line.text.isEmpty());
     }
     const struct {
@@ -101,6 +103,7 @@ int TfrmMeld::Meld(const QString& line1, const QString& line2, const QString& ca
     } buttons[] = {{btn1, caption1}, {btn2, caption2}};
     for (const auto& b : buttons) {
         b.button->SetCaption(b.caption);
+        b.button->setFont(FitFont(arialPx(19), TGradBtn::StripAccelerators(b.caption), b.button->width() - 8));
         b.button->setVisible(!b.caption.isEmpty());
     }
 
