@@ -1,5 +1,6 @@
 #include "ModalHelper.h"
 
+#include "device/MyDevFunctions.h"
 #include "ui/common/Melding.h"
 #include "ui/controls/GradBtn.h"
 
@@ -108,6 +109,36 @@ TEST(Meld, DialogIsTheFixedBorderlessPanel)
     EXPECT_FALSE(dialog.btn1->ShowFocus());
     EXPECT_EQ(dialog.Label1->font().pixelSize(), 21);
     EXPECT_EQ(dialog.btn1->font().pixelSize(), 19);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MeldHooks, TheLinkShowsItsMessagesThroughTheDialog)
+{
+    THidLink link;
+    link.LangText = [](int row) { return QStringLiteral("row %1").arg(row); };
+    ConnectMessageDialogHooks(link);
+    EXPECT_FALSE(link.Hooks.isMessageDialogOpen());
+    QStringList seen;
+    bool openDuring = false;
+    auto answer = [&](QWidget*) {
+        openDuring = link.Hooks.isMessageDialogOpen();
+        seen << MessageDialog->Label1->text() + " / " + MessageDialog->Label2->text() + " / " + MessageDialog->btn1->Caption();
+        MessageDialog->btn1Click();
+    };
+    {
+        NextModal next(answer);
+        link.Hooks.showNotConnected();
+    }
+    {
+        NextModal next(answer);
+        link.Hooks.showCannotOpen();
+    }
+    EXPECT_EQ(seen, QStringList({"row 29 / row 31 / row 41", "row 143 / row 144 / row 41"}));
+    EXPECT_TRUE(openDuring);
+    EXPECT_FALSE(link.Hooks.isMessageDialogOpen());
 }
 
 } // namespace

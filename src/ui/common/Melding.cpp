@@ -1,5 +1,7 @@
 #include "ui/common/Melding.h"
 
+#include "core/Language.h"
+#include "device/MyDevFunctions.h"
 #include "ui/common/Artwork.h"
 #include "ui/common/FitText.h"
 #include "ui/common/RoundForm.h"
@@ -148,4 +150,15 @@ int ShowMeld(const QString& line1, const QString& line2, const QString& caption1
     delete MessageDialog;
     MessageDialog = nullptr;
     return result;
+}
+
+void ConnectMessageDialogHooks(THidLink& link)
+{
+    link.Hooks.isMessageDialogOpen = [] { return MessageDialog != nullptr; };
+    link.Hooks.showNotConnected = [&link] {
+        ShowMeld(link.LangText(29), link.LangText(31), link.LangText(41), QString());
+    };
+    link.Hooks.showCannotOpen = [&link] {
+        ShowMeld(link.LangText(143), link.LangText(144), link.LangText(41), QString());
+    };
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QLabel;
+class THidLink;
 class TGradBtn;
 class TPictureBox;
 
@@ -51,3 +52,7 @@ extern TfrmMeld* MessageDialog;
 // Creates the dialog into MessageDialog, calls Meld, frees the dialog and clears the
 // reference. Returns Meld's result.
 int ShowMeld(const QString& line1, const QString& line2, const QString& caption1, const QString& caption2);
+
+// Installs the link hooks that show messages: the not-connected message (rows 29, 31, 41),
+// the controller that cannot be opened (rows 143 and 144, button row 41), and the MessageDialog check.
+void ConnectMessageDialogHooks(THidLink& link);
