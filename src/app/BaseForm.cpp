@@ -123,11 +123,7 @@ void TMainForm::connectLinkHooks(THidLink& link)
     link.Hooks.showCannotOpen = [] { ShowMeld(GetLangText(143), GetLangText(144), GetLangText(41), QString()); };
     link.Hooks.isMessageDialogOpen = [] { return MessageDialog != nullptr; };
     link.Hooks.enableTimer1 = [this] { Timer1.start(); };
-    link.Hooks.updateDialogVisible = [this] { return m_updateDialog && m_updateDialog->isVisible(); };
-    link.Hooks.onControllerUpdated = [this](const QString& line1, const QString& line2) {
-        if (m_updateDialog)
-            m_updateDialog->ControllerUpdated(line1, line2);
-    };
+    ConnectUpdateDialogHooks(link);
 }
 
 void TMainForm::Timer1Timer()
@@ -142,9 +138,12 @@ void TMainForm::Timer1Timer()
     dialog.DeviceModelName = link.DeviceModelName;
     dialog.setLabel1(GetLangText(1) + link.AttachedProductName() + GetLangText(2) + link.DeviceModelName
                      + QStringLiteral(" ") + link.RequiredFirmwareVersion);
-    m_updateDialog = &dialog;
     dialog.exec();
-    m_updateDialog = nullptr;
+}
+
+void TMainForm::HideLogoForDutch()
+{
+    imgLogo->setVisible(GetLoadSave()->LanguageIndex != 0);
 }
 
 void TMainForm::BringToFront()

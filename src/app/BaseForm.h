@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 
-class TfrmUpdate;
 class THidLink;
 class TPictureBox;
 class TRoundPanel;
@@ -31,8 +30,9 @@ public:
     std::function<void(int virtualKey)> ArrowKeyHandler;
 
     TRuimteUIHandler* Overview() const { return m_overview.get(); }
-    TfrmUpdate* UpdateDialog() const { return m_updateDialog; }
 
+    // The logo is not shown in Dutch.
+    void HideLogoForDutch();
     // Brings the window to the front (a second start of the program asks for this).
     void BringToFront();
     // Tells the user of configuration files that could not be read, once the window is up.
@@ -52,7 +52,6 @@ private:
     void Image1MouseDown();
 
     std::unique_ptr<TRuimteUIHandler> m_overview;
-    TfrmUpdate* m_updateDialog = nullptr;
 };
 
 // Texts held for other screens.

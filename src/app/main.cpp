@@ -3,7 +3,6 @@
 #include "core/LoadSave.h"
 #include "device/MyDevFunctions.h"
 #include "ui/common/HintWindow.h"
-#include "ui/controls/PictureBox.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -26,8 +25,7 @@ int main(int argc, char** argv)
     {
         TMainForm window;
         guard.OnActivate = [&window] { window.BringToFront(); };
-        if (GetLoadSave()->LanguageIndex == 0)
-            window.imgLogo->hide();
+        window.HideLogoForDutch();
         window.show();
         QTimer::singleShot(0, &window, [&window] { window.ReportLoadProblems(); });
         result = QApplication::exec();

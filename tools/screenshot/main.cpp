@@ -57,8 +57,7 @@ int shots(const QString& folder)
     QDir().mkpath(folder);
     TMyHintWindow::Install(qApp);
     TMainForm window;
-    if (GetLoadSave()->LanguageIndex == 0)
-        window.imgLogo->hide();
+    window.HideLogoForDutch();
     window.move(40, 40);
     window.show();
     settle(800);
