@@ -9,7 +9,8 @@ class QWidget;
 
 // The screens are laid out in design units of 120 pixels per inch. One scale maps them to
 // pixels so that the 736 x 620 design panel fills the 598 x 504 main panel (13/16).
-// High-DPI screens are handled by Qt's device pixel ratio on top of this.
+// High-DPI screens are handled by Qt's device pixel ratio on top of this. The picture
+// picker is designed at 96 pixels per inch and placed 1:1, without this mapping.
 namespace DesignUnits {
 
 inline constexpr double kScale = 598.0 / 736.0;
