@@ -119,9 +119,7 @@ void TMainForm::FormCreate()
 void TMainForm::connectLinkHooks(THidLink& link)
 {
     link.LangText = [](int row) { return GetLangText(row); };
-    link.Hooks.showNotConnected = [] { ShowMeld(GetLangText(29), GetLangText(31), GetLangText(41), QString()); };
-    link.Hooks.showCannotOpen = [] { ShowMeld(GetLangText(143), GetLangText(144), GetLangText(41), QString()); };
-    link.Hooks.isMessageDialogOpen = [] { return MessageDialog != nullptr; };
+    ConnectMessageDialogHooks(link);
     link.Hooks.enableTimer1 = [this] { Timer1.start(); };
     ConnectUpdateDialogHooks(link);
 }
@@ -136,8 +134,7 @@ void TMainForm::Timer1Timer()
     Timer1.stop();
     TfrmUpdate dialog(link, this, UpdateReconnectTimeoutMs);
     dialog.DeviceModelName = link.DeviceModelName;
-    dialog.setLabel1(GetLangText(1) + link.AttachedProductName() + GetLangText(2) + link.DeviceModelName
-                     + QStringLiteral(" ") + link.RequiredFirmwareVersion);
+    dialog.setLabel1(FirmwareUpdateFirstLine(link));
     dialog.exec();
 }
 

@@ -73,11 +73,11 @@ int shots(const QString& folder)
         settle();
     }
 
-    // The first dimmable device of the first page of rooms.
+    // A dimmable device other than the one selected at start.
     TLoadSave& store = *GetLoadSave();
     for (int r = 0; r < 4; ++r) {
         const RoomRecord& room = store.Rooms[static_cast<std::size_t>(r)];
-        int d = 0;
+        int d = 1;
         while (d < 4 && !(room.Devices[static_cast<std::size_t>(d)].IsUsed() && room.Devices[static_cast<std::size_t>(d)].IsDimmable))
             ++d;
         if (d == 4)

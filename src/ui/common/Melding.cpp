@@ -51,8 +51,25 @@ TGradBtn* makeButton(QWidget* parent, int left, int top)
 
 } // namespace
 
+namespace {
+
+// The window to centre over: the active one, or else the program's visible main window
+// (without a window manager nothing is ever active).
+QWidget* programWindow()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && !qobject_cast<QDialog*>(top) && top->windowType() == Qt::Window)
+            return top;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 TfrmMeld::TfrmMeld(QWidget* parent)
-    : QDialog(parent ? parent : QApplication::activeWindow(), Qt::Dialog | Qt::FramelessWindowHint)
+    : QDialog(parent ? parent : programWindow(), Qt::Dialog | Qt::FramelessWindowHint)
 {
     setModal(true);
     setFixedSize(480, 360);
