@@ -77,6 +77,11 @@ inline void printJson(const QJsonDocument& document)
     std::fputs(document.toJson(QJsonDocument::Indented).constData(), stdout);
 }
 
+struct LocationRecord;
+class QJsonObject;
+// The ten fields of a place, as both the place list and the configuration show them.
+QJsonObject locationJson(const LocationRecord& location);
+
 // The configuration folder the program uses: the program sits beside this tool when
 // installed, or in ../app in the build tree.
 QString ProgramConfigDirectory();

@@ -11,22 +11,6 @@
 
 namespace {
 
-QJsonObject locationJson(const LocationRecord& r)
-{
-    return QJsonObject{
-        {QStringLiteral("Country"), QString::fromStdString(r.Country)},
-        {QStringLiteral("City"), QString::fromStdString(r.City)},
-        {QStringLiteral("LatDegrees"), r.LatDegrees},
-        {QStringLiteral("LatMinutes"), r.LatMinutes},
-        {QStringLiteral("LatSouth"), r.LatSouth},
-        {QStringLiteral("LonDegrees"), r.LonDegrees},
-        {QStringLiteral("LonMinutes"), r.LonMinutes},
-        {QStringLiteral("LonWest"), r.LonWest},
-        {QStringLiteral("TimeZoneHours"), r.TimeZoneHours},
-        {QStringLiteral("TimeZoneWest"), r.TimeZoneWest},
-    };
-}
-
 std::unique_ptr<TLoadSave> openFolder(CliArguments& args)
 {
     QString folder = args.takeOption(QStringLiteral("--dir")).value_or(QString());

@@ -10,22 +10,6 @@
 
 namespace {
 
-QJsonObject locationJson(const LocationRecord& r)
-{
-    return QJsonObject{
-        {QStringLiteral("Country"), QString::fromStdString(r.Country)},
-        {QStringLiteral("City"), QString::fromStdString(r.City)},
-        {QStringLiteral("LatDegrees"), r.LatDegrees},
-        {QStringLiteral("LatMinutes"), r.LatMinutes},
-        {QStringLiteral("LatSouth"), r.LatSouth},
-        {QStringLiteral("LonDegrees"), r.LonDegrees},
-        {QStringLiteral("LonMinutes"), r.LonMinutes},
-        {QStringLiteral("LonWest"), r.LonWest},
-        {QStringLiteral("TimeZoneHours"), r.TimeZoneHours},
-        {QStringLiteral("TimeZoneWest"), r.TimeZoneWest},
-    };
-}
-
 QString describe(const LocationRecord& r)
 {
     return QStringLiteral("%1 %2°%3' %4, %5°%6' %7, UTC%8%9")

@@ -2,11 +2,7 @@
 #include "cli/CliCommon.h"
 #include "cli/DeviceCommands.h"
 
-#include "core/LoadSave.h"
-
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -32,18 +28,6 @@ Rooms, devices and scenes are numbered from 1, as the screens show them.
 )";
 
 } // namespace
-
-QString ProgramConfigDirectory()
-{
-    const QDir here(QCoreApplication::applicationDirPath());
-    for (const QString& candidate : {QStringLiteral("."), QStringLiteral("../app")}) {
-        const QString folder = QDir::cleanPath(here.filePath(candidate));
-        if (QFileInfo(QDir(folder).filePath(QStringLiteral("omnivel"))).isExecutable()
-            || QFileInfo(QDir(folder).filePath(QStringLiteral("omnivel.exe"))).isExecutable())
-            return ConfigDirectoryFor(folder);
-    }
-    return ConfigDirectoryFor(QString());
-}
 
 int main(int argc, char** argv)
 {

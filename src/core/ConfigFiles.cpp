@@ -214,6 +214,28 @@ QString damagedCopyName(const QString& path)
 
 } // namespace
 
+bool TLoadSave::openExisting(QFile& file)
+{
+    // A missing file is a first run, not a fault.
+    if (!file.exists())
+        return false;
+    if (file.open(QIODevice::ReadOnly))
+        return true;
+    reportDamaged(file.fileName(), QStringLiteral("cannot be read (%1)").arg(file.errorString()));
+    return false;
+}
+
+QByteArray TLoadSave::environmentImage() const
+{
+    QByteArray out;
+    Writer w(out);
+    w.lengthBE(kEnvironmentBlock);
+    w.u8(CodeWheels);
+    w.u8(ShowHints);
+    writeLocation(w, Location);
+    return out;
+}
+
 void TLoadSave::reportDamaged(const QString& path, const QString& problem)
 {
     // One report (and one copy) per file, made before anything can overwrite it.
@@ -281,12 +303,8 @@ bool TLoadSave::SaveConfigFile(const QString& path, QString* error)
 bool TLoadSave::LoadConfigFile(const QString& path)
 {
     QFile file(path);
-    if (!file.exists())
+    if (!openExisting(file))
         return false;
-    if (!file.open(QIODevice::ReadOnly)) {
-        reportDamaged(path, QStringLiteral("cannot be read (%1)").arg(file.errorString()));
-        return false;
-    }
 
     const Section rooms = readSection(file, kRoomsBlock);
     const Section scenes = readSection(file, kScenesBlock);
@@ -361,7 +379,7 @@ bool TLoadSave::LoadConfigFile(const QString& path)
             room.Name.clear();
             room.ImageIndex = -1;
             for (DeviceRecord& device : room.Devices)
-                device = DeviceRecord{QString(), -1, 0, 0, -1, 8};
+                device = DeviceRecord::Cleared();
         }
     }
     if (rooms.CutShort || scenes.CutShort || !scenes.Present) {
@@ -414,24 +432,14 @@ bool TLoadSave::LoadConfigFile(const QString& path)
 
 bool TLoadSave::SaveEnvironmentFile(const QString& path, QString* error)
 {
-    QByteArray out;
-    Writer w(out);
-    w.lengthBE(kEnvironmentBlock);
-    w.u8(CodeWheels);
-    w.u8(ShowHints);
-    writeLocation(w, Location);
-    return writeFile(path, out, error);
+    return writeFile(path, environmentImage(), error);
 }
 
 bool TLoadSave::LoadEnvironmentFile(const QString& path)
 {
     QFile file(path);
-    if (!file.exists())
+    if (!openExisting(file))
         return false;
-    if (!file.open(QIODevice::ReadOnly)) {
-        reportDamaged(path, QStringLiteral("cannot be read (%1)").arg(file.errorString()));
-        return false;
-    }
     Section section = readSection(file, kEnvironmentBlock);
     if (!section.Present || section.CutShort || section.Oversized) {
         reportDamaged(path, !section.Present ? QStringLiteral("the file is empty")
@@ -441,11 +449,7 @@ bool TLoadSave::LoadEnvironmentFile(const QString& path)
     if (section.Read < kEnvironmentBlock) {
         // What the file did not give keeps the default of this language, not zeros.
         SetDefaultEnvironment();
-        QByteArray defaults;
-        Writer w(defaults);
-        w.u8(CodeWheels);
-        w.u8(ShowHints);
-        writeLocation(w, Location);
+        const QByteArray defaults = environmentImage().mid(2);
         section.Block.replace(section.Read, kEnvironmentBlock - section.Read,
                               defaults.mid(section.Read, kEnvironmentBlock - section.Read));
     }
@@ -462,13 +466,9 @@ bool TLoadSave::LoadEnvironmentFile(const QString& path)
 bool TLoadSave::LoadPictureListFile(const QString& path, PictureList& list)
 {
     QFile file(path);
-    if (!file.exists())
+    if (!openExisting(file))
         return false;
     QString error;
-    if (!file.open(QIODevice::ReadOnly)) {
-        reportDamaged(path, QStringLiteral("cannot be read (%1)").arg(file.errorString()));
-        return false;
-    }
     PictureList read;
     if (!read.Deserialize(file.readAll(), &error)) {
         reportDamaged(path, error);

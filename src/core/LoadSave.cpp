@@ -135,7 +135,7 @@ void TLoadSave::ClearRoomsAndScenes()
         room.Name.clear();
         room.ImageIndex = -1;
         for (DeviceRecord& device : room.Devices)
-            device = DeviceRecord{QString(), -1, 0, 0, -1, 8};
+            device = DeviceRecord::Cleared();
     }
     for (SceneRecord& scene : Scenes) {
         scene.Name.clear();

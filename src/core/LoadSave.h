@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QFile;
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -27,6 +29,8 @@ struct DeviceRecord {
     std::int32_t DimLevel = 0;
 
     bool IsUsed() const { return !Name.isEmpty() || ImageIndex != -1; }
+    // An unused slot as a first run or a removal leaves it.
+    static DeviceRecord Cleared() { return DeviceRecord{QString(), -1, 0, 0, -1, 8}; }
 };
 
 struct RoomRecord {
@@ -123,6 +127,8 @@ public:
     int RoomCount() const;
 
 private:
+    bool openExisting(QFile& file);
+    QByteArray environmentImage() const; // the whole "environment.dat"
     void reportDamaged(const QString& path, const QString& problem);
 
     QString m_folder;

@@ -42,11 +42,6 @@ private:
     bool m_wasEnabled;
 };
 
-void clearDevice(DeviceRecord& device)
-{
-    device = DeviceRecord{QString(), -1, 0, 0, -1, 8};
-}
-
 } // namespace
 
 // --- tile --------------------------------------------------------------------
@@ -316,7 +311,7 @@ void TRuimteUIHandler::DeleteItem(int index)
     last.Name.clear();
     last.ImageIndex = -1;
     for (DeviceRecord& device : last.Devices)
-        clearDevice(device);
+        device = DeviceRecord::Cleared();
 
     GoToPage(PageIndicator->CurrentPage);
     DeviceHandler->ShowRoom(SelectedIndex());

@@ -1,0 +1,37 @@
+#include "cli/CliCommon.h"
+
+#include "core/LoadSave.h"
+#include "sun/LocationTable.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonObject>
+
+QJsonObject locationJson(const LocationRecord& r)
+{
+    return QJsonObject{
+        {QStringLiteral("Country"), QString::fromStdString(r.Country)},
+        {QStringLiteral("City"), QString::fromStdString(r.City)},
+        {QStringLiteral("LatDegrees"), r.LatDegrees},
+        {QStringLiteral("LatMinutes"), r.LatMinutes},
+        {QStringLiteral("LatSouth"), r.LatSouth},
+        {QStringLiteral("LonDegrees"), r.LonDegrees},
+        {QStringLiteral("LonMinutes"), r.LonMinutes},
+        {QStringLiteral("LonWest"), r.LonWest},
+        {QStringLiteral("TimeZoneHours"), r.TimeZoneHours},
+        {QStringLiteral("TimeZoneWest"), r.TimeZoneWest},
+    };
+}
+
+QString ProgramConfigDirectory()
+{
+    const QDir here(QCoreApplication::applicationDirPath());
+    for (const QString& candidate : {QStringLiteral("."), QStringLiteral("../app")}) {
+        const QString folder = QDir::cleanPath(here.filePath(candidate));
+        if (QFileInfo(QDir(folder).filePath(QStringLiteral("omnivel"))).isExecutable()
+            || QFileInfo(QDir(folder).filePath(QStringLiteral("omnivel.exe"))).isExecutable())
+            return ConfigDirectoryFor(folder);
+    }
+    return ConfigDirectoryFor(QString());
+}
