@@ -2,11 +2,18 @@
 
 #include "app/BaseForm.h"
 #include "app/SingleInstance.h"
+#include "app/UpdateFlash.h"
+#include "core/Language.h"
+#include "ui/common/Melding.h"
+#include "ui/controls/GradBtn.h"
 #include "core/LoadSave.h"
 #include "device/MyDevFunctions.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/RoundPanel.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QSettings>
 #include <QTest>
 #include <QTemporaryDir>
@@ -105,4 +112,51 @@ TEST_F(MainForm, NavigationKeysGoToTheHandlerAndNeverMoveTheFocus)
     QTest::keyClick(&window, Qt::Key_Tab);
     EXPECT_EQ(keys, (std::vector<int>{40, 38, 9}));
     EXPECT_EQ(QApplication::focusWidget(), focused);
+}
+
+TEST_F(MainForm, Timer1OpensTheUpdateAndTheControllerComesBackUpdated)
+{
+    qputenv("OMNIVEL_SIMULATOR", "old");
+    ReloadLoadSave();
+    TMainForm window;
+    window.show();
+    ASSERT_TRUE(window.Timer1.isActive());
+    QString finalLine;
+    NextModal answer([&](QWidget* dialog) {
+        auto* update = qobject_cast<TfrmUpdate*>(dialog);
+        ASSERT_NE(update, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return update->btnQuit->isEnabled(); }, 20000));
+        finalLine = update->Label1->text();
+        QTest::mouseClick(update->btnQuit, Qt::LeftButton);
+    }, 5000, "TfrmUpdate");
+    window.Timer1Timer();
+    EXPECT_TRUE(answer.Answered());
+    EXPECT_FALSE(window.Timer1.isActive());
+    EXPECT_EQ(finalLine, QStringLiteral("Omnivel") + GetLangText(74));
+    EXPECT_TRUE(GetHidLink().DeviceConnected);
+    EXPECT_FALSE(GetHidLink().FirmwareUpdateActive);
+}
+
+TEST_F(MainForm, ADamagedFileIsReportedOnceTheWindowIsUp)
+{
+    QFile damaged(QDir(folder.path()).filePath(QStringLiteral("omnivel.dat")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a configuration");
+    damaged.close();
+    ReloadLoadSave();
+    TMainForm window;
+    window.show();
+    QString line1;
+    QString line2;
+    NextModal answer([&](QWidget* dialog) {
+        auto* meld = qobject_cast<TfrmMeld*>(dialog);
+        ASSERT_NE(meld, nullptr);
+        line1 = meld->Label1->text();
+        line2 = meld->Label2->text();
+        QTest::mouseClick(meld->btn1, Qt::LeftButton);
+    }, 5000, "TfrmMeld");
+    window.ReportLoadProblems();
+    EXPECT_TRUE(answer.Answered());
+    EXPECT_EQ(line1, GetLangText(145) + QStringLiteral("omnivel.dat"));
+    EXPECT_EQ(line2, GetLangText(146) + QStringLiteral("omnivel.dat.damaged"));
 }
