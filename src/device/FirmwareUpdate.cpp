@@ -141,6 +141,8 @@ FirmwareUpdateOutcome TFirmwareUpdate::updateprog()
     if (lost())
         return linkLostEnd();
     verifyflash();
+    if (lost()) // gone while the verify error box was open
+        return linkLostEnd();
 
     m_link.FirmwareUpdateActive = true;
     m_link.OutReport.fill(0);

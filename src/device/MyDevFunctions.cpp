@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -136,20 +137,31 @@ void THidLink::HandleDeviceChange(QObject* sender)
         return;
     m_changeTimer.stop(); // this pass covers the notifications so far
 
+    const std::vector<HidDeviceInfo> devices = m_backend ? m_backend->enumerate() : std::vector<HidDeviceInfo>{};
+    if (updateOwnsDevice()) {
+        // A pass while the update runs (one of its error boxes is open) leaves the update's
+        // own handle alone: closing it and taking the first candidate again could hand the
+        // rest of the pages to another controller, and the update needs no second Timer1.
+        if (std::find(devices.begin(), devices.end(), CurrentDeviceInfo) != devices.end())
+            return;
+        // Its controller is gone: count the loss, so the update stops and says so instead
+        // of sending the rest into nothing.
+        DeviceConnected = false;
+        ++m_lossCount;
+        emit linkStateChanged();
+    }
+
     ReleaseDevice();
     m_candidateUnopenable = false;
-    if (m_backend) {
-        const std::vector<HidDeviceInfo> devices = m_backend->enumerate();
-        for (int i = 0; i < static_cast<int>(devices.size()); ++i) {
-            if (!MatchController(devices[static_cast<std::size_t>(i)], i))
-                break;
-        }
+    for (int i = 0; i < static_cast<int>(devices.size()); ++i) {
+        if (!MatchController(devices[static_cast<std::size_t>(i)], i))
+            break;
     }
 
     if (CurrentHidDevice) {
         const int version = CurrentDeviceInfo.VersionNumber;
         AttachedFirmwareVersion = QStringLiteral("%1.%2").arg(version >> 8).arg(version & 0xFF);
-        if (CurrentDeviceInfo.ProductId == ApplicationProductId && AttachedFirmwareVersion == RequiredFirmwareVersion) {
+        if (!needsUpdate(CurrentDeviceInfo)) {
             if (Hooks.updateDialogVisible && Hooks.updateDialogVisible() && Hooks.onControllerUpdated)
                 Hooks.onControllerUpdated(DeviceModelName + LangText(kUpdatedRow), LangText(kReadyRow));
             DeviceConnected = true;
@@ -157,13 +169,10 @@ void THidLink::HandleDeviceChange(QObject* sender)
             SendClock();
             CheckControllerAddress();
         } else {
-            // The application command set must never reach a boot loader ('E' erases there),
-            // so the link stays closed to it, unless a running update owns it (a pass runs
-            // while one of the update's error boxes is open).
-            if (!FirmwareUpdateActive) {
-                DeviceConnected = false;
-                emit linkStateChanged();
-            }
+            // The application command set must never reach a boot loader ('E' erases there);
+            // the update marks the link connected when it starts.
+            DeviceConnected = false;
+            emit linkStateChanged();
             if (Hooks.enableTimer1)
                 Hooks.enableTimer1();
         }
@@ -226,9 +235,25 @@ void THidLink::CheckControllerAddress()
     WriteReport(OutReport);
 }
 
+bool THidLink::needsUpdate(const HidDeviceInfo& device) const
+{
+    const int version = device.VersionNumber;
+    return device.ProductId != ApplicationProductId
+        || QStringLiteral("%1.%2").arg(version >> 8).arg(version & 0xFF) != RequiredFirmwareVersion;
+}
+
+bool THidLink::updateOwnsDevice() const
+{
+    // From Timer1's tick to 'X' (after which the update clears DeviceConnected) the open
+    // controller is the one being updated; once it is back with the required firmware the
+    // passes are ordinary again.
+    return FirmwareUpdateActive && DeviceConnected && CurrentHidDevice && needsUpdate(CurrentDeviceInfo);
+}
+
 bool THidLink::BeginFirmwareUpdate()
 {
-    if (!CurrentHidDevice || FirmwareUpdateActive)
+    // A tick left over from an earlier pass must not update a controller that is up to date.
+    if (!CurrentHidDevice || FirmwareUpdateActive || !needsUpdate(CurrentDeviceInfo))
         return false;
     FirmwareUpdateActive = true;
     DeviceConnected = true;

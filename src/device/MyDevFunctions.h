@@ -81,8 +81,9 @@ public:
     void HandleDeviceChange(QObject* sender);
     void CheckControllerAddress();
 
-    // Timer1's tick: when a controller is open and no update runs, marks the update active
-    // and the link connected and answers true (the caller stops Timer1 and opens the dialog).
+    // Timer1's tick: when a controller that needs new firmware is open and no update runs,
+    // marks the update active and the link connected and answers true (the caller stops
+    // Timer1 and opens the dialog).
     bool BeginFirmwareUpdate();
     // The update dialog's OK button.
     void EndFirmwareUpdate() { FirmwareUpdateActive = false; }
@@ -109,6 +110,10 @@ signals:
 
 private:
     void linkLost(bool deviceGone);
+    // A boot loader, or an application firmware other than RequiredFirmwareVersion.
+    bool needsUpdate(const HidDeviceInfo& device) const;
+    // The running firmware update works on CurrentHidDevice.
+    bool updateOwnsDevice() const;
     void scheduleDeviceChange();
     void onBackendChanged();
     bool readReply(HidReport& buffer);

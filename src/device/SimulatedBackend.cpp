@@ -37,19 +37,21 @@ void SimulatedHidBackend::notifyLater()
     QMetaObject::invokeMethod(this, &HidBackend::devicesChanged, Qt::QueuedConnection);
 }
 
-SimulatedController& SimulatedHidBackend::addController(std::shared_ptr<SimulatedController> controller)
+SimulatedController& SimulatedHidBackend::addController(std::shared_ptr<SimulatedController> controller, Order order)
 {
     SimulatedController* c = controller.get();
+    c->Port = static_cast<int>(m_controllers.size()) + 1;
     c->PresenceChanged = [this] { notifyLater(); };
     c->ScheduleReturn = [this, c](int delayMs) { QTimer::singleShot(delayMs, this, [c] { c->comeBack(); }); };
-    m_entries.push_back({{}, controller});
+    m_entries.insert(order == Order::First ? m_entries.begin() : m_entries.end(), Entry{{}, controller});
     m_controllers.push_back(std::move(controller));
     return *c;
 }
 
-SimulatedController& SimulatedHidBackend::addController(SimulatedController::Mode mode, std::uint16_t version)
+SimulatedController& SimulatedHidBackend::addController(SimulatedController::Mode mode, std::uint16_t version,
+                                                        Order order)
 {
-    return addController(std::make_shared<SimulatedController>(mode, version));
+    return addController(std::make_shared<SimulatedController>(mode, version), order);
 }
 
 void SimulatedHidBackend::addOtherDevice(const HidDeviceInfo& device)

@@ -13,10 +13,15 @@ class SimulatedHidBackend : public HidBackend {
 public:
     explicit SimulatedHidBackend(QObject* parent = nullptr);
 
-    // Adds a controller (present at once) and returns it.
-    SimulatedController& addController(std::shared_ptr<SimulatedController> controller);
+    // Where a device added later shows up in the enumeration: hidraw numbers are reused, so
+    // a newcomer can come before the devices that were already there.
+    enum class Order { Last, First };
+
+    // Adds a controller (present at once, no notification) and returns it.
+    SimulatedController& addController(std::shared_ptr<SimulatedController> controller, Order order = Order::Last);
     SimulatedController& addController(SimulatedController::Mode mode = SimulatedController::Mode::Application,
-                                       std::uint16_t version = SimulatedController::kRequiredVersion);
+                                       std::uint16_t version = SimulatedController::kRequiredVersion,
+                                       Order order = Order::Last);
     // Another HID device; opening it works, it never answers.
     void addOtherDevice(const HidDeviceInfo& device);
     void removeOtherDevice(const QString& path);

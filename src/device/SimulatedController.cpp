@@ -43,7 +43,7 @@ HidDeviceInfo SimulatedController::info() const
     d.VersionNumber = boot ? BootLoaderVersion : ApplicationVersion;
     d.ClassGuid = ClassGuid;
     d.ProductName = boot ? QStringLiteral("Omnivel Bootloader") : QStringLiteral("Omnivel");
-    d.Path = QStringLiteral("sim:omnivel:%1").arg(Generation);
+    d.Path = QStringLiteral("sim:omnivel:%1:%2").arg(Port).arg(Generation);
     return d;
 }
 

@@ -68,6 +68,7 @@ public:
     int RestartDelayMs = 300;                // time away after 'X'
 
     bool Present = true;
+    int Port = 1;       // where it is plugged in; two controllers never share a path
     int Generation = 1; // a restart makes a new device with a new path
 
     // Called when the controller leaves (unplug, restart) or comes back.

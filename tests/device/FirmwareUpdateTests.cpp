@@ -164,23 +164,86 @@ TEST_F(Update, AWrongEraseChecksumIsReportedAndTheUpdateGoesOn)
     EXPECT_EQ(c.Flash, demoImage());
 }
 
-TEST_F(Update, ADeviceChangeWhileAnErrorBoxIsOpenDoesNotDisturbTheUpdate)
+// A device change while one of the update's error boxes is open (the box runs the event
+// loop, so a detection pass runs inside the update).
+struct ErrorBoxCase {
+    const char* name;
+    bool eraseFault; // else a wrong read-back byte at 0x1234
+    enum Change { MousePlugged, ControllerEnumeratedFirst, UpdatedControllerUnplugged } change;
+    FirmwareUpdateOutcome outcome;
+    const char* secondError; // after the fault's own box; nullptr: none
+};
+
+class UpdateErrorBox : public Update, public ::testing::WithParamInterface<ErrorBoxCase> {};
+
+TEST_P(UpdateErrorBox, ADeviceChangeWhileAnErrorBoxIsOpenDoesNotDisturbTheUpdate)
 {
+    const ErrorBoxCase& p = GetParam();
     SimulatedController& c = addController(Mode::BootLoader);
-    c.Faults.WrongEraseChecksum = true;
-    view.whileErrorShown = [this] {
-        HidDeviceInfo mouse;
-        mouse.VendorId = 0x046D;
-        mouse.ClassGuid = QString::fromLatin1(kHidClassGuid);
-        mouse.Path = QStringLiteral("mouse");
-        backend->addOtherDevice(mouse);
+    c.Faults.WrongEraseChecksum = p.eraseFault;
+    c.Faults.CorruptReadBackAddress = p.eraseFault ? -1 : 0x1234;
+    SimulatedController* other = nullptr;
+    bool changed = false;
+    view.whileErrorShown = [&] {
+        if (changed) // the box the link's loss brings is only answered
+            return;
+        changed = true;
+        switch (p.change) {
+        case ErrorBoxCase::MousePlugged: {
+            HidDeviceInfo mouse;
+            mouse.VendorId = 0x046D;
+            mouse.ClassGuid = QString::fromLatin1(kHidClassGuid);
+            mouse.Path = QStringLiteral("mouse");
+            backend->addOtherDevice(mouse);
+            break;
+        }
+        case ErrorBoxCase::ControllerEnumeratedFirst:
+            // Another controller waiting for its update, ahead of ours in the enumeration.
+            other = &backend->addController(Mode::BootLoader, SimulatedController::kBootLoaderVersion,
+                                            SimulatedHidBackend::Order::First);
+            backend->notifyLater();
+            break;
+        case ErrorBoxCase::UpdatedControllerUnplugged: c.unplug(); break;
+        }
         Settle();
     };
-    EXPECT_EQ(run(), FirmwareUpdateOutcome::WaitingForReconnection);
-    EXPECT_EQ(view.errors, QStringList({"Error erasing"}));
-    EXPECT_EQ(c.Flash, demoImage());
+
+    EXPECT_EQ(run(), p.outcome);
+    QStringList errors = {p.eraseFault ? QStringLiteral("Error erasing") : QStringLiteral("Verify error at address: 1234")};
+    if (p.secondError)
+        errors << QString::fromLatin1(p.secondError);
+    EXPECT_EQ(view.errors, errors);
     EXPECT_EQ(notConnectedShown, 0);
+    EXPECT_EQ(timer1Enabled, 1) << "the controller under update queues no second update";
+    if (other) {
+        EXPECT_TRUE(other->Received.empty());
+    }
+    if (p.outcome == FirmwareUpdateOutcome::WaitingForReconnection) {
+        EXPECT_EQ(c.Flash, demoImage());
+        EXPECT_EQ(Letters(c.Received).back(), 'X');
+        if (p.change == ErrorBoxCase::MousePlugged) {
+            EXPECT_TRUE(WaitUntil([&] { return !updatedLines.isEmpty(); }));
+            EXPECT_TRUE(link.DeviceConnected);
+        }
+    } else {
+        EXPECT_NE(Letters(c.Received).back(), 'X'); // page data may hold an 'X' byte
+        EXPECT_TRUE(view.quitEnabled);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, UpdateErrorBox,
+    ::testing::Values(
+        ErrorBoxCase{"EraseMouse", true, ErrorBoxCase::MousePlugged, FirmwareUpdateOutcome::WaitingForReconnection, nullptr},
+        ErrorBoxCase{"EraseOtherControllerFirst", true, ErrorBoxCase::ControllerEnumeratedFirst,
+                     FirmwareUpdateOutcome::WaitingForReconnection, nullptr},
+        ErrorBoxCase{"EraseUnplugged", true, ErrorBoxCase::UpdatedControllerUnplugged, FirmwareUpdateOutcome::LinkLost,
+                     "The Omnivel is not connected"},
+        ErrorBoxCase{"VerifyMouse", false, ErrorBoxCase::MousePlugged, FirmwareUpdateOutcome::WaitingForReconnection,
+                     nullptr},
+        ErrorBoxCase{"VerifyUnplugged", false, ErrorBoxCase::UpdatedControllerUnplugged,
+                     FirmwareUpdateOutcome::LinkLost, "The Omnivel is not connected"}),
+    [](const ::testing::TestParamInfo<ErrorBoxCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Update, AControllerThatNeverComesBackLeavesTheDialogWaiting)
 {
@@ -202,7 +265,7 @@ TEST_F(Update, UnpluggedDuringProgrammingStopsAndSaysSoOnce)
     EXPECT_EQ(run(), FirmwareUpdateOutcome::LinkLost);
     EXPECT_EQ(view.errors, QStringList({"The Omnivel is not connected"}));
     EXPECT_TRUE(view.quitEnabled);
-    EXPECT_EQ(Letters(c.Received).find('X'), std::string::npos);
+    EXPECT_NE(Letters(c.Received).back(), 'X');
     Settle(50);
     EXPECT_EQ(notConnectedShown, 0); // the update is still active
 }

@@ -231,6 +231,15 @@ TEST_F(Detection, Timer1OpensTheUpdateOnceWhileAControllerIsOpen)
     EXPECT_FALSE(link.FirmwareUpdateActive);
 }
 
+TEST_F(Detection, ATimer1TickLeftOverNeverUpdatesAControllerWithTheRequiredFirmware)
+{
+    addController();
+    start();
+    EXPECT_FALSE(link.BeginFirmwareUpdate());
+    EXPECT_FALSE(link.FirmwareUpdateActive);
+    EXPECT_TRUE(link.DeviceConnected);
+}
+
 TEST_F(Detection, TheReturningControllerCompletesTheVisibleUpdateDialog)
 {
     SimulatedController& c = addController();
