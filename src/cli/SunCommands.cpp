@@ -5,6 +5,7 @@
 #include "sun/Sunrise.h"
 
 #include <QDate>
+#include <cstdio>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -66,8 +67,10 @@ Place takePlace(CliArguments& args)
         if (index < 0)
             throw UsageError{QStringLiteral("unknown country '%1'").arg(*country)};
         const LocationRecord r = ToRecord(LocationTable()[static_cast<std::size_t>(index)]);
+        // As in the program: a place that is not in the table gives the country's own location.
         if (r.City != city->toStdString())
-            throw UsageError{QStringLiteral("no place '%1' in %2").arg(*city, *country)};
+            std::fprintf(stderr, "omnivel-cli: no place '%s' in %s: using its own location (%s)\n",
+                         city->toUtf8().constData(), country->toUtf8().constData(), r.City.c_str());
         return {r.latitude(), r.longitude(), r.timeZone()};
     }
     const double lat = args.takeNumber(QStringLiteral("--lat"), -90, 90);
