@@ -10,7 +10,9 @@
 
 #include <cerrno>
 #include <cstring>
+#if defined(Q_OS_UNIX)
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -161,7 +163,12 @@ std::unique_ptr<HidDevice> HidApiBackend::open(const HidDeviceInfo& device, HidO
     hid_device* handle = m_initialised ? hid_open_path(path.constData()) : nullptr;
     if (!handle) {
         if (error) {
+#if defined(Q_OS_UNIX)
+            // On Linux the node exists but is not ours until the udev rule is installed.
             const bool denied = ::access(path.constData(), R_OK | W_OK) != 0 && errno == EACCES;
+#else
+            const bool denied = false;
+#endif
             *error = denied ? HidOpenError::NoPermission : HidOpenError::Failed;
         }
         return nullptr;
