@@ -373,3 +373,35 @@ TEST_F(Overview, AFailedSaveAtExitIsShownAndTheUserMayStay)
     }
     EXPECT_EQ(quits, 1);
 }
+
+TEST_F(Overview, SettingsClosedAfterTheStoreWasReplacedShowsTheNewConfiguration)
+{
+    addRooms(2, 1);
+    store().CustomRuimteImageList.Add(QImage(130, 80, QImage::Format_RGB32));
+    store().CustomRuimteImageList.Add(QImage(130, 80, QImage::Format_RGB32));
+    connect(false);
+    open();
+    clickRoom(1);
+
+    // A named configuration was loaded: other files, a new store.
+    {
+        TLoadSave other(folder.path());
+        other.ClearRoomsAndScenes();
+        other.Rooms[0].Name = QStringLiteral("Veranda");
+        QImage green(130, 80, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        other.Rooms[0].ImageIndex = other.CustomRuimteImageList.Add(green);
+        other.ShowHints = 0;
+        ASSERT_TRUE(other.SaveAll().empty());
+    }
+    ReloadLoadSave();
+    overview->SettingsClosed(true);
+
+    EXPECT_EQ(overview->SelectedIndex(), 0);
+    EXPECT_EQ(overview->Tiles[0]->Caption->text(), QStringLiteral("Veranda"));
+    EXPECT_EQ(overview->Tiles[0]->Picture->Picture().pixel(5, 5), qRgb(0, 255, 0));
+    EXPECT_TRUE(overview->Tiles[1]->Caption->text().isEmpty());
+    EXPECT_EQ(overview->UsedPictures, &store().CustomRuimteImageList);
+    EXPECT_EQ(overview->DeviceHandler->UsedPictures, &store().CustomAppImageList);
+    EXPECT_TRUE(mainPanel.findChild<QWidget*>(QStringLiteral("pnlRuimteApparaat"))->toolTip().isEmpty());
+}

@@ -225,7 +225,6 @@ void TRuimteUIHandler::ReloadImages()
     Library = &store().RuimteImageList;
     UsedPictures = &store().CustomRuimteImageList;
     DeviceHandler->ReloadImages();
-    PageIndicator->CurrentPage = -1;
     GoToPage(0);
     SelectTile(Tiles[0]->Background);
 }
@@ -462,7 +461,6 @@ void TAppUIHandler::ReloadImages()
 {
     Library = &store().AppImageList;
     UsedPictures = &store().CustomAppImageList;
-    PageIndicator->CurrentPage = -1;
     GoToPage(0);
 }
 
