@@ -106,7 +106,6 @@ void TMainForm::FormCreate()
 
     m_overview = std::make_unique<TRuimteUIHandler>(MainPanel, ButtonPanel);
     m_overview->ShowOverview();
-    m_overview->ApplyHintSetting();
 
     THidLink& link = GetHidLink();
     link.DeviceModelName = QStringLiteral("Omnivel");

@@ -2,6 +2,7 @@
 
 #include "device/MyDevFunctions.h"
 #include "ui/common/Artwork.h"
+#include "ui/common/DialogPlacement.h"
 #include "ui/common/FitText.h"
 #include "ui/common/RoundForm.h"
 #include "ui/common/Utilities.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
-#include <QScreen>
 
 TfrmUpdate* UpdateDialog = nullptr;
 
@@ -32,7 +32,7 @@ QFont arialPx(int pixels)
 } // namespace
 
 TfrmUpdate::TfrmUpdate(THidLink& link, QWidget* parent, int reconnectTimeoutMs)
-    : QDialog(parent ? parent : QApplication::activeWindow(), Qt::Dialog | Qt::FramelessWindowHint)
+    : QDialog(parent ? parent : ProgramWindow(), Qt::Dialog | Qt::FramelessWindowHint)
     , DeviceModelName(link.DeviceModelName)
     , m_link(link)
 {
@@ -101,13 +101,7 @@ void TfrmUpdate::SetFirmwareLines(const QStringList& lines)
 
 void TfrmUpdate::showEvent(QShowEvent* e)
 {
-    QRect area;
-    if (parentWidget())
-        area = parentWidget()->window()->frameGeometry();
-    else if (QScreen* screen = QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    if (area.isValid())
-        move(area.center() - QPoint(width() / 2, height() / 2));
+    CentreOverParent(this);
     QDialog::showEvent(e);
     // FormActivate: the update starts once the dialog is on the screen.
     if (!m_started) {

@@ -35,3 +35,13 @@ QString ProgramConfigDirectory()
     }
     return ConfigDirectoryFor(QString());
 }
+
+std::unique_ptr<TLoadSave> OpenConfigFolder(CliArguments& args)
+{
+    QString folder = args.takeOption(QStringLiteral("--dir")).value_or(QString());
+    if (folder.isEmpty())
+        folder = ProgramConfigDirectory();
+    else if (!QFileInfo(folder).isDir())
+        throw UsageError{QStringLiteral("'%1' is not a folder").arg(folder)};
+    return std::make_unique<TLoadSave>(QDir(folder).absolutePath(), TLoadSave::DamagedFiles::LeaveAlone);
+}

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 // A bad command line: the message is printed and the program exits with code 2.
@@ -85,6 +86,11 @@ QJsonObject locationJson(const LocationRecord& location);
 // The configuration folder the program uses: the program sits beside this tool when
 // installed, or in ../app in the build tree.
 QString ProgramConfigDirectory();
+
+class TLoadSave;
+// The store of the folder given with --dir (default: the program's), loaded without
+// writing anything to it. A --dir that is not a folder is a usage error.
+std::unique_ptr<TLoadSave> OpenConfigFolder(CliArguments& args);
 
 int RunSunCommand(const QString& command, const QStringList& arguments);
 int RunConfigCommand(const QStringList& arguments);

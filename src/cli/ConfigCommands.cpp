@@ -11,20 +11,10 @@
 
 namespace {
 
-std::unique_ptr<TLoadSave> openFolder(CliArguments& args)
-{
-    QString folder = args.takeOption(QStringLiteral("--dir")).value_or(QString());
-    if (folder.isEmpty())
-        folder = ProgramConfigDirectory();
-    else if (!QFileInfo(folder).isDir())
-        throw UsageError{QStringLiteral("'%1' is not a folder").arg(folder)};
-    return std::make_unique<TLoadSave>(QDir(folder).absolutePath(), TLoadSave::DamagedFiles::LeaveAlone);
-}
-
 int show(CliArguments& args)
 {
     const bool json = args.takeFlag(QStringLiteral("--json"));
-    const std::unique_ptr<TLoadSave> store = openFolder(args);
+    const std::unique_ptr<TLoadSave> store = OpenConfigFolder(args);
     args.expectNoMore();
 
     QJsonArray rooms;
@@ -278,7 +268,7 @@ private:
 
 int check(CliArguments& args)
 {
-    const std::unique_ptr<TLoadSave> store = openFolder(args);
+    const std::unique_ptr<TLoadSave> store = OpenConfigFolder(args);
     args.expectNoMore();
     const QStringList problems = Checker(*store).run();
     for (const QString& line : problems)

@@ -29,16 +29,6 @@ QString english(int row)
     return LanguageText(row, kEnglish);
 }
 
-std::unique_ptr<TLoadSave> openStore(CliArguments& args)
-{
-    QString folder = args.takeOption(QStringLiteral("--dir")).value_or(QString());
-    if (folder.isEmpty())
-        folder = ProgramConfigDirectory();
-    else if (!QFileInfo(folder).isDir())
-        throw UsageError{QStringLiteral("'%1' is not a folder").arg(folder)};
-    return std::make_unique<TLoadSave>(QDir(folder).absolutePath(), TLoadSave::DamagedFiles::LeaveAlone);
-}
-
 QJsonArray byteArray(const std::uint8_t* bytes, int count)
 {
     QJsonArray array;
@@ -62,7 +52,7 @@ void warnLoadProblems(const TLoadSave& store)
 int timerImage(CliArguments& args)
 {
     const bool json = args.takeFlag(QStringLiteral("--json"));
-    const std::unique_ptr<TLoadSave> store = openStore(args);
+    const std::unique_ptr<TLoadSave> store = OpenConfigFolder(args);
     args.expectNoMore();
     warnLoadProblems(*store);
     THidLink link; // never connected: only the encoder runs
@@ -83,7 +73,7 @@ int timerImage(CliArguments& args)
 int sceneImage(CliArguments& args)
 {
     const bool json = args.takeFlag(QStringLiteral("--json"));
-    const std::unique_ptr<TLoadSave> store = openStore(args);
+    const std::unique_ptr<TLoadSave> store = OpenConfigFolder(args);
     args.expectNoMore();
     warnLoadProblems(*store);
     THidLink link;
@@ -342,7 +332,7 @@ int controller(const QStringList& arguments)
     std::unique_ptr<HidBackend> backend = takeBackend(words);
     CliArguments rest(words);
     const bool json = rest.takeFlag(QStringLiteral("--json"));
-    const std::unique_ptr<TLoadSave> store = openStore(rest);
+    const std::unique_ptr<TLoadSave> store = OpenConfigFolder(rest);
     QStringList positional = rest.rest();
     if (positional.isEmpty())
         throw UsageError{QStringLiteral("usage: controller status|verify|send|switch|run-scene ...")};

@@ -3,6 +3,7 @@
 #include "core/Language.h"
 #include "device/MyDevFunctions.h"
 #include "ui/common/Artwork.h"
+#include "ui/common/DialogPlacement.h"
 #include "ui/common/FitText.h"
 #include "ui/common/RoundForm.h"
 #include "ui/common/Utilities.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QScreen>
 
 #include <cmath>
 
@@ -51,25 +51,8 @@ TGradBtn* makeButton(QWidget* parent, int left, int top)
 
 } // namespace
 
-namespace {
-
-// The window to centre over: the active one, or else the program's visible main window
-// (without a window manager nothing is ever active).
-QWidget* programWindow()
-{
-    if (QWidget* active = QApplication::activeWindow())
-        return active;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->isVisible() && !qobject_cast<QDialog*>(top) && top->windowType() == Qt::Window)
-            return top;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 TfrmMeld::TfrmMeld(QWidget* parent)
-    : QDialog(parent ? parent : programWindow(), Qt::Dialog | Qt::FramelessWindowHint)
+    : QDialog(parent ? parent : ProgramWindow(), Qt::Dialog | Qt::FramelessWindowHint)
 {
     setModal(true);
     setFixedSize(480, 360);
@@ -140,24 +123,13 @@ void TfrmMeld::closeEvent(QCloseEvent* e)
 
 void TfrmMeld::showEvent(QShowEvent* e)
 {
-    centreOverParent();
+    CentreOverParent(this);
     QDialog::showEvent(e);
 }
 
 void TfrmMeld::paintEvent(QPaintEvent*)
 {
     // Image1 covers the whole dialog; nothing else to paint.
-}
-
-void TfrmMeld::centreOverParent()
-{
-    QRect area;
-    if (parentWidget())
-        area = parentWidget()->window()->frameGeometry();
-    else if (QScreen* screen = QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    if (area.isValid())
-        move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
 int ShowMeld(const QString& line1, const QString& line2, const QString& caption1, const QString& caption2)

@@ -41,9 +41,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
-
-private:
-    void centreOverParent();
 };
 
 // The dialog currently shown, or null. The device link ignores device changes meanwhile.

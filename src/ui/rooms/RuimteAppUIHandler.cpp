@@ -161,6 +161,29 @@ void TRuimteAppUIHandler::clearTile(int tile)
     t.Picture->update();
 }
 
+void TRuimteAppUIHandler::copyLibraryPicture(const PictureList& library, PictureList& used, int libraryIndex,
+                                             std::int32_t& imageIndex)
+{
+    const TilePicture* picture = library.Find(libraryIndex);
+    if (!picture)
+        return;
+    // The item's own entry is replaced in place; an item without one (or whose entry was
+    // lost with its picture file) gets a new one.
+    if (used.Find(imageIndex))
+        used.Replace(imageIndex, picture->Image, picture->Key);
+    else
+        imageIndex = used.Add(picture->Image, picture->Key);
+}
+
+void TRuimteAppUIHandler::showEditedTile(const QString& caption, bool imageChanged, int imageIndex)
+{
+    TRuimteAppUI& tile = *Tiles[static_cast<std::size_t>(SelectedTile)];
+    tile.Caption->setText(caption);
+    if (imageChanged && UsedPictures->Find(imageIndex))
+        tile.Picture->SetPicture(*UsedPictures->Find(imageIndex));
+    GoToPage(PageIndicator->CurrentPage);
+}
+
 // --- rooms row ----------------------------------------------------------------
 
 TRuimteUIHandler::TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel)
@@ -283,20 +306,11 @@ void TRuimteUIHandler::ApplyEdit(const QString& description, int imageIndex, boo
         return;
     }
     RoomRecord& room = s.Rooms[static_cast<std::size_t>(selected)];
-    if (imageChanged && s.RuimteImageList.Find(imageIndex)) {
-        const TilePicture& picture = *s.RuimteImageList.Find(imageIndex);
-        if (room.ImageIndex == -1 || !s.CustomRuimteImageList.Find(room.ImageIndex))
-            room.ImageIndex = s.CustomRuimteImageList.Add(picture.Image, picture.Key);
-        else
-            s.CustomRuimteImageList.Replace(room.ImageIndex, picture.Image, picture.Key);
-    }
+    if (imageChanged)
+        copyLibraryPicture(s.RuimteImageList, s.CustomRuimteImageList, imageIndex, room.ImageIndex);
     if (!description.isEmpty())
         room.Name = description.left(kMaxNameLength);
-    TRuimteAppUI& tile = *Tiles[static_cast<std::size_t>(SelectedTile)];
-    tile.Caption->setText(description);
-    if (imageChanged && UsedPictures->Find(room.ImageIndex))
-        tile.Picture->SetPicture(*UsedPictures->Find(room.ImageIndex));
-    GoToPage(PageIndicator->CurrentPage);
+    showEditedTile(description, imageChanged, room.ImageIndex);
 }
 
 void TRuimteUIHandler::DeleteItem(int index)
@@ -367,7 +381,7 @@ TAppUIHandler::TAppUIHandler(QWidget* mainPanel, QWidget* buttonPanel, TRuimteAp
     : TRuimteAppUIHandler(mainPanel, buttonPanel, form, false, form->Apparaten)
     , Owner(owner)
 {
-    form->pnlRuimteApparaat->setToolTip(store().ShowHints ? GetLangText(48) : QString());
+    owner->ApplyHintSetting();
     Library = &store().AppImageList;
     UsedPictures = &store().CustomAppImageList;
 }
@@ -396,8 +410,7 @@ void TAppUIHandler::EditTile(QWidget* control)
 {
     if (!CanSelect(control) || !Editor)
         return;
-    const DeviceRecord& device =
-        store().Rooms[static_cast<std::size_t>(CurrentRoom)].Devices[static_cast<std::size_t>(SelectedIndex())];
+    const DeviceRecord& device = selectedDevice();
     EditorRequest request;
     request.Description = device.Name;
     request.ImageIndex = device.ImageIndex;
@@ -474,22 +487,13 @@ void TAppUIHandler::ApplyEdit(const QString& description, int imageIndex, bool i
         if (imageIndex == -1) {
             DeleteItem(selected);
         } else {
-            if (imageChanged && s.AppImageList.Find(imageIndex)) {
-                const TilePicture& picture = *s.AppImageList.Find(imageIndex);
-                if (device.ImageIndex == -1 || !s.CustomAppImageList.Find(device.ImageIndex))
-                    device.ImageIndex = s.CustomAppImageList.Add(picture.Image, picture.Key);
-                else
-                    s.CustomAppImageList.Replace(device.ImageIndex, picture.Image, picture.Key);
-            }
-            TRuimteAppUI& tile = *Tiles[static_cast<std::size_t>(SelectedTile)];
-            tile.Caption->setText(description);
-            if (imageChanged && UsedPictures->Find(device.ImageIndex))
-                tile.Picture->SetPicture(*UsedPictures->Find(device.ImageIndex));
+            if (imageChanged)
+                copyLibraryPicture(s.AppImageList, s.CustomAppImageList, imageIndex, device.ImageIndex);
             device.Name = description.left(kMaxNameLength);
             device.IsDimmable = isDimmable ? 1 : 0;
             device.IsCodeWheel = isCodeWheel ? 1 : 0;
             device.Code = code;
-            GoToPage(PageIndicator->CurrentPage);
+            showEditedTile(description, imageChanged, device.ImageIndex);
         }
     }
     UpdateButtons();
@@ -528,10 +532,14 @@ void TAppUIHandler::DeleteItem(int index)
     GoToPage(PageIndicator->CurrentPage);
 }
 
+DeviceRecord& TAppUIHandler::selectedDevice() const
+{
+    return store().Rooms[static_cast<std::size_t>(CurrentRoom)].Devices[static_cast<std::size_t>(SelectedIndex())];
+}
+
 void TAppUIHandler::sendCommand(int command)
 {
-    const DeviceRecord& device =
-        store().Rooms[static_cast<std::size_t>(CurrentRoom)].Devices[static_cast<std::size_t>(SelectedIndex())];
+    const DeviceRecord& device = selectedDevice();
     if (!TUtilities::CheckConnected())
         return;
     if (!TUtilities::CheckDeviceCode(device.Code))
@@ -552,8 +560,7 @@ void TAppUIHandler::SwitchOffClick()
 
 void TAppUIHandler::DimLevelClick()
 {
-    const DeviceRecord& device =
-        store().Rooms[static_cast<std::size_t>(CurrentRoom)].Devices[static_cast<std::size_t>(SelectedIndex())];
+    const DeviceRecord& device = selectedDevice();
     sendCommand(device.DimLevel);
 }
 
@@ -561,8 +568,7 @@ void TAppUIHandler::DimDownClick()
 {
     if (!TUtilities::CheckConnected())
         return;
-    DeviceRecord& device =
-        store().Rooms[static_cast<std::size_t>(CurrentRoom)].Devices[static_cast<std::size_t>(SelectedIndex())];
+    DeviceRecord& device = selectedDevice();
     if (device.DimLevel > 1)
         device.DimLevel -= 1;
     Owner->ButtonHandler->SetDimLevel(device.DimLevel);
@@ -573,8 +579,7 @@ void TAppUIHandler::DimUpClick()
 {
     if (!TUtilities::CheckConnected())
         return;
-    DeviceRecord& device =
-        store().Rooms[static_cast<std::size_t>(CurrentRoom)].Devices[static_cast<std::size_t>(SelectedIndex())];
+    DeviceRecord& device = selectedDevice();
     if (device.DimLevel < 16)
         device.DimLevel += 1;
     Owner->ButtonHandler->SetDimLevel(device.DimLevel);

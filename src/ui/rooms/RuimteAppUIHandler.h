@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -16,6 +17,7 @@ class TClickLabel;
 class TPictureBox;
 class TRuimteAppButHandler;
 class TRuimteAppUIHandler;
+struct DeviceRecord;
 struct TilePicture;
 
 // One tile: its frame, picture and caption (and LEDs where a screen shows them). Clicks
@@ -85,6 +87,11 @@ protected:
     // Shows the item's picture (or none) and name on tile i.
     void fillTile(int tile, const TilePicture* picture, const QString& name);
     void clearTile(int tile);
+    // Applying an edit: the chosen library picture becomes the item's own picture, and the
+    // selected tile shows the result.
+    static void copyLibraryPicture(const PictureList& library, PictureList& used, int libraryIndex,
+                                   std::int32_t& imageIndex);
+    void showEditedTile(const QString& caption, bool imageChanged, int imageIndex);
 };
 
 // The rooms row, and the owner of the whole overview.
@@ -151,5 +158,6 @@ public:
     TRuimteUIHandler* Owner;
 
 private:
+    DeviceRecord& selectedDevice() const;
     void sendCommand(int command);
 };
