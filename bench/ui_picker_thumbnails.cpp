@@ -85,9 +85,11 @@ static void BM_PickerFolderOf2000Photos(benchmark::State& state)
         clock.start();
         form.CurrentFolder = folder;
         form.LoadFolder();
-        QTest::qWaitFor([&form] { return firstScreenfulReady(form); }, 60000);
+        if (!QTest::qWaitFor([&form] { return firstScreenfulReady(form); }, 60000))
+            state.SkipWithError("the first thumbnails did not come");
         firstMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        QTest::qWaitFor([&form] { return form.Thumbnails()->IsComplete(); }, 600000);
+        if (!QTest::qWaitFor([&form] { return form.Thumbnails()->IsComplete(); }, 600000))
+            state.SkipWithError("the thumbnails did not all come");
         completeMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         state.SetIterationTime(completeMs / 1000.0);
     }

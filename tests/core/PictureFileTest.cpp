@@ -99,7 +99,7 @@ TEST_F(PictureFileTest, RefusesWhatItCannotSafelyRead)
 
 TEST_F(PictureFileTest, ListsOnlyTheFolderItself)
 {
-    save(QStringLiteral("z.GIF"), {4, 4}, "GIF");
+    write(QStringLiteral("z.GIF"), "GIF89a"); // listing reads no content
     save(QStringLiteral("m.jpg"), {4, 4}, "JPG");
     save(QStringLiteral("B.bmp"), {4, 4}, "BMP");
     save(QStringLiteral("a.BMP"), {4, 4}, "BMP");

@@ -207,6 +207,7 @@ TEST_F(Editor, CodeWheelPanelFollowsTheSettingAndTheDevice)
         TRuimteAppSelHandler& e = editDevice(0);
         EXPECT_EQ(!e.Form().pnlHeeftCodeSchijf->isHidden(), c.panelShown);
         EXPECT_EQ(!e.Form().pnlCode->isHidden(), c.codeShown);
+        EXPECT_EQ(e.Form().pnlDimBaar->isHidden(), c.codeShown) << "the code takes the dimmer's place";
         EXPECT_EQ(chosen(e.Form().imgCodeSchijfJa), c.isCodeWheel);
         EXPECT_FALSE(column(e).butLeren->isHidden());
         EXPECT_EQ(column(e).butLeren->isEnabled(), c.learnEnabled);

@@ -114,7 +114,8 @@ bool EditorShots(TMainForm& window, const QString& folder)
     TImagePickerHandler& picker = rooms.Picker();
     picker.Form().CurrentFolder = photos.path();
     doubleClick(rooms.Form().Images[3]);
-    QTest::qWaitFor([&picker] { return picker.Form().Thumbnails()->IsComplete(); }, 20000);
+    if (!QTest::qWaitFor([&picker] { return picker.Form().Thumbnails()->IsComplete(); }, 20000))
+        std::puts("the thumbnails did not all come");
     QListView* list = picker.Form().AdvSmoothImageListBox1;
     const QRect third = list->visualRect(picker.Form().Thumbnails()->index(2));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third.center());
