@@ -94,3 +94,4 @@ std::unique_ptr<TLoadSave> OpenConfigFolder(CliArguments& args);
 
 int RunSunCommand(const QString& command, const QStringList& arguments);
 int RunConfigCommand(const QStringList& arguments);
+int RunScheduleCommand(const QStringList& arguments);
