@@ -51,7 +51,8 @@ bool matchesTarget(const TLoadSave& store, const ProgAktie& a, const QString& na
         return true;
     if (a.IsScene()) {
         const int scene = a.RoomIndex - 17;
-        return scene < kSceneCount && sameName(store.Scenes[static_cast<std::size_t>(scene)].Name, name);
+        return sameName(QStringLiteral("scene %1").arg(scene + 1), name)
+            || (scene < kSceneCount && sameName(store.Scenes[static_cast<std::size_t>(scene)].Name, name));
     }
     if (a.RoomIndex < 0 || a.RoomIndex >= kRoomCount || a.DeviceIndex < 0 || a.DeviceIndex >= kDevicesPerRoom)
         return false;
