@@ -168,6 +168,7 @@ const char* const kLanguageTable[][kLanguageCount] = {
     {"Start het programma opnieuw", "Please start the program again", "Bitte das Programm neu starten", "Veuillez relancer le programme", "Inicie de nuevo el programa", "Inicie novamente o programa", "Riavvia il programma", "Käynnistä ohjelma uudelleen", "Indítsa újra a programot", "Programı yeniden başlatın"},  // 159
     {"Geen instellingen gevonden in: ", "No settings found in: ", "Keine Einstellungen gefunden in: ", "Aucun paramètre trouvé dans : ", "No se encontraron configuraciones en: ", "Nenhuma configuração encontrada em: ", "Nessuna impostazione trovata in: ", "Asetuksia ei löytynyt: ", "Nem található beállítás itt: ", "Ayar bulunamadı: "},  // 160
     {"Kan niet worden verwijderd: ", "Cannot be removed: ", "Kann nicht entfernt werden: ", "Impossible de supprimer : ", "No se puede eliminar: ", "Não é possível remover: ", "Impossibile rimuovere: ", "Ei voi poistaa: ", "Nem törölhető: ", "Kaldırılamıyor: "},  // 161
+    {"volgende: ", "next: ", "nächste: ", "prochains : ", "próximos: ", "próximos: ", "prossimi: ", "seuraavat: ", "következő: ", "sonraki: "},  // 162
 };
 
 const int kLanguageRowCount = static_cast<int>(std::size(kLanguageTable));
