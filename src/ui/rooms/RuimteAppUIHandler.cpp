@@ -11,6 +11,7 @@
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/RoundPanel.h"
 #include "ui/rooms/RuimteAppButHandler.h"
+#include "ui/rooms/RuimteAppSelHandler.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -41,6 +42,13 @@ private:
     QWidget* m_panel;
     bool m_wasEnabled;
 };
+
+std::function<void(const EditorRequest&)> opener(TRuimteAppSelHandler& editor)
+{
+    return [&editor](const EditorRequest& r) {
+        editor.Open(r.Description, r.ImageIndex, r.IsDimmable, r.CanDelete, r.IsCodeWheel, r.Code, r.OnApply);
+    };
+}
 
 } // namespace
 
@@ -198,7 +206,12 @@ TRuimteUIHandler::TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel, std
     m_form->Ruimtes.Title->setText(GetLangText(38));
     m_form->Apparaten.Title->setText(GetLangText(39));
 
+    // The editors fill empty picture libraries, so they come before anything shows pictures.
+    RoomEditor = std::make_unique<TRuimteAppSelHandler>(true, buttonPanel, mainPanel);
+    Editor = opener(*RoomEditor);
     DeviceHandler = std::make_unique<TAppUIHandler>(mainPanel, buttonPanel, m_form.get(), this);
+    DeviceEditor = std::make_unique<TRuimteAppSelHandler>(false, buttonPanel, mainPanel);
+    DeviceHandler->Editor = opener(*DeviceEditor);
 
     ButtonHandler = std::make_unique<TRuimteAppButHandler>(buttonPanel);
     ButtonHandler->BindExit([this] { ExitClick(); });
