@@ -11,6 +11,7 @@
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/RoundPanel.h"
 #include "ui/rooms/RuimteAppButHandler.h"
+#include "ui/timers/TimerHandler.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -208,6 +209,8 @@ TRuimteUIHandler::TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel, std
     ButtonHandler->BindDimmer([devices] { devices->DimLevelClick(); });
     ButtonHandler->BindDimDown([devices] { devices->DimDownClick(); });
     ButtonHandler->BindDimUp([devices] { devices->DimUpClick(); });
+    TimerList = std::make_unique<TTimerHandler>(mainPanel, buttonPanel);
+    ButtonHandler->BindTimer([this] { TimerClick(); });
 
     Library = &store().RuimteImageList;
     UsedPictures = &store().CustomRuimteImageList;
@@ -336,6 +339,11 @@ void TRuimteUIHandler::DeleteItem(int index)
         }
     }
     s.TimerActions.DeleteRoom(index);
+}
+
+void TRuimteUIHandler::TimerClick()
+{
+    TimerList->OpenTimerList(SelectedIndex(), DeviceHandler->SelectedIndex());
 }
 
 void TRuimteUIHandler::ExitClick()

@@ -17,6 +17,7 @@ class TClickLabel;
 class TPictureBox;
 class TRuimteAppButHandler;
 class TRuimteAppUIHandler;
+class TTimerHandler;
 struct DeviceRecord;
 struct TilePicture;
 
@@ -113,9 +114,11 @@ public:
     void ReloadImages();
 
     void ExitClick();
+    void TimerClick();
 
     std::unique_ptr<TAppUIHandler> DeviceHandler;
     std::unique_ptr<TRuimteAppButHandler> ButtonHandler;
+    std::unique_ptr<TTimerHandler> TimerList;
 
     // Ends the program after the exit path (the application's quit by default).
     std::function<void()> OnQuit;
