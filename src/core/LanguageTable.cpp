@@ -169,6 +169,7 @@ const char* const kLanguageTable[][kLanguageCount] = {
     {"Geen instellingen gevonden in: ", "No settings found in: ", "Keine Einstellungen gefunden in: ", "Aucun paramètre trouvé dans : ", "No se encontraron configuraciones en: ", "Nenhuma configuração encontrada em: ", "Nessuna impostazione trovata in: ", "Asetuksia ei löytynyt: ", "Nem található beállítás itt: ", "Ayar bulunamadı: "},  // 160
     {"Kan niet worden verwijderd: ", "Cannot be removed: ", "Kann nicht entfernt werden: ", "Impossible de supprimer : ", "No se puede eliminar: ", "Não é possível remover: ", "Impossibile rimuovere: ", "Ei voi poistaa: ", "Nem törölhető: ", "Kaldırılamıyor: "},  // 161
     {"volgende: ", "next: ", "nächste: ", "prochains : ", "próximos: ", "próximos: ", "prossimi: ", "seuraavat: ", "következő: ", "sonraki: "},  // 162
+    {"Het timerprogramma is niet volledig verzonden", "The timer program was not sent completely", "Das Timerprogramm wurde nicht vollständig gesendet", "Le programme de minuterie n'a pas été entièrement envoyé", "El programa del temporizador no se envió completo", "O programa do temporizador não foi enviado por completo", "Il programma timer non è stato inviato completamente", "Ajastinohjelmaa ei lähetetty kokonaan", "Az időzítő program nem lett teljesen elküldve", "Zamanlayıcı programı tamamen gönderilemedi"},  // 163
 };
 
 const int kLanguageRowCount = static_cast<int>(std::size(kLanguageTable));
