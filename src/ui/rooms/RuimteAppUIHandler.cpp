@@ -12,6 +12,7 @@
 #include "ui/controls/RoundPanel.h"
 #include "ui/rooms/RuimteAppButHandler.h"
 #include "ui/rooms/RuimteAppSelHandler.h"
+#include "ui/timers/TimerHandler.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -221,6 +222,8 @@ TRuimteUIHandler::TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel, std
     ButtonHandler->BindDimmer([devices] { devices->DimLevelClick(); });
     ButtonHandler->BindDimDown([devices] { devices->DimDownClick(); });
     ButtonHandler->BindDimUp([devices] { devices->DimUpClick(); });
+    TimerList = std::make_unique<TTimerHandler>(mainPanel, buttonPanel);
+    ButtonHandler->BindTimer([this] { TimerClick(); });
 
     Library = &store().RuimteImageList;
     UsedPictures = &store().CustomRuimteImageList;
@@ -328,27 +331,15 @@ void TRuimteUIHandler::ApplyEdit(const QString& description, int imageIndex, boo
 
 void TRuimteUIHandler::DeleteItem(int index)
 {
-    TLoadSave& s = store();
-    if (index < 0 || index >= kRoomCount)
+    if (!store().DeleteRoom(index))
         return;
-    for (int r = index; r < kRoomCount - 1; ++r)
-        s.Rooms[static_cast<std::size_t>(r)] = s.Rooms[static_cast<std::size_t>(r + 1)];
-    RoomRecord& last = s.Rooms[kRoomCount - 1];
-    last.Name.clear();
-    last.ImageIndex = -1;
-    for (DeviceRecord& device : last.Devices)
-        device = DeviceRecord::Cleared();
-
     GoToPage(PageIndicator->CurrentPage);
     DeviceHandler->ShowRoom(SelectedIndex());
+}
 
-    for (SceneRecord& scene : s.Scenes) {
-        for (SceneItem& item : scene.Items) {
-            if (item.RoomIndex >= index)
-                item.RoomIndex -= 1;
-        }
-    }
-    s.TimerActions.DeleteRoom(index);
+void TRuimteUIHandler::TimerClick()
+{
+    TimerList->OpenTimerList(SelectedIndex(), DeviceHandler->SelectedIndex());
 }
 
 void TRuimteUIHandler::ExitClick()
@@ -514,34 +505,8 @@ void TAppUIHandler::ApplyEdit(const QString& description, int imageIndex, bool i
 
 void TAppUIHandler::DeleteItem(int index)
 {
-    TLoadSave& s = store();
-    if (CurrentRoom < 0 || CurrentRoom >= kRoomCount || index < 0 || index >= kDevicesPerRoom)
+    if (!store().DeleteDevice(CurrentRoom, index))
         return;
-    for (SceneRecord& scene : s.Scenes) {
-        for (int i = kSceneItemCount - 1; i >= 0; --i) {
-            const SceneItem& item = scene.Items[static_cast<std::size_t>(i)];
-            if (item.RoomIndex != CurrentRoom || item.DeviceIndex != index)
-                continue;
-            for (int j = i; j < kSceneItemCount - 1; ++j)
-                scene.Items[static_cast<std::size_t>(j)] = scene.Items[static_cast<std::size_t>(j + 1)];
-            scene.Items[kSceneItemCount - 1].RoomIndex = -1;
-            scene.Items[kSceneItemCount - 1].DeviceIndex = -1;
-        }
-    }
-    s.TimerActions.DeleteDevice(CurrentRoom, index);
-    for (SceneRecord& scene : s.Scenes) {
-        for (SceneItem& item : scene.Items) {
-            if (item.RoomIndex == CurrentRoom && item.DeviceIndex > index)
-                item.DeviceIndex -= 1;
-        }
-    }
-    auto& devices = s.Rooms[static_cast<std::size_t>(CurrentRoom)].Devices;
-    for (int d = index; d < kDevicesPerRoom - 1; ++d)
-        devices[static_cast<std::size_t>(d)] = devices[static_cast<std::size_t>(d + 1)];
-    DeviceRecord& last = devices[kDevicesPerRoom - 1];
-    last.Name.clear();
-    last.ImageIndex = -1;
-    last.Code = -1;
     GoToPage(PageIndicator->CurrentPage);
 }
 
