@@ -11,6 +11,7 @@
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/RoundPanel.h"
 #include "ui/rooms/RuimteAppButHandler.h"
+#include "ui/scenes/ScenesOverzichtHandler.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -202,6 +203,7 @@ TRuimteUIHandler::TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel, std
 
     ButtonHandler = std::make_unique<TRuimteAppButHandler>(buttonPanel);
     ButtonHandler->BindExit([this] { ExitClick(); });
+    ButtonHandler->BindScenes([this] { ScenesClick(); });
     TAppUIHandler* devices = DeviceHandler.get();
     ButtonHandler->BindOn([devices] { devices->SwitchOnClick(); });
     ButtonHandler->BindOff([devices] { devices->SwitchOffClick(); });
@@ -336,6 +338,13 @@ void TRuimteUIHandler::DeleteItem(int index)
         }
     }
     s.TimerActions.DeleteRoom(index);
+}
+
+void TRuimteUIHandler::ScenesClick()
+{
+    if (!ScenesOverview)
+        ScenesOverview = std::make_unique<TScenesOverzichtHandler>(HostPanel, ButtonHost, false);
+    ScenesOverview->ShowScenes(0);
 }
 
 void TRuimteUIHandler::ExitClick()

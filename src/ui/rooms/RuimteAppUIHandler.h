@@ -16,6 +16,7 @@ class TAppUIHandler;
 class TClickLabel;
 class TPictureBox;
 class TRuimteAppButHandler;
+class TScenesOverzichtHandler;
 class TRuimteAppUIHandler;
 struct DeviceRecord;
 struct TilePicture;
@@ -113,9 +114,12 @@ public:
     void ReloadImages();
 
     void ExitClick();
+    void ScenesClick();
 
     std::unique_ptr<TAppUIHandler> DeviceHandler;
     std::unique_ptr<TRuimteAppButHandler> ButtonHandler;
+    // Built on the first press of "scenes" and kept.
+    std::unique_ptr<TScenesOverzichtHandler> ScenesOverview;
 
     // Ends the program after the exit path (the application's quit by default).
     std::function<void()> OnQuit;
