@@ -12,7 +12,7 @@ bool IsSceneEmpty(const SceneRecord& scene)
 
 const DeviceRecord* ExistingDevice(const TLoadSave& store, int room, int device)
 {
-    if (room < 0 || room >= kRoomCount || device < 0 || device >= kDevicesPerRoom)
+    if (!IsDeviceTarget(room, device))
         return nullptr;
     const RoomRecord& r = store.Rooms[static_cast<std::size_t>(room)];
     // Only the leading used slots count: anything behind a gap is left over, not a device.
@@ -67,51 +67,3 @@ QString SceneCaption(const QString& sceneWord, int sceneIndex, const QString& na
     return QStringLiteral("%1 %2: %3").arg(sceneWord).arg(sceneIndex + 1).arg(name);
 }
 
-bool RemoveRoomAndRenumber(TLoadSave& store, int room)
-{
-    if (room < 0 || room >= store.RoomCount() || store.Rooms[static_cast<std::size_t>(room)].DeviceCount() > 0)
-        return false;
-    for (int r = room; r < kRoomCount - 1; ++r)
-        store.Rooms[static_cast<std::size_t>(r)] = store.Rooms[static_cast<std::size_t>(r + 1)];
-    RoomRecord& last = store.Rooms[kRoomCount - 1];
-    last.Name.clear();
-    last.ImageIndex = -1;
-    for (DeviceRecord& device : last.Devices)
-        device = DeviceRecord::Cleared();
-    for (SceneRecord& scene : store.Scenes) {
-        // A left-over item of the removed room would otherwise land on the next room's devices.
-        for (int i = kSceneItemCount - 1; i >= 0; --i) {
-            if (scene.Items[static_cast<std::size_t>(i)].RoomIndex == room)
-                DeleteSceneItem(scene, i);
-        }
-        for (SceneItem& item : scene.Items) {
-            if (item.RoomIndex > room)
-                item.RoomIndex -= 1;
-        }
-    }
-    store.TimerActions.DeleteRoom(room);
-    return true;
-}
-
-bool RemoveDeviceAndRenumber(TLoadSave& store, int room, int device)
-{
-    if (!ExistingDevice(store, room, device))
-        return false;
-    for (SceneRecord& scene : store.Scenes) {
-        for (int i = kSceneItemCount - 1; i >= 0; --i) {
-            const SceneItem& item = scene.Items[static_cast<std::size_t>(i)];
-            if (item.RoomIndex == room && item.DeviceIndex == device)
-                DeleteSceneItem(scene, i);
-        }
-        for (SceneItem& item : scene.Items) {
-            if (item.RoomIndex == room && item.DeviceIndex > device)
-                item.DeviceIndex -= 1;
-        }
-    }
-    store.TimerActions.DeleteDevice(room, device);
-    auto& devices = store.Rooms[static_cast<std::size_t>(room)].Devices;
-    for (int d = device; d < kDevicesPerRoom - 1; ++d)
-        devices[static_cast<std::size_t>(d)] = devices[static_cast<std::size_t>(d + 1)];
-    devices[kDevicesPerRoom - 1] = DeviceRecord::Cleared();
-    return true;
-}

@@ -41,9 +41,3 @@ QString StoredSceneName(const QString& text);
 // A scene's name for the screens: "<scene word> <number>: <name>".
 QString SceneCaption(const QString& sceneWord, int sceneIndex, const QString& name);
 
-// Removing a room or a device keeps every list compact and every reference right: the later
-// records move down one place, the last slot is cleared, and scene items and timer actions
-// follow their targets (those of a removed device go with it). A room is removed only when
-// it holds no devices. False when nothing was removed.
-bool RemoveRoomAndRenumber(TLoadSave& store, int room);
-bool RemoveDeviceAndRenumber(TLoadSave& store, int room, int device);

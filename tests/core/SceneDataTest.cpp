@@ -130,39 +130,6 @@ TEST_F(SceneData, AnItemNamesADeviceOnlyWhileItExists)
     EXPECT_FALSE(IsSceneEmpty(scene)); // an item that names nothing is still an item
 }
 
-TEST_F(SceneData, RemovingADeviceTakesItsItemsAndRenumbersTheRest)
-{
-    fill(store->Scenes[0], {{0, 1, 1}, {0, 2, 2}, {1, 1, 3}, {0, 3, 4}, {0, 2, 5}});
-    fill(store->Scenes[5], {{0, 0, 6}, {0, 2, 7}});
-    ASSERT_TRUE(RemoveDeviceAndRenumber(*store, 0, 2));
-    EXPECT_EQ(items(store->Scenes[0]), (std::vector<std::vector<int>>{{0, 1, 1}, {1, 1, 3}, {0, 2, 4}}));
-    EXPECT_EQ(items(store->Scenes[5]), (std::vector<std::vector<int>>{{0, 0, 6}}));
-    EXPECT_EQ(store->Rooms[0].DeviceCount(), 3);
-    EXPECT_EQ(store->Rooms[0].Devices[2].Name, QStringLiteral("Device 0.3"));
-    EXPECT_EQ(store->Rooms[0].Devices[15].Code, -1);
-    EXPECT_FALSE(RemoveDeviceAndRenumber(*store, 0, 3)); // no such device any more
-}
-
-TEST_F(SceneData, RemovingARoomRenumbersTheLaterRoomsItems)
-{
-    EXPECT_FALSE(RemoveRoomAndRenumber(*store, 1)); // it still holds devices
-    // Empty room 1 by hand: room 2 then moves down into its place.
-    store->Rooms[1].Devices[0] = DeviceRecord::Cleared();
-    store->Rooms[1].Devices[1] = DeviceRecord::Cleared();
-    fill(store->Scenes[0], {{0, 0, 2}});
-    fill(store->Scenes[1], {{1, 0, 3}, {2, 0, 4}}); // {1, 0}: a left-over item of the emptied room
-    store->Rooms[2].Devices[0].Name = QStringLiteral("Lamp");
-    store->Rooms[2].Devices[0].ImageIndex = 0;
-    store->Rooms[3].Name = QStringLiteral("Room 3");
-    store->Rooms[3].ImageIndex = 3;
-    ASSERT_TRUE(RemoveRoomAndRenumber(*store, 1));
-    EXPECT_EQ(store->Rooms[1].Name, QStringLiteral("Room 2"));
-    EXPECT_EQ(store->RoomCount(), 3);
-    // The left-over item of room 1 goes; room 2's item follows its room to index 1.
-    EXPECT_EQ(items(store->Scenes[1]), (std::vector<std::vector<int>>{{1, 0, 4}}));
-    EXPECT_EQ(items(store->Scenes[0]), (std::vector<std::vector<int>>{{0, 0, 2}}));
-}
-
 TEST_F(SceneData, NamesAndCaptions)
 {
     EXPECT_EQ(StoredSceneName(QString(40, QLatin1Char('x'))).size(), 30);

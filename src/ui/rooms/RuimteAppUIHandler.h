@@ -16,8 +16,10 @@ class TAppUIHandler;
 class TClickLabel;
 class TPictureBox;
 class TRuimteAppButHandler;
-class TScenesOverzichtHandler;
+class TRuimteAppSelHandler;
 class TRuimteAppUIHandler;
+class TScenesOverzichtHandler;
+class TTimerHandler;
 struct DeviceRecord;
 struct TilePicture;
 
@@ -115,11 +117,16 @@ public:
 
     void ExitClick();
     void ScenesClick();
+    void TimerClick();
 
     std::unique_ptr<TAppUIHandler> DeviceHandler;
     std::unique_ptr<TRuimteAppButHandler> ButtonHandler;
     // Built on the first press of "scenes" and kept.
     std::unique_ptr<TScenesOverzichtHandler> ScenesOverview;
+    // The room/device editors the two rows open (through their Editor hooks).
+    std::unique_ptr<TRuimteAppSelHandler> RoomEditor;
+    std::unique_ptr<TRuimteAppSelHandler> DeviceEditor;
+    std::unique_ptr<TTimerHandler> TimerList;
 
     // Ends the program after the exit path (the application's quit by default).
     std::function<void()> OnQuit;

@@ -187,7 +187,7 @@ void TSceneAppUIHandler::FillPage(int firstIndex)
 
 void TSceneAppUIHandler::RemoveItem(int index)
 {
-    if (RemoveDeviceAndRenumber(store(), Room, index))
+    if (store().DeleteDevice(Room, index))
         GoToPage(PageIndicator->CurrentPage);
 }
 
@@ -371,7 +371,7 @@ void TSceneRuimteUIHandler::FillPage(int firstIndex)
 
 void TSceneRuimteUIHandler::RemoveItem(int index)
 {
-    if (RemoveRoomAndRenumber(store(), index))
+    if (store().DeleteRoom(index))
         GoToPage(PageIndicator->CurrentPage);
 }
 
