@@ -1,6 +1,7 @@
 #include "ui/common/Utilities.h"
 
 #include "core/Language.h"
+#include "core/LanguageRows.h"
 #include "device/MyDevFunctions.h"
 #include "ui/common/Melding.h"
 #include "ui/controls/ClickLabel.h"
@@ -55,7 +56,7 @@ void TUtilities::NormalButton(TGradBtn* button)
     if (!button)
         return;
     button->SetFontColor(Qt::black);
-    button->SetBeginColor(QColor(128, 128, 128));
+    button->SetBeginColor(ButtonGray);
     button->SetEndColor(Qt::white);
 }
 
@@ -63,7 +64,7 @@ bool TUtilities::CheckConnected()
 {
     if (GetHidLink().DeviceConnected)
         return true;
-    ShowMeld(GetLangText(29), GetLangText(31), GetLangText(41), QString());
+    ShowMeld(GetLangText(Text::Attention), GetLangText(Text::NotConnected), GetLangText(Text::OK), QString());
     return false;
 }
 
@@ -71,7 +72,7 @@ bool TUtilities::CheckDeviceCode(std::int32_t code)
 {
     if (code != -1)
         return true;
-    ShowMeld(GetLangText(29), GetLangText(32), GetLangText(41), QString());
+    ShowMeld(GetLangText(Text::Attention), GetLangText(Text::DeviceHasNoCode), GetLangText(Text::OK), QString());
     return false;
 }
 
