@@ -32,6 +32,8 @@ public:
     std::uint8_t GetCommand() const;
     int TimeKind() const;
     bool IsDayValidForMonth() const;
+    // A clock time or a moment around the sun has been chosen.
+    bool HasTime() const;
     bool IsValid() const;
 
     QString SortKey() const;

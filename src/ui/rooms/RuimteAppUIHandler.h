@@ -16,6 +16,7 @@ class TAppUIHandler;
 class TClickLabel;
 class TPictureBox;
 class TRuimteAppButHandler;
+class TRuimteAppSelHandler;
 class TRuimteAppUIHandler;
 class TTimerHandler;
 struct DeviceRecord;
@@ -118,6 +119,9 @@ public:
 
     std::unique_ptr<TAppUIHandler> DeviceHandler;
     std::unique_ptr<TRuimteAppButHandler> ButtonHandler;
+    // The room/device editors the two rows open (through their Editor hooks).
+    std::unique_ptr<TRuimteAppSelHandler> RoomEditor;
+    std::unique_ptr<TRuimteAppSelHandler> DeviceEditor;
     std::unique_ptr<TTimerHandler> TimerList;
 
     // Ends the program after the exit path (the application's quit by default).

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kNotSentRow = 151;
+constexpr int kNotSentRow = 163;
 constexpr int kTargetPanelX = 12;
 constexpr int kLine6Y = 332;
 
