@@ -101,7 +101,7 @@ QString NextFiringsText(const std::vector<Firing>& firings, int language)
             text += u'-' + ClockText(f.WindowEnd);
         parts << text;
     }
-    return LanguageText(151, index) + parts.join(QStringLiteral(", "));
+    return LanguageText(162, index) + parts.join(QStringLiteral(", "));
 }
 
 // ---------------------------------------------------------------------------

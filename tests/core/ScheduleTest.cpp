@@ -231,7 +231,7 @@ TEST_F(ScheduleTest, TheNextFiringsOfOneActionAndTheirText)
               QStringLiteral("next: Wed 16 Dec 16:21, Thu 17 Dec 16:21, Fri 18 Dec 16:21"));
     EXPECT_TRUE(NextFiringsText({}, kEnglish).isEmpty());
     EXPECT_TRUE(NextFiringsText(schedule.NextFirings(*a, 0, QDateTime(QDate(2026, 12, 15), QTime(17, 0), zone), 1), 0)
-                    .startsWith(LanguageText(151, 0)));
+                    .startsWith(LanguageText(162, 0)));
 }
 
 TEST_F(ScheduleTest, TargetTexts)

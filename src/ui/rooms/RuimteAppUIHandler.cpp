@@ -11,6 +11,8 @@
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/RoundPanel.h"
 #include "ui/rooms/RuimteAppButHandler.h"
+#include "ui/rooms/RuimteAppSelHandler.h"
+#include "ui/timers/TimerHandler.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -41,6 +43,13 @@ private:
     QWidget* m_panel;
     bool m_wasEnabled;
 };
+
+std::function<void(const EditorRequest&)> opener(TRuimteAppSelHandler& editor)
+{
+    return [&editor](const EditorRequest& r) {
+        editor.Open(r.Description, r.ImageIndex, r.IsDimmable, r.CanDelete, r.IsCodeWheel, r.Code, r.OnApply);
+    };
+}
 
 } // namespace
 
@@ -198,7 +207,12 @@ TRuimteUIHandler::TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel, std
     m_form->Ruimtes.Title->setText(GetLangText(38));
     m_form->Apparaten.Title->setText(GetLangText(39));
 
+    // The editors fill empty picture libraries, so they come before anything shows pictures.
+    RoomEditor = std::make_unique<TRuimteAppSelHandler>(true, buttonPanel, mainPanel);
+    Editor = opener(*RoomEditor);
     DeviceHandler = std::make_unique<TAppUIHandler>(mainPanel, buttonPanel, m_form.get(), this);
+    DeviceEditor = std::make_unique<TRuimteAppSelHandler>(false, buttonPanel, mainPanel);
+    DeviceHandler->Editor = opener(*DeviceEditor);
 
     ButtonHandler = std::make_unique<TRuimteAppButHandler>(buttonPanel);
     ButtonHandler->BindExit([this] { ExitClick(); });
@@ -208,6 +222,8 @@ TRuimteUIHandler::TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel, std
     ButtonHandler->BindDimmer([devices] { devices->DimLevelClick(); });
     ButtonHandler->BindDimDown([devices] { devices->DimDownClick(); });
     ButtonHandler->BindDimUp([devices] { devices->DimUpClick(); });
+    TimerList = std::make_unique<TTimerHandler>(mainPanel, buttonPanel);
+    ButtonHandler->BindTimer([this] { TimerClick(); });
 
     Library = &store().RuimteImageList;
     UsedPictures = &store().CustomRuimteImageList;
@@ -315,27 +331,15 @@ void TRuimteUIHandler::ApplyEdit(const QString& description, int imageIndex, boo
 
 void TRuimteUIHandler::DeleteItem(int index)
 {
-    TLoadSave& s = store();
-    if (index < 0 || index >= kRoomCount)
+    if (!store().DeleteRoom(index))
         return;
-    for (int r = index; r < kRoomCount - 1; ++r)
-        s.Rooms[static_cast<std::size_t>(r)] = s.Rooms[static_cast<std::size_t>(r + 1)];
-    RoomRecord& last = s.Rooms[kRoomCount - 1];
-    last.Name.clear();
-    last.ImageIndex = -1;
-    for (DeviceRecord& device : last.Devices)
-        device = DeviceRecord::Cleared();
-
     GoToPage(PageIndicator->CurrentPage);
     DeviceHandler->ShowRoom(SelectedIndex());
+}
 
-    for (SceneRecord& scene : s.Scenes) {
-        for (SceneItem& item : scene.Items) {
-            if (item.RoomIndex >= index)
-                item.RoomIndex -= 1;
-        }
-    }
-    s.TimerActions.DeleteRoom(index);
+void TRuimteUIHandler::TimerClick()
+{
+    TimerList->OpenTimerList(SelectedIndex(), DeviceHandler->SelectedIndex());
 }
 
 void TRuimteUIHandler::ExitClick()
@@ -501,34 +505,8 @@ void TAppUIHandler::ApplyEdit(const QString& description, int imageIndex, bool i
 
 void TAppUIHandler::DeleteItem(int index)
 {
-    TLoadSave& s = store();
-    if (CurrentRoom < 0 || CurrentRoom >= kRoomCount || index < 0 || index >= kDevicesPerRoom)
+    if (!store().DeleteDevice(CurrentRoom, index))
         return;
-    for (SceneRecord& scene : s.Scenes) {
-        for (int i = kSceneItemCount - 1; i >= 0; --i) {
-            const SceneItem& item = scene.Items[static_cast<std::size_t>(i)];
-            if (item.RoomIndex != CurrentRoom || item.DeviceIndex != index)
-                continue;
-            for (int j = i; j < kSceneItemCount - 1; ++j)
-                scene.Items[static_cast<std::size_t>(j)] = scene.Items[static_cast<std::size_t>(j + 1)];
-            scene.Items[kSceneItemCount - 1].RoomIndex = -1;
-            scene.Items[kSceneItemCount - 1].DeviceIndex = -1;
-        }
-    }
-    s.TimerActions.DeleteDevice(CurrentRoom, index);
-    for (SceneRecord& scene : s.Scenes) {
-        for (SceneItem& item : scene.Items) {
-            if (item.RoomIndex == CurrentRoom && item.DeviceIndex > index)
-                item.DeviceIndex -= 1;
-        }
-    }
-    auto& devices = s.Rooms[static_cast<std::size_t>(CurrentRoom)].Devices;
-    for (int d = index; d < kDevicesPerRoom - 1; ++d)
-        devices[static_cast<std::size_t>(d)] = devices[static_cast<std::size_t>(d + 1)];
-    DeviceRecord& last = devices[kDevicesPerRoom - 1];
-    last.Name.clear();
-    last.ImageIndex = -1;
-    last.Code = -1;
     GoToPage(PageIndicator->CurrentPage);
 }
 
