@@ -258,3 +258,10 @@ std::vector<int> Schedule::Skipped() const
     }
     return positions;
 }
+
+QString NextFiringsHint(const TLoadSave& store, const ProgAktie& aktie, const QDateTime& now, const QTimeZone& zone,
+                        int count)
+{
+    const Schedule schedule(store, zone);
+    return NextFiringsText(schedule.NextFirings(aktie, -1, now, count), store.LanguageIndex);
+}

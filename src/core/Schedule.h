@@ -90,3 +90,8 @@ private:
     mutable std::map<int, SunTableBytes> m_tables;
     mutable std::map<qint64, SunDay> m_days;
 };
+
+// The hint of a timer-list line: the action's next `count` firings from `now`, in the
+// store's language ("" when it never fires).
+QString NextFiringsHint(const TLoadSave& store, const ProgAktie& aktie, const QDateTime& now, const QTimeZone& zone,
+                        int count = 3);
