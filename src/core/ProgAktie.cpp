@@ -344,28 +344,20 @@ int ProgAktieList::FindOtherTarget(int direction) const
 
 // ---------------------------------------------------------------------------
 
-bool IsSunRelative(std::int32_t sunOffset)
+SunOffsetChoice SplitSunOffset(std::int32_t sunOffset)
 {
-    return (sunOffset >= 1 && sunOffset <= 119) || (sunOffset >= 121 && sunOffset <= 239);
-}
-
-SunOffsetChoice SplitSunOffset(std::int32_t s)
-{
-    if (!IsSunRelative(s))
+    const auto sun = DecodeSunOffset(sunOffset);
+    if (!sun)
         return {};
-    const bool sunset = s > 120;
-    const int base = sunset ? 180 : 60;
-    if (s <= base)
-        return {sunset, true, base - s};
-    return {sunset, false, s - base};
+    return {sun->Event == SunEvent::Sunset, sun->Minutes <= 0, std::abs(sun->Minutes)};
 }
 
 std::int32_t JoinSunOffset(const SunOffsetChoice& choice)
 {
     if (!TimerInput::IsSunMinutes(choice.Minutes))
         return 0;
-    const int base = choice.Sunset ? 180 : 60;
-    return choice.Before ? base - choice.Minutes : base + choice.Minutes;
+    return EncodeSunOffset(choice.Sunset ? SunEvent::Sunset : SunEvent::Sunrise,
+                           choice.Before ? -choice.Minutes : choice.Minutes);
 }
 
 int TimerInput::Number(const QString& text, int noNumber)
