@@ -113,6 +113,7 @@ void TMainForm::FormCreate()
     link.ApplicationProductId = 2050;
     connectLinkHooks(link);
     link.SetupHidLink();
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(ProgramVersionText));
 }
 
 void TMainForm::connectLinkHooks(THidLink& link)

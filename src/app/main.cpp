@@ -3,6 +3,7 @@
 #include "core/LoadSave.h"
 #include "device/MyDevFunctions.h"
 #include "ui/common/HintWindow.h"
+#include "ui/settings/ExtraHandler.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -19,6 +20,9 @@ int main(int argc, char** argv)
     SingleInstanceGuard guard;
     if (!guard.TryAcquire())
         return 0;
+    // After a language change the new instance must get in while this one ends.
+    GetRestartHooks().ReleaseInstanceGuard = [&guard] { guard.Release(); };
+    GetRestartHooks().ReacquireInstanceGuard = [&guard] { guard.TryAcquire(); };
 
     TMyHintWindow::Install(&app);
     int result = 0;

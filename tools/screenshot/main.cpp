@@ -21,6 +21,8 @@
 
 #include <cstdio>
 
+bool SettingsShots(QWidget* window, const QString& folder);
+
 namespace {
 
 QElapsedTimer g_clock;
@@ -88,6 +90,8 @@ int shots(const QString& folder)
     }
     settle();
     ok &= save(&window, folder, "3-dimmable-device.png");
+
+    ok &= SettingsShots(&window, folder);
 
     // The exit question appears when the controller holds other tables than the configuration.
     overview->OnQuit = [] {};

@@ -11,6 +11,7 @@
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/RoundPanel.h"
 #include "ui/rooms/RuimteAppButHandler.h"
+#include "ui/settings/ExtraHandler.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -208,6 +209,7 @@ TRuimteUIHandler::TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel, std
     ButtonHandler->BindDimmer([devices] { devices->DimLevelClick(); });
     ButtonHandler->BindDimDown([devices] { devices->DimDownClick(); });
     ButtonHandler->BindDimUp([devices] { devices->DimUpClick(); });
+    ButtonHandler->BindExtra([devices] { devices->ExtraClick(); });
 
     Library = &store().RuimteImageList;
     UsedPictures = &store().CustomRuimteImageList;
@@ -384,6 +386,15 @@ TAppUIHandler::TAppUIHandler(QWidget* mainPanel, QWidget* buttonPanel, TRuimteAp
     owner->ApplyHintSetting();
     Library = &store().AppImageList;
     UsedPictures = &store().CustomAppImageList;
+}
+
+TAppUIHandler::~TAppUIHandler() = default;
+
+void TAppUIHandler::ExtraClick()
+{
+    // A new screen each time; the one before is closed and goes now.
+    m_settings = std::make_unique<TExtraHandler>(HostPanel, ButtonHost);
+    m_settings->Show([owner = Owner](bool changed) { owner->SettingsClosed(changed); });
 }
 
 int TAppUIHandler::ItemCount() const

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QComboBox;
+class QFileSystemModel;
+class QLabel;
+class QTreeView;
+class TGradBtn;
+class TPictureBox;
+
+// The backup location dialog: a drive and a folder to export to, or the backup folder
+// ("Omnivel back up") to import from. Modal, for one use.
+class TFormMigratie : public QDialog {
+    Q_OBJECT
+
+public:
+    enum class Mode { Export, Import };
+    // The dialog's results: "cancel", "OK" (export) and "abort" (import).
+    static constexpr int kResultCancel = 0;
+    static constexpr int kResultOK = 1;
+    static constexpr int kResultAbort = 3;
+
+    explicit TFormMigratie(Mode mode, QWidget* parent = nullptr);
+
+    TPictureBox* imgBackground;
+    QLabel* lblAanwijzing;
+    QComboBox* DriveComboBox1;
+    QTreeView* DirectoryListBox1;
+    TGradBtn* ButExit;
+    TGradBtn* butExport;
+    TGradBtn* butImport;
+
+    // The folder last chosen in the folder list; empty until one is chosen.
+    QString SelectedPath;
+
+    void DriveComboBox1Change();
+    void DirectoryListBox1Change();
+    // Chooses a folder as a click in the folder list would (its drive is shown first).
+    void SelectFolder(const QString& path);
+
+    // Where a backup can go or come from: the home folder first, then every mounted volume
+    // that is ready and readable (no system pseudo file systems).
+    static QStringList BackupDrives();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QFileSystemModel* m_folders;
+};
