@@ -96,3 +96,4 @@ int RunSunCommand(const QString& command, const QStringList& arguments);
 int RunConfigCommand(const QStringList& arguments);
 bool IsNamedConfigCommand(const QString& sub);
 int RunNamedConfigCommand(const QString& sub, const QStringList& arguments);
+int RunScheduleCommand(const QStringList& arguments);

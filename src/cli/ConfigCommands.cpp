@@ -218,8 +218,8 @@ private:
             const ProgAktie& a = *entry.Aktie;
             const QString at = QStringLiteral("timer action %1").arg(++index);
             if (a.IsScene()) {
-                if (a.RoomIndex > 17 + kSceneCount - 1)
-                    problem(kConfigFileName, QStringLiteral("%1: scene %2 does not exist").arg(at).arg(a.RoomIndex - 16));
+                if (!IsExistingSceneTarget(a.RoomIndex))
+                    problem(kConfigFileName, QStringLiteral("%1: scene %2 does not exist").arg(at).arg(SceneOfTarget(a.RoomIndex) + 1));
             } else if (!deviceExists(a.RoomIndex, a.DeviceIndex)) {
                 problem(kConfigFileName, QStringLiteral("%1: room %2 device %3 does not exist")
                                              .arg(at)
@@ -230,9 +230,13 @@ private:
                 problem(kConfigFileName, QStringLiteral("%1: Month %2 outside 1..13").arg(at).arg(a.Month));
             if (!(a.Day >= 1 && a.Day <= 31) && !(a.Day >= 129 && a.Day <= 255))
                 problem(kConfigFileName, QStringLiteral("%1: Day %2 is neither a date nor week days").arg(at).arg(a.Day));
-            if (a.SunOffset < 0 || a.SunOffset > 239)
-                problem(kConfigFileName, QStringLiteral("%1: SunOffset %2 outside 0..239").arg(at).arg(a.SunOffset));
-            if (a.SunOffset == 0 && (a.Hour < 0 || a.Hour > 23 || a.Minute < 0 || a.Minute > 59))
+            const bool sun = IsSunRelative(a.SunOffset);
+            if (a.SunOffset != 0 && !sun)
+                problem(kConfigFileName, QStringLiteral("%1: SunOffset %2 is neither 0 (a clock time) nor within 59 minutes "
+                                                        "of sunrise (60) or sunset (180)")
+                                             .arg(at)
+                                             .arg(a.SunOffset));
+            if (!sun && (a.Hour < 0 || a.Hour > 23 || a.Minute < 0 || a.Minute > 59))
                 problem(kConfigFileName, QStringLiteral("%1: time %2:%3 is not a time of day").arg(at).arg(a.Hour).arg(a.Minute));
             flag(kConfigFileName, at, "IsRandom", a.IsRandom);
             if (a.Command > 18 || (a.Command == 18 && !a.IsScene()))

@@ -21,6 +21,7 @@
 
 #include <cstdio>
 
+bool EditorShots(TMainForm& window, const QString& folder); // EditorShots.cpp
 bool SettingsShots(QWidget* window, const QString& folder);
 
 namespace {
@@ -91,6 +92,7 @@ int shots(const QString& folder)
     settle();
     ok &= save(&window, folder, "3-dimmable-device.png");
 
+    ok &= EditorShots(window, folder);
     ok &= SettingsShots(&window, folder);
 
     // The exit question appears when the controller holds other tables than the configuration.
