@@ -3,6 +3,7 @@
 #include "OverviewFixture.h"
 
 #include "core/NamedConfigs.h"
+#include "ui/controls/RoundPanel.h"
 #include "ui/settings/Extra.h"
 #include "ui/settings/ExtraButHandler.h"
 #include "ui/settings/ExtraHandler.h"

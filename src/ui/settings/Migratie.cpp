@@ -5,6 +5,7 @@
 #include "ui/common/Artwork.h"
 #include "ui/common/DialogPlacement.h"
 #include "ui/common/FitText.h"
+#include "ui/common/ReadableDrives.h"
 #include "ui/common/RoundForm.h"
 #include "ui/common/Utilities.h"
 #include "ui/controls/GradBtn.h"
@@ -17,7 +18,6 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
-#include <QStorageInfo>
 #include <QTreeView>
 
 namespace {
@@ -48,36 +48,7 @@ TGradBtn* makeButton(QWidget* parent, int y, const QString& caption, const char*
     return button;
 }
 
-// File systems that hold no user's folders.
-bool isSystemFileSystem(const QByteArray& type)
-{
-    static const QByteArray kSystem[] = {"proc",   "sysfs",    "devtmpfs", "devpts",  "tmpfs",  "cgroup", "cgroup2",
-                                         "squashfs", "securityfs", "pstore", "debugfs", "tracefs",
-                                         "mqueue", "hugetlbfs", "fusectl", "configfs", "bpf",    "autofs", "binfmt_misc",
-                                         "efivarfs", "ramfs", "nsfs"};
-    for (const QByteArray& system : kSystem) {
-        if (type == system)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
-
-QStringList TFormMigratie::BackupDrives()
-{
-    QStringList drives{QDir::homePath()};
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        // Ready and readable, as a medium in the drive would be; no prompt, no hang.
-        if (!volume.isValid() || !volume.isReady() || isSystemFileSystem(volume.fileSystemType()))
-            continue;
-        const QString root = volume.rootPath();
-        if (!QFileInfo(root).isReadable() || drives.contains(root))
-            continue;
-        drives << root;
-    }
-    return drives;
-}
 
 TFormMigratie::TFormMigratie(Mode mode, QWidget* parent)
     : QDialog(parent ? parent : ProgramWindow(), Qt::Dialog | Qt::FramelessWindowHint)
@@ -139,8 +110,9 @@ TFormMigratie::TFormMigratie(Mode mode, QWidget* parent)
     // FormCreate
     RoundForm(this, 40);
     TUtilities::RoundButtons(this);
-    for (const QString& drive : BackupDrives())
-        DriveComboBox1->addItem(QDir::toNativeSeparators(drive), drive);
+    m_drives = ReadableDrives();
+    for (const ReadableDrive& drive : m_drives)
+        DriveComboBox1->addItem(drive.Label, drive.RootPath);
     connect(DriveComboBox1, &QComboBox::currentIndexChanged, this, [this] { DriveComboBox1Change(); });
     connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { DirectoryListBox1Change(); });
@@ -173,17 +145,7 @@ void TFormMigratie::DirectoryListBox1Change()
 void TFormMigratie::SelectFolder(const QString& path)
 {
     const QString folder = QDir(path).absolutePath();
-    // The drive that holds it: the longest drive path it lies in.
-    int best = -1;
-    int bestLength = -1;
-    for (int i = 0; i < DriveComboBox1->count(); ++i) {
-        const QString drive = DriveComboBox1->itemData(i).toString();
-        const bool inside = folder == drive || folder.startsWith(drive.endsWith(QLatin1Char('/')) ? drive : drive + QLatin1Char('/'));
-        if (inside && drive.size() > bestLength) {
-            best = i;
-            bestLength = static_cast<int>(drive.size());
-        }
-    }
+    const int best = DriveIndexOf(m_drives, folder);
     if (best >= 0 && best != DriveComboBox1->currentIndex())
         DriveComboBox1->setCurrentIndex(best);
     const QModelIndex index = m_folders->index(folder);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "ui/common/ReadableDrives.h"
+
 #include <QDialog>
 #include <QString>
+
+#include <vector>
 
 class QComboBox;
 class QFileSystemModel;
@@ -40,13 +44,11 @@ public:
     // Chooses a folder as a click in the folder list would (its drive is shown first).
     void SelectFolder(const QString& path);
 
-    // Where a backup can go or come from: the home folder first, then every mounted volume
-    // that is ready and readable (no system pseudo file systems).
-    static QStringList BackupDrives();
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
     QFileSystemModel* m_folders;
+    std::vector<ReadableDrive> m_drives;
 };
