@@ -1,6 +1,7 @@
 #include "core/ProgAktie.h"
 
 #include "core/Language.h"
+#include "core/LanguageRows.h"
 #include "core/LoadSave.h"
 
 #include <QDateTime>
@@ -142,7 +143,7 @@ QString ProgAktie::TimeText(int language) const
     if (const auto sun = DecodeSunOffset(SunOffset)) {
         const bool sunrise = sun->Event == SunEvent::Sunrise;
         if (sun->Minutes == 0)
-            return LanguageText(sunrise ? 13 : 14, language);
+            return LanguageText(sunrise ? Text::SunRise : Text::SunSet, language);
         const int row = sun->Minutes < 0 ? (sunrise ? 51 : 53) : (sunrise ? 52 : 54);
         return QString::number(std::abs(sun->Minutes)) + LanguageText(row, language);
     }
@@ -344,28 +345,20 @@ int ProgAktieList::FindOtherTarget(int direction) const
 
 // ---------------------------------------------------------------------------
 
-bool IsSunRelative(std::int32_t sunOffset)
-{
-    return (sunOffset >= 1 && sunOffset <= 119) || (sunOffset >= 121 && sunOffset <= 239);
-}
-
 SunOffsetChoice SplitSunOffset(std::int32_t s)
 {
-    if (!IsSunRelative(s))
+    const std::optional<SunRelativeTime> time = DecodeSunOffset(s);
+    if (!time)
         return {};
-    const bool sunset = s > 120;
-    const int base = sunset ? 180 : 60;
-    if (s <= base)
-        return {sunset, true, base - s};
-    return {sunset, false, s - base};
+    return {time->Event == SunEvent::Sunset, time->Minutes <= 0, time->Minutes < 0 ? -time->Minutes : time->Minutes};
 }
 
 std::int32_t JoinSunOffset(const SunOffsetChoice& choice)
 {
     if (!TimerInput::IsSunMinutes(choice.Minutes))
         return 0;
-    const int base = choice.Sunset ? 180 : 60;
-    return choice.Before ? base - choice.Minutes : base + choice.Minutes;
+    return EncodeSunOffset(choice.Sunset ? SunEvent::Sunset : SunEvent::Sunrise,
+                           choice.Before ? -choice.Minutes : choice.Minutes);
 }
 
 int TimerInput::Number(const QString& text, int noNumber)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Targets.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -64,8 +66,6 @@ struct SunOffsetChoice {
     bool Before = true;
     int Minutes = 0; // 0..59
 };
-// SunOffset 1..119 lies around sunrise, 121..239 around sunset; anything else is a clock time.
-bool IsSunRelative(std::int32_t sunOffset);
 // The choice a SunOffset stands for; a clock time reads as "0 minutes before sunrise".
 SunOffsetChoice SplitSunOffset(std::int32_t sunOffset);
 // The SunOffset of a choice: 60 (sunrise) or 180 (sunset), minus the minutes before, plus

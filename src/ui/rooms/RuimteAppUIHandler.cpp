@@ -1,6 +1,7 @@
 #include "ui/rooms/RuimteAppUIHandler.h"
 
 #include "core/Language.h"
+#include "core/LanguageRows.h"
 #include "core/LoadSave.h"
 #include "device/Communicatie.h"
 #include "device/MyDevFunctions.h"
@@ -204,8 +205,8 @@ TRuimteUIHandler::TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel, std
     : TRuimteAppUIHandler(mainPanel, buttonPanel, form.get(), true, form->Ruimtes)
     , m_form(std::move(form))
 {
-    m_form->Ruimtes.Title->setText(GetLangText(38));
-    m_form->Apparaten.Title->setText(GetLangText(39));
+    m_form->Ruimtes.Title->setText(GetLangText(Text::Rooms));
+    m_form->Apparaten.Title->setText(GetLangText(Text::Devices));
 
     // The editors fill empty picture libraries, so they come before anything shows pictures.
     RoomEditor = std::make_unique<TRuimteAppSelHandler>(true, buttonPanel, mainPanel);
@@ -237,7 +238,7 @@ TRuimteUIHandler::~TRuimteUIHandler() = default;
 void TRuimteUIHandler::ApplyHintSetting()
 {
     // Children without a hint of their own show the panel's.
-    m_form->pnlRuimteApparaat->setToolTip(store().ShowHints ? GetLangText(48) : QString());
+    m_form->pnlRuimteApparaat->setToolTip(store().ShowHints ? GetLangText(Text::DoubleClickToEdit) : QString());
 }
 
 void TRuimteUIHandler::ShowOverview()
@@ -352,8 +353,8 @@ void TRuimteUIHandler::ExitClick()
         for (const FileProblem& problem : failed)
             names << QFileInfo(problem.File).fileName();
         QApplication::restoreOverrideCursor();
-        const int answer = ShowMeld(GetLangText(147) + names.join(QStringLiteral(", ")), failed.front().Problem,
-                                    GetLangText(40), GetLangText(3));
+        const int answer = ShowMeld(GetLangText(Text::SavingFailed) + names.join(QStringLiteral(", ")), failed.front().Problem,
+                                    GetLangText(Text::Exit), GetLangText(Text::Cancel));
         if (answer != TfrmMeld::kResultOK)
             return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -362,9 +363,9 @@ void TRuimteUIHandler::ExitClick()
     if (GetHidLink().DeviceConnected) {
         TCommunicatie check;
         if (!check.VerifyController() && GetHidLink().DeviceConnected) {
-            const int answer = ShowMeld(GetLangText(141), GetLangText(142) + QStringLiteral(" '") + GetLangText(140)
+            const int answer = ShowMeld(GetLangText(Text::ChangesOnlyInEffect), GetLangText(Text::AfterClickingOn) + QStringLiteral(" '") + GetLangText(Text::SendToOmnivel)
                                             + QStringLiteral("'"),
-                                        GetLangText(40), GetLangText(140));
+                                        GetLangText(Text::Exit), GetLangText(Text::SendToOmnivel));
             if (answer == TfrmMeld::kResultCancel) {
                 TCommunicatie send;
                 send.WriteSceneImage();
