@@ -289,12 +289,14 @@ int RunConfigCommand(const QStringList& arguments)
     CliArguments args(arguments);
     const QStringList words = args.rest();
     if (words.isEmpty())
-        throw UsageError{QStringLiteral("config needs 'show' or 'check'")};
+        throw UsageError{QStringLiteral("config needs 'show', 'check', 'list', 'save-as', 'load', 'delete', 'export' or 'import'")};
     const QString sub = words.first();
     CliArguments rest(words.mid(1));
     if (sub == QLatin1String("show"))
         return show(rest);
     if (sub == QLatin1String("check"))
         return check(rest);
+    if (IsNamedConfigCommand(sub))
+        return RunNamedConfigCommand(sub, words.mid(1));
     throw UsageError{QStringLiteral("unknown config command '%1'").arg(sub)};
 }

@@ -37,7 +37,7 @@ enum Row : int {
     NotReconnected = 148,    // "The Omnivel did not reconnect"
     NoRealFirmware = 149,
     CannotWriteFile = 150,
-    RunningButNotAnswering = 151, // "Omnivel is already running but does not respond"
+    RunningButNotAnswering = 164, // "Omnivel is already running but does not respond"
 };
 
 } // namespace Text

@@ -297,6 +297,78 @@ int ProgAktieList::FindKeyIndex(const ProgAktie& aktie) const
     return static_cast<int>(it - Items.begin());
 }
 
+bool ProgAktieList::RandomAllowed() const
+{
+    const int random = CountRandom();
+    if (random < kMaxRandomActions)
+        return true;
+    return Current && Current->IsRandom != 0 && random <= kMaxRandomActions;
+}
+
+bool ProgAktieList::CanAdd() const
+{
+    const bool complete = Current && Current->IsValid();
+    return (complete || Items.empty()) && static_cast<int>(Items.size()) < kMaxTimerActions;
+}
+
+bool ProgAktieList::CanCopy() const
+{
+    return Current && Current->IsValid() && static_cast<int>(Items.size()) < kMaxTimerActions;
+}
+
+bool ProgAktieList::CanCommit() const
+{
+    return (Current && Current->IsValid()) || Items.size() == 1;
+}
+
+void ProgAktieList::CopyCurrent()
+{
+    if (!Current)
+        return;
+    AddCopy(Current);
+    if (!RandomAllowed())
+        Current->IsRandom = 0;
+}
+
+int ProgAktieList::FindOtherTarget(int direction) const
+{
+    if (!Current || direction == 0)
+        return -1;
+    const int step = direction > 0 ? 1 : -1;
+    const int count = static_cast<int>(Items.size());
+    for (int i = IndexOfCurrent() + step; i >= 0 && i < count; i += step) {
+        if (!SameTarget(*Items[static_cast<std::size_t>(i)].Aktie, *Current))
+            return i;
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------------------
+
+SunOffsetChoice SplitSunOffset(std::int32_t s)
+{
+    const auto sun = DecodeSunOffset(s);
+    if (!sun)
+        return {};
+    // "At the event" reads as 0 minutes before it.
+    return {sun->Event == SunEvent::Sunset, sun->Minutes <= 0, std::abs(sun->Minutes)};
+}
+
+std::int32_t JoinSunOffset(const SunOffsetChoice& choice)
+{
+    if (!TimerInput::IsSunMinutes(choice.Minutes))
+        return 0;
+    return EncodeSunOffset(choice.Sunset ? SunEvent::Sunset : SunEvent::Sunrise,
+                           choice.Before ? -choice.Minutes : choice.Minutes);
+}
+
+int TimerInput::Number(const QString& text, int noNumber)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok, 10);
+    return ok ? value : noNumber;
+}
+
 // ---------------------------------------------------------------------------
 
 GlobalProgAktieList::GlobalProgAktieList()

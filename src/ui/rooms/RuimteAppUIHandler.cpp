@@ -12,6 +12,8 @@
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/RoundPanel.h"
 #include "ui/rooms/RuimteAppButHandler.h"
+#include "ui/rooms/RuimteAppSelHandler.h"
+#include "ui/timers/TimerHandler.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -42,6 +44,13 @@ private:
     QWidget* m_panel;
     bool m_wasEnabled;
 };
+
+std::function<void(const EditorRequest&)> opener(TRuimteAppSelHandler& editor)
+{
+    return [&editor](const EditorRequest& r) {
+        editor.Open(r.Description, r.ImageIndex, r.IsDimmable, r.CanDelete, r.IsCodeWheel, r.Code, r.OnApply);
+    };
+}
 
 } // namespace
 
@@ -199,7 +208,12 @@ TRuimteUIHandler::TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel, std
     m_form->Ruimtes.Title->setText(GetLangText(Text::Rooms));
     m_form->Apparaten.Title->setText(GetLangText(Text::Devices));
 
+    // The editors fill empty picture libraries, so they come before anything shows pictures.
+    RoomEditor = std::make_unique<TRuimteAppSelHandler>(true, buttonPanel, mainPanel);
+    Editor = opener(*RoomEditor);
     DeviceHandler = std::make_unique<TAppUIHandler>(mainPanel, buttonPanel, m_form.get(), this);
+    DeviceEditor = std::make_unique<TRuimteAppSelHandler>(false, buttonPanel, mainPanel);
+    DeviceHandler->Editor = opener(*DeviceEditor);
 
     ButtonHandler = std::make_unique<TRuimteAppButHandler>(buttonPanel);
     ButtonHandler->BindExit([this] { ExitClick(); });
@@ -209,6 +223,8 @@ TRuimteUIHandler::TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel, std
     ButtonHandler->BindDimmer([devices] { devices->DimLevelClick(); });
     ButtonHandler->BindDimDown([devices] { devices->DimDownClick(); });
     ButtonHandler->BindDimUp([devices] { devices->DimUpClick(); });
+    TimerList = std::make_unique<TTimerHandler>(mainPanel, buttonPanel);
+    ButtonHandler->BindTimer([this] { TimerClick(); });
 
     Library = &store().RuimteImageList;
     UsedPictures = &store().CustomRuimteImageList;
@@ -320,6 +336,11 @@ void TRuimteUIHandler::DeleteItem(int index)
         return;
     GoToPage(PageIndicator->CurrentPage);
     DeviceHandler->ShowRoom(SelectedIndex());
+}
+
+void TRuimteUIHandler::TimerClick()
+{
+    TimerList->OpenTimerList(SelectedIndex(), DeviceHandler->SelectedIndex());
 }
 
 void TRuimteUIHandler::ExitClick()
