@@ -3,6 +3,7 @@
 #include "cli/ScheduleChart.h"
 #include "core/LoadSave.h"
 #include "core/Schedule.h"
+#include "core/Targets.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -52,7 +53,7 @@ bool matchesTarget(const TLoadSave& store, const ProgAktie& a, const QString& na
     if (a.IsScene()) {
         const int scene = SceneOfTarget(a.RoomIndex);
         return sameName(QStringLiteral("scene %1").arg(scene + 1), name)
-            || (scene < kSceneCount && sameName(store.Scenes[static_cast<std::size_t>(scene)].Name, name));
+            || (IsExistingSceneTarget(a.RoomIndex) && sameName(store.Scenes[static_cast<std::size_t>(scene)].Name, name));
     }
     if (!IsDeviceTarget(a.RoomIndex, a.DeviceIndex))
         return false;

@@ -345,12 +345,11 @@ int ProgAktieList::FindOtherTarget(int direction) const
 
 // ---------------------------------------------------------------------------
 
-SunOffsetChoice SplitSunOffset(std::int32_t s)
+SunOffsetChoice SplitSunOffset(std::int32_t sunOffset)
 {
-    const auto sun = DecodeSunOffset(s);
+    const auto sun = DecodeSunOffset(sunOffset);
     if (!sun)
         return {};
-    // "At the event" reads as 0 minutes before it.
     return {sun->Event == SunEvent::Sunset, sun->Minutes <= 0, std::abs(sun->Minutes)};
 }
 

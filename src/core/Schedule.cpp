@@ -2,6 +2,7 @@
 
 #include "core/Language.h"
 #include "core/LoadSave.h"
+#include "core/Targets.h"
 
 #include <QLocale>
 
@@ -31,14 +32,6 @@ bool isClockTime(const ProgAktie& a)
 
 } // namespace
 
-std::optional<SunRelation> SunRelativeOffset(int s)
-{
-    const auto sun = DecodeSunOffset(s);
-    if (!sun)
-        return std::nullopt;
-    return SunRelation{sun->Event == SunEvent::Sunrise ? kSunRise : kSunSet, sun->Minutes};
-}
-
 bool FiresOn(const ProgAktie& a, const QDate& date)
 {
     if (a.Month != 13 && a.Month != date.month())
@@ -58,7 +51,7 @@ QString ScheduleProblem(const ProgAktie& a)
         return QStringLiteral("month %1 is not a month").arg(a.Month);
     if (a.Day > 255)
         return QStringLiteral("day %1 is neither a date nor week days").arg(a.Day);
-    if (!SunRelativeOffset(a.SunOffset) && !isClockTime(a))
+    if (!IsSunRelative(a.SunOffset) && !isClockTime(a))
         return QStringLiteral("%1:%2 is not a time of day").arg(a.Hour).arg(a.Minute, 2, 10, QLatin1Char('0'));
     return {};
 }
@@ -67,7 +60,8 @@ QString TargetText(const TLoadSave& store, const ProgAktie& a)
 {
     if (a.IsScene()) {
         const int scene = SceneOfTarget(a.RoomIndex);
-        const QString name = scene < kSceneCount ? store.Scenes[static_cast<std::size_t>(scene)].Name : QString();
+        const QString name =
+            IsExistingSceneTarget(a.RoomIndex) ? store.Scenes[static_cast<std::size_t>(scene)].Name : QString();
         return name.isEmpty() ? QStringLiteral("scene %1").arg(scene + 1)
                               : QStringLiteral("scene %1 %2").arg(scene + 1).arg(name);
     }
@@ -158,13 +152,13 @@ void Schedule::addFirings(const ProgAktie& a, int index, const QDate& ruleDate, 
     Firing f;
     f.Date = ruleDate;
     f.Action = index;
-    if (const std::optional<SunRelation> sun = SunRelativeOffset(a.SunOffset)) {
+    if (const std::optional<SunRelativeTime> sun = DecodeSunOffset(a.SunOffset)) {
         const SunDay day = SunTimes(ruleDate);
-        const bool rise = sun->Sign == kSunRise;
+        const bool rise = sun->Event == SunEvent::Sunrise;
         f.SunRelative = true;
         f.SummerHour = day.Summer;
-        f.Minute = (rise ? day.TableRise : day.TableSet) + sun->Offset;
-        f.ExactMinute = (rise ? day.ExactRise : day.ExactSet) + sun->Offset;
+        f.Minute = (rise ? day.TableRise : day.TableSet) + sun->Minutes;
+        f.ExactMinute = (rise ? day.ExactRise : day.ExactSet) + sun->Minutes;
         // A time past midnight belongs to the neighbouring day.
         while (f.Minute >= kMinutesPerDay) {
             f.Minute -= kMinutesPerDay;
@@ -256,4 +250,11 @@ std::vector<int> Schedule::Skipped() const
             positions.push_back(static_cast<int>(i));
     }
     return positions;
+}
+
+QString NextFiringsHint(const TLoadSave& store, const ProgAktie& aktie, const QDateTime& now, const QTimeZone& zone,
+                        int count)
+{
+    const Schedule schedule(store, zone);
+    return NextFiringsText(schedule.NextFirings(aktie, -1, now, count), store.LanguageIndex);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ModalHelper.h"
-#include "support/TimerActions.h"
 
 #include "core/Language.h"
 #include "core/LoadSave.h"
@@ -12,6 +11,7 @@
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/RoundPanel.h"
 #include "ui/timers/TimerHandler.h"
+#include "support/TimerActions.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -71,7 +71,7 @@ protected:
     ProgAktiePtr add(int room, int device, int month, int day, int hour, int minute, int command = 17,
                      double order = 0)
     {
-        ProgAktiePtr a = TimerAction(room, device, month, day, hour, minute, command).Created(46000 + order);
+        const ProgAktiePtr a = TimerAction(room, device, month, day, hour, minute, command).Created(46000 + order);
         store().TimerActions.AddIfAbsent(a);
         return a;
     }

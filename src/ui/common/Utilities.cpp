@@ -1,8 +1,8 @@
 #include "ui/common/Utilities.h"
 
 #include "core/Language.h"
-#include "core/LanguageRows.h"
 #include "core/PictureFile.h"
+#include "core/LanguageRows.h"
 #include "device/MyDevFunctions.h"
 #include "ui/common/Melding.h"
 #include "ui/controls/ClickLabel.h"

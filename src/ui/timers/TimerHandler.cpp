@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kNotSentRow = 163;
 constexpr int kTargetPanelX = 12;
 constexpr int kLine6Y = 332;
 
@@ -183,8 +182,7 @@ void TTimerHandler::ShowTarget(int roomIndex, int deviceIndex)
 {
     ShownRoomIndex = roomIndex;
     ShownDeviceIndex = deviceIndex;
-    const bool scene = IsSceneTarget(roomIndex);
-    if (scene) {
+    if (IsSceneTarget(roomIndex)) {
         SelectedApp->Panel->hide();
         SelectedScene->ShowScene(SceneOfTarget(roomIndex));
         SelectedScene->Panel->show();
@@ -370,7 +368,7 @@ void TTimerHandler::editCommand()
 {
     ProgAktie& a = *List->Current;
     bool dimmable = false;
-    if (a.RoomIndex >= 0 && a.RoomIndex < kRoomCount && a.DeviceIndex >= 0 && a.DeviceIndex < kDevicesPerRoom)
+    if (IsDeviceTarget(a.RoomIndex, a.DeviceIndex))
         dimmable = store().Rooms[static_cast<std::size_t>(a.RoomIndex)]
                        .Devices[static_cast<std::size_t>(a.DeviceIndex)]
                        .IsDimmable == 1;
