@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         HexCase{"WrongChecksum", {":02001000ABCD00", kEnd}, false, 139, "checksum"},
         HexCase{"WrongEndChecksum", {kData, ":00000001FE"}, false, 139, "checksum"},
         HexCase{"NotHexadecimal", {":0200100GABCD00", kEnd}, false, 139, "not hexadecimal"},
-        HexCase{"TruncatedRecord", {":02001000AB", kEnd}, false, 139, "not a whole record"},
+        HexCase{"TruncatedRecord", {":02001000AB", kEnd}, false, 139, "announces 2"},
         HexCase{"CountDisagreesWithTheLength", {":03001000ABCD7F", kEnd}, false, 139, "announces 3"},
         HexCase{"SomethingAfterTheChecksum", {kData + "00", kEnd}, false, 139, "announces 2"},
         HexCase{"OddByteCount", {Record(0x20, 0, QByteArray::fromHex("010203")), kEnd}, false, 139, "odd"},
