@@ -7,9 +7,11 @@
 #include "core/LoadSave.h"
 #include "device/MyDevFunctions.h"
 #include "ui/common/Melding.h"
+#include "ui/controls/GradBtn.h"
 #include "ui/rooms/RuimteAppUIHandler.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -92,7 +94,7 @@ TEST_F(ExitPath, AFailedSaveOnCloseLetsTheUserStay)
 
 TEST_F(ExitPath, ATerminationSignalSavesWithoutAQuestion)
 {
-    TerminationSignals signals([this](int) { window->EndWithoutQuestions(); });
+    TerminationSignals onSignal([this](int) { window->EndWithoutQuestions(); });
     ASSERT_EQ(std::raise(SIGTERM), 0);
     ASSERT_TRUE(WaitFor([&] { return quits == 1; }));
     EXPECT_EQ(savedDimLevel(), 6);
