@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,16 @@ TEST(Cli, ConfigCheckAndShowSayWhenAFolderHoldsNoHouse)
     const CliRun json = cli({"config", "show", "--dir", empty, "--json"}, settings.path());
     EXPECT_EQ(json.ExitCode, 1);
     EXPECT_EQ(QJsonDocument::fromJson(json.Out)["problems"].toArray().size(), 1);
+
+    // A folder that cannot be listed (root lists every folder, so only for other users).
+    if (geteuid() != 0) {
+        writeFile(QDir(empty).filePath("omnivel.dat"), "x");
+        ASSERT_EQ(chmod(empty.toLocal8Bit().constData(), 0), 0);
+        const CliRun closed = cli({"config", "check", "--dir", empty}, settings.path());
+        chmod(empty.toLocal8Bit().constData(), 0700);
+        EXPECT_EQ(closed.ExitCode, 1);
+        EXPECT_TRUE(closed.Out.contains("cannot be listed")) << closed.Out.toStdString();
+    }
 }
 
 TEST(Cli, ConfigShowCarriesTheLoadProblemsAndCheckNeverSaysInOrderForThem)
