@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/ArrowKeys.h"
+
 #include <QTimer>
 #include <QWidget>
 
@@ -13,7 +15,7 @@ class TRuimteUIHandler;
 
 // The program's one window: borderless and rounded, 800 x 600, dragged by its background.
 // Every screen is hosted in its two areas, MainPanel and ButtonPanel.
-class TMainForm : public QWidget {
+class TMainForm : public QWidget, public TArrowKeyHost {
     Q_OBJECT
 
 public:
@@ -25,9 +27,6 @@ public:
     TRoundPanel* MainPanel;
     TRoundPanel* ButtonPanel;
     QTimer Timer1;
-
-    // Receives the navigation keys that reach the window (the timer list installs itself).
-    std::function<void(int virtualKey)> ArrowKeyHandler;
 
     TRuimteUIHandler* Overview() const { return m_overview.get(); }
 
@@ -53,6 +52,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     // Alt+F4 and the window manager's close run the overview's exit path.
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void FormCreate();

@@ -17,7 +17,7 @@ QStringList problemLines(const TLoadSave& store)
 {
     QStringList lines;
     for (const FileProblem& problem : store.LoadProblems)
-        for (const QString& detail : problem.Details)
+        for (const QString& detail : problem.Details.isEmpty() ? QStringList{problem.Problem} : problem.Details)
             lines << QStringLiteral("%1: %2").arg(QFileInfo(problem.File).fileName(), detail);
     return lines;
 }
@@ -159,12 +159,14 @@ int RunConfigCommand(const QStringList& arguments)
     CliArguments args(arguments);
     const QStringList words = args.rest();
     if (words.isEmpty())
-        throw UsageError{QStringLiteral("config needs 'show' or 'check'")};
+        throw UsageError{QStringLiteral("config needs 'show', 'check', 'list', 'save-as', 'load', 'delete', 'export' or 'import'")};
     const QString sub = words.first();
     CliArguments rest(words.mid(1));
     if (sub == QLatin1String("show"))
         return show(rest);
     if (sub == QLatin1String("check"))
         return check(rest);
+    if (IsNamedConfigCommand(sub))
+        return RunNamedConfigCommand(sub, words.mid(1));
     throw UsageError{QStringLiteral("unknown config command '%1'").arg(sub)};
 }

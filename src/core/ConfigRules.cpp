@@ -1,6 +1,7 @@
 #include "core/ConfigRules.h"
 
 #include "core/LoadSave.h"
+#include "core/Targets.h"
 
 #include <algorithm>
 #include <vector>
@@ -38,12 +39,14 @@ QString TimerActionProblem(const ProgAktie& a)
         return QStringLiteral("Month %1 outside 1..13").arg(a.Month);
     if (!(a.Day >= 1 && a.Day <= 31) && !(a.Day >= 129 && a.Day <= 255))
         return QStringLiteral("Day %1 is neither a date nor week days").arg(a.Day);
-    if (a.SunOffset < 0 || a.SunOffset > 239)
-        return QStringLiteral("SunOffset %1 outside 0..239").arg(a.SunOffset);
-    // A clock time (also SunOffset 120, which counts as none) must be a time of day; a
-    // sun-relative action carries the sun code 0..3 in Hour, or 24 before it was sent.
-    const bool clock = a.SunOffset == 0 || a.SunOffset == 120;
-    if (a.Hour < 0 || a.Hour > (clock ? 23 : 24) || a.Minute < 0 || a.Minute > 59)
+    const bool sun = IsSunRelative(a.SunOffset);
+    if (a.SunOffset != 0 && !sun)
+        return QStringLiteral("SunOffset %1 is neither 0 (a clock time) nor within 59 minutes of sunrise (60) or "
+                              "sunset (180)")
+            .arg(a.SunOffset);
+    // A clock time must be a time of day; a sun-relative action carries the sun code 0..3
+    // in Hour, or 24 before it was sent.
+    if (a.Hour < 0 || a.Hour > (sun ? 24 : 23) || a.Minute < 0 || a.Minute > 59)
         return QStringLiteral("time %1:%2 is not a time of day").arg(a.Hour).arg(a.Minute);
     if (!IsFlag(a.IsRandom))
         return QStringLiteral("IsRandom is %1, not 0 or 1").arg(a.IsRandom);
@@ -231,8 +234,8 @@ void repairActions(TLoadSave& s, const Report& report)
         const QString at = QStringLiteral("timer action %1").arg(++index);
         QString problem;
         if (a.IsScene()) {
-            if (a.RoomIndex > 17 + kSceneCount - 1)
-                problem = QStringLiteral("scene %1 does not exist").arg(a.RoomIndex - 16);
+            if (!IsExistingSceneTarget(a.RoomIndex))
+                problem = QStringLiteral("scene %1 does not exist").arg(SceneOfTarget(a.RoomIndex) + 1);
         } else if (!deviceExists(s, a.RoomIndex, a.DeviceIndex)) {
             problem = QStringLiteral("room %1 device %2 does not exist").arg(a.RoomIndex + 1).arg(a.DeviceIndex + 1);
         }

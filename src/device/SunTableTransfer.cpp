@@ -5,12 +5,6 @@
 
 #include <algorithm>
 
-void BuildSunTable(tsunrise& sun, const LocationRecord& location)
-{
-    sun.BuildSunriseTable(location.latitude(), location.longitude(), location.timeZone());
-    sun.BuildSunsetTable(location.latitude(), location.longitude(), location.timeZone());
-}
-
 void WriteSunTable(const tsunrise& sun, THidLink& link)
 {
     for (int offset = 0; offset < kSunTableSize; offset += 60) {

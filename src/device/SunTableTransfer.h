@@ -1,12 +1,9 @@
 #pragma once
 
-#include "sun/Sunrise.h"
+#include "sun/SunTable.h"
 
 class THidLink;
 struct LocationRecord;
-
-// Both halves of the sun table for a place, for the current year.
-void BuildSunTable(tsunrise& sun, const LocationRecord& location);
 
 // Sends the table with 'E' in blocks at offsets 0, 60, 120 (counts 60, 60, 24).
 void WriteSunTable(const tsunrise& sun, THidLink& link);

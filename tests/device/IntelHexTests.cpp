@@ -1,4 +1,5 @@
 #include "device/FirmwareUpdate.h"
+#include "support/HexRecords.h"
 
 #include <QCryptographicHash>
 
@@ -6,20 +7,9 @@
 
 namespace {
 
-// One record with its standard checksum.
 QString Record(int address, int type, const QByteArray& data)
 {
-    QByteArray body;
-    body.append(static_cast<char>(data.size()));
-    body.append(static_cast<char>(address >> 8));
-    body.append(static_cast<char>(address & 0xFF));
-    body.append(static_cast<char>(type));
-    body.append(data);
-    int sum = 0;
-    for (char c : body)
-        sum += static_cast<std::uint8_t>(c);
-    body.append(static_cast<char>((-sum) & 0xFF));
-    return QLatin1Char(':') + QString::fromLatin1(body.toHex().toUpper());
+    return HexRecord(address, type, data);
 }
 
 const QString kEnd = QStringLiteral(":00000001FF");
@@ -27,6 +17,8 @@ const QString kData = Record(0x10, 0, QByteArray::fromHex("ABCD"));
 
 struct HexCase {
     const char* name;
+    // Listed and reported by name, not as a dump of the bytes (which hold pointers).
+    friend void PrintTo(const HexCase& c, std::ostream* os) { *os << c.name; }
     QStringList lines;
     bool ok;
     int messageRow;

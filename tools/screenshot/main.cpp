@@ -21,6 +21,8 @@
 
 #include <cstdio>
 
+bool EditorShots(TMainForm& window, const QString& folder); // EditorShots.cpp
+
 namespace {
 
 QElapsedTimer g_clock;
@@ -88,6 +90,8 @@ int shots(const QString& folder)
     }
     settle();
     ok &= save(&window, folder, "3-dimmable-device.png");
+
+    ok &= EditorShots(window, folder);
 
     // The exit question appears when the controller holds other tables than the configuration.
     overview->OnQuit = [] {};

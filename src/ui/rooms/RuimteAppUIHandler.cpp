@@ -1,6 +1,7 @@
 #include "ui/rooms/RuimteAppUIHandler.h"
 
 #include "core/Language.h"
+#include "core/LanguageRows.h"
 #include "core/LoadSave.h"
 #include "device/Communicatie.h"
 #include "device/MyDevFunctions.h"
@@ -11,6 +12,8 @@
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/RoundPanel.h"
 #include "ui/rooms/RuimteAppButHandler.h"
+#include "ui/rooms/RuimteAppSelHandler.h"
+#include "ui/timers/TimerHandler.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -41,6 +44,13 @@ private:
     QWidget* m_panel;
     bool m_wasEnabled;
 };
+
+std::function<void(const EditorRequest&)> opener(TRuimteAppSelHandler& editor)
+{
+    return [&editor](const EditorRequest& r) {
+        editor.Open(r.Description, r.ImageIndex, r.IsDimmable, r.CanDelete, r.IsCodeWheel, r.Code, r.OnApply);
+    };
+}
 
 } // namespace
 
@@ -195,10 +205,15 @@ TRuimteUIHandler::TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel, std
     : TRuimteAppUIHandler(mainPanel, buttonPanel, form.get(), true, form->Ruimtes)
     , m_form(std::move(form))
 {
-    m_form->Ruimtes.Title->setText(GetLangText(38));
-    m_form->Apparaten.Title->setText(GetLangText(39));
+    m_form->Ruimtes.Title->setText(GetLangText(Text::Rooms));
+    m_form->Apparaten.Title->setText(GetLangText(Text::Devices));
 
+    // The editors fill empty picture libraries, so they come before anything shows pictures.
+    RoomEditor = std::make_unique<TRuimteAppSelHandler>(true, buttonPanel, mainPanel);
+    Editor = opener(*RoomEditor);
     DeviceHandler = std::make_unique<TAppUIHandler>(mainPanel, buttonPanel, m_form.get(), this);
+    DeviceEditor = std::make_unique<TRuimteAppSelHandler>(false, buttonPanel, mainPanel);
+    DeviceHandler->Editor = opener(*DeviceEditor);
 
     ButtonHandler = std::make_unique<TRuimteAppButHandler>(buttonPanel);
     ButtonHandler->BindExit([this] { ExitClick(); });
@@ -208,6 +223,8 @@ TRuimteUIHandler::TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel, std
     ButtonHandler->BindDimmer([devices] { devices->DimLevelClick(); });
     ButtonHandler->BindDimDown([devices] { devices->DimDownClick(); });
     ButtonHandler->BindDimUp([devices] { devices->DimUpClick(); });
+    TimerList = std::make_unique<TTimerHandler>(mainPanel, buttonPanel);
+    ButtonHandler->BindTimer([this] { TimerClick(); });
 
     Library = &store().RuimteImageList;
     UsedPictures = &store().CustomRuimteImageList;
@@ -221,7 +238,7 @@ TRuimteUIHandler::~TRuimteUIHandler() = default;
 void TRuimteUIHandler::ApplyHintSetting()
 {
     // Children without a hint of their own show the panel's.
-    m_form->pnlRuimteApparaat->setToolTip(store().ShowHints ? GetLangText(48) : QString());
+    m_form->pnlRuimteApparaat->setToolTip(store().ShowHints ? GetLangText(Text::DoubleClickToEdit) : QString());
 }
 
 void TRuimteUIHandler::ShowOverview()
@@ -315,27 +332,15 @@ void TRuimteUIHandler::ApplyEdit(const QString& description, int imageIndex, boo
 
 void TRuimteUIHandler::DeleteItem(int index)
 {
-    TLoadSave& s = store();
-    if (index < 0 || index >= kRoomCount)
+    if (!store().DeleteRoom(index))
         return;
-    for (int r = index; r < kRoomCount - 1; ++r)
-        s.Rooms[static_cast<std::size_t>(r)] = s.Rooms[static_cast<std::size_t>(r + 1)];
-    RoomRecord& last = s.Rooms[kRoomCount - 1];
-    last.Name.clear();
-    last.ImageIndex = -1;
-    for (DeviceRecord& device : last.Devices)
-        device = DeviceRecord::Cleared();
-
     GoToPage(PageIndicator->CurrentPage);
     DeviceHandler->ShowRoom(SelectedIndex());
+}
 
-    for (SceneRecord& scene : s.Scenes) {
-        for (SceneItem& item : scene.Items) {
-            if (item.RoomIndex >= index)
-                item.RoomIndex -= 1;
-        }
-    }
-    s.TimerActions.DeleteRoom(index);
+void TRuimteUIHandler::TimerClick()
+{
+    TimerList->OpenTimerList(SelectedIndex(), DeviceHandler->SelectedIndex());
 }
 
 void TRuimteUIHandler::ExitClick()
@@ -348,8 +353,8 @@ void TRuimteUIHandler::ExitClick()
         for (const FileProblem& problem : failed)
             names << QFileInfo(problem.File).fileName();
         QApplication::restoreOverrideCursor();
-        const int answer = ShowMeld(GetLangText(147) + names.join(QStringLiteral(", ")), failed.front().Problem,
-                                    GetLangText(40), GetLangText(3));
+        const int answer = ShowMeld(GetLangText(Text::SavingFailed) + names.join(QStringLiteral(", ")), failed.front().Problem,
+                                    GetLangText(Text::Exit), GetLangText(Text::Cancel));
         if (answer != TfrmMeld::kResultOK)
             return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -358,9 +363,9 @@ void TRuimteUIHandler::ExitClick()
     if (GetHidLink().DeviceConnected) {
         TCommunicatie check;
         if (!check.VerifyController() && GetHidLink().DeviceConnected) {
-            const int answer = ShowMeld(GetLangText(141), GetLangText(142) + QStringLiteral(" '") + GetLangText(140)
+            const int answer = ShowMeld(GetLangText(Text::ChangesOnlyInEffect), GetLangText(Text::AfterClickingOn) + QStringLiteral(" '") + GetLangText(Text::SendToOmnivel)
                                             + QStringLiteral("'"),
-                                        GetLangText(40), GetLangText(140));
+                                        GetLangText(Text::Exit), GetLangText(Text::SendToOmnivel));
             if (answer == TfrmMeld::kResultCancel) {
                 TCommunicatie send;
                 send.WriteSceneImage();
@@ -501,34 +506,8 @@ void TAppUIHandler::ApplyEdit(const QString& description, int imageIndex, bool i
 
 void TAppUIHandler::DeleteItem(int index)
 {
-    TLoadSave& s = store();
-    if (CurrentRoom < 0 || CurrentRoom >= kRoomCount || index < 0 || index >= kDevicesPerRoom)
+    if (!store().DeleteDevice(CurrentRoom, index))
         return;
-    for (SceneRecord& scene : s.Scenes) {
-        for (int i = kSceneItemCount - 1; i >= 0; --i) {
-            const SceneItem& item = scene.Items[static_cast<std::size_t>(i)];
-            if (item.RoomIndex != CurrentRoom || item.DeviceIndex != index)
-                continue;
-            for (int j = i; j < kSceneItemCount - 1; ++j)
-                scene.Items[static_cast<std::size_t>(j)] = scene.Items[static_cast<std::size_t>(j + 1)];
-            scene.Items[kSceneItemCount - 1].RoomIndex = -1;
-            scene.Items[kSceneItemCount - 1].DeviceIndex = -1;
-        }
-    }
-    s.TimerActions.DeleteDevice(CurrentRoom, index);
-    for (SceneRecord& scene : s.Scenes) {
-        for (SceneItem& item : scene.Items) {
-            if (item.RoomIndex == CurrentRoom && item.DeviceIndex > index)
-                item.DeviceIndex -= 1;
-        }
-    }
-    auto& devices = s.Rooms[static_cast<std::size_t>(CurrentRoom)].Devices;
-    for (int d = index; d < kDevicesPerRoom - 1; ++d)
-        devices[static_cast<std::size_t>(d)] = devices[static_cast<std::size_t>(d + 1)];
-    DeviceRecord& last = devices[kDevicesPerRoom - 1];
-    last.Name.clear();
-    last.ImageIndex = -1;
-    last.Code = -1;
     GoToPage(PageIndicator->CurrentPage);
 }
 

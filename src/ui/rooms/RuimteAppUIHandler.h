@@ -16,7 +16,9 @@ class TAppUIHandler;
 class TClickLabel;
 class TPictureBox;
 class TRuimteAppButHandler;
+class TRuimteAppSelHandler;
 class TRuimteAppUIHandler;
+class TTimerHandler;
 struct DeviceRecord;
 struct TilePicture;
 
@@ -113,9 +115,14 @@ public:
     void ReloadImages();
 
     void ExitClick();
+    void TimerClick();
 
     std::unique_ptr<TAppUIHandler> DeviceHandler;
     std::unique_ptr<TRuimteAppButHandler> ButtonHandler;
+    // The room/device editors the two rows open (through their Editor hooks).
+    std::unique_ptr<TRuimteAppSelHandler> RoomEditor;
+    std::unique_ptr<TRuimteAppSelHandler> DeviceEditor;
+    std::unique_ptr<TTimerHandler> TimerList;
 
     // Ends the program after the exit path (the application's quit by default).
     std::function<void()> OnQuit;
