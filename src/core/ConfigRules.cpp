@@ -1,6 +1,7 @@
 #include "core/ConfigRules.h"
 
 #include "core/LoadSave.h"
+#include "core/SceneData.h"
 #include "core/Targets.h"
 
 #include <algorithm>
@@ -188,9 +189,7 @@ void repairOrder(TLoadSave& s, const Report& report)
 
 bool deviceExists(const TLoadSave& s, int room, int device)
 {
-    if (room < 0 || room >= s.RoomCount() || device < 0)
-        return false;
-    return device < s.Rooms[static_cast<std::size_t>(room)].DeviceCount();
+    return ExistingDevice(s, room, device) != nullptr;
 }
 
 void repairScenes(TLoadSave& s, const Report& report)
