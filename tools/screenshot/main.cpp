@@ -23,6 +23,7 @@
 #include <cstdio>
 
 bool EditorShots(TMainForm& window, const QString& folder); // EditorShots.cpp
+bool SettingsShots(QWidget* window, const QString& folder);
 
 namespace {
 
@@ -94,6 +95,7 @@ int shots(const QString& folder)
     ok &= ScenesShots(window, [&](const char* name) { return save(&window, folder, name); }, settle);
 
     ok &= EditorShots(window, folder);
+    ok &= SettingsShots(&window, folder);
 
     // The exit question appears when the controller holds other tables than the configuration.
     overview->OnQuit = [] {};

@@ -15,6 +15,7 @@
 #include "ui/rooms/RuimteAppSelHandler.h"
 #include "ui/scenes/ScenesOverzichtHandler.h"
 #include "ui/timers/TimerHandler.h"
+#include "ui/settings/ExtraHandler.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -225,6 +226,7 @@ TRuimteUIHandler::TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel, std
     ButtonHandler->BindDimmer([devices] { devices->DimLevelClick(); });
     ButtonHandler->BindDimDown([devices] { devices->DimDownClick(); });
     ButtonHandler->BindDimUp([devices] { devices->DimUpClick(); });
+    ButtonHandler->BindExtra([devices] { devices->ExtraClick(); });
     TimerList = std::make_unique<TTimerHandler>(mainPanel, buttonPanel);
     ButtonHandler->BindTimer([this] { TimerClick(); });
 
@@ -398,6 +400,15 @@ TAppUIHandler::TAppUIHandler(QWidget* mainPanel, QWidget* buttonPanel, TRuimteAp
     owner->ApplyHintSetting();
     Library = &store().AppImageList;
     UsedPictures = &store().CustomAppImageList;
+}
+
+TAppUIHandler::~TAppUIHandler() = default;
+
+void TAppUIHandler::ExtraClick()
+{
+    // A new screen each time; the one before is closed and goes now.
+    m_settings = std::make_unique<TExtraHandler>(HostPanel, ButtonHost);
+    m_settings->Show([owner = Owner](bool changed) { owner->SettingsClosed(changed); });
 }
 
 int TAppUIHandler::ItemCount() const

@@ -14,6 +14,7 @@ class PictureList;
 class QWidget;
 class TAppUIHandler;
 class TClickLabel;
+class TExtraHandler;
 class TPictureBox;
 class TRuimteAppButHandler;
 class TRuimteAppSelHandler;
@@ -145,6 +146,7 @@ private:
 class TAppUIHandler : public TRuimteAppUIHandler {
 public:
     TAppUIHandler(QWidget* mainPanel, QWidget* buttonPanel, TRuimteApparaat* form, TRuimteUIHandler* owner);
+    ~TAppUIHandler() override;
 
     bool CanSelect(QWidget* control) override;
     void SelectTile(QWidget* control) override;
@@ -164,6 +166,8 @@ public:
     void DimLevelClick();
     void DimDownClick();
     void DimUpClick();
+    // Opens a new settings screen; the rooms row hears when it closes.
+    void ExtraClick();
 
     int CurrentRoom = 0;
     TRuimteUIHandler* Owner;
@@ -171,4 +175,6 @@ public:
 private:
     DeviceRecord& selectedDevice() const;
     void sendCommand(int command);
+
+    std::unique_ptr<TExtraHandler> m_settings;
 };

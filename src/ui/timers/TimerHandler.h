@@ -6,6 +6,9 @@
 #include "ui/timers/TimerForm.h"
 #include "ui/timers/TimerLine.h"
 
+#include <QDateTime>
+#include <QTimeZone>
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -25,6 +28,8 @@ public:
     static constexpr int kLineCount = 10;
     static constexpr int kKeyUp = 38;
     static constexpr int kKeyDown = 40;
+    // "The timer program was not sent completely"
+    static constexpr int kNotSentRow = 163;
 
     // roomIndex 0..15 with a device, or 17 + scene with device 0.
     void OpenTimerList(int roomIndex, int deviceIndex);
@@ -54,6 +59,10 @@ public:
     std::function<void(int roomIndex, int deviceIndex, std::function<void(int roomIndex, int deviceIndex)> chosen)>
         ChooseDevice;
     std::function<void(int sceneIndex, std::function<void(int sceneIndex)> chosen)> ChooseScene;
+
+    // The clock and time zone that the lines' "next" hints count from.
+    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+    QTimeZone Zone = QTimeZone::systemTimeZone();
 
     // The line index (0..9) and the top position the list shows now.
     int TopIndex() const;
