@@ -2,6 +2,7 @@
 //   omnivel-screenshot shots OUT_DIR    the overview's states and the exit question as PNG
 //   omnivel-screenshot startup [--bare] milliseconds to the first shown frame and peak memory
 // Run it where a window system is available (scripts/screenshot.sh starts Xvfb).
+#include "TimerShots.h"
 #include "app/BaseForm.h"
 #include "core/LoadSave.h"
 #include "device/MyDevFunctions.h"
@@ -88,6 +89,7 @@ int shots(const QString& folder)
     }
     settle();
     ok &= save(&window, folder, "3-dimmable-device.png");
+    ok &= TimerShots(&window, overview, [&](const char* name) { return save(&window, folder, name); }, [] { settle(); });
 
     // The exit question appears when the controller holds other tables than the configuration.
     overview->OnQuit = [] {};
