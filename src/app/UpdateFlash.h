@@ -46,7 +46,10 @@ public:
     void updatefirmware();
 
     FirmwareUpdateOutcome Outcome() const { return m_outcome; }
-    bool IsWaitingForReconnection() const { return m_reconnectTimer.isActive(); }
+    bool IsWaitingForReconnection() const { return m_waitingForReturn; }
+    // The wait for the controller's return is over. The reconnection timer calls it; a test
+    // calls it to stand for the time passing.
+    void ReconnectTimeUp();
 
     // FirmwareUpdateView
     void setTitle(const QString& text) override;
@@ -68,7 +71,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void reconnectTimedOut();
     void fitLabel(QLabel* label);
 
     THidLink& m_link;
@@ -78,6 +80,7 @@ private:
     bool m_started = false;
     FirmwareUpdateOutcome m_outcome = FirmwareUpdateOutcome::BadImage;
     QTimer m_reconnectTimer;
+    bool m_waitingForReturn = false;
 };
 
 // The update dialog while it exists, or null.

@@ -3,6 +3,7 @@
 #include "cli/ScheduleChart.h"
 #include "core/LoadSave.h"
 #include "core/Schedule.h"
+#include "core/Targets.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -50,11 +51,11 @@ bool matchesTarget(const TLoadSave& store, const ProgAktie& a, const QString& na
     if (sameName(TargetText(store, a), name))
         return true;
     if (a.IsScene()) {
-        const int scene = a.RoomIndex - 17;
+        const int scene = SceneOfTarget(a.RoomIndex);
         return sameName(QStringLiteral("scene %1").arg(scene + 1), name)
-            || (scene < kSceneCount && sameName(store.Scenes[static_cast<std::size_t>(scene)].Name, name));
+            || (IsExistingSceneTarget(a.RoomIndex) && sameName(store.Scenes[static_cast<std::size_t>(scene)].Name, name));
     }
-    if (a.RoomIndex < 0 || a.RoomIndex >= kRoomCount || a.DeviceIndex < 0 || a.DeviceIndex >= kDevicesPerRoom)
+    if (!IsDeviceTarget(a.RoomIndex, a.DeviceIndex))
         return false;
     const RoomRecord& room = store.Rooms[static_cast<std::size_t>(a.RoomIndex)];
     return sameName(room.Name, name) || sameName(room.Devices[static_cast<std::size_t>(a.DeviceIndex)].Name, name);

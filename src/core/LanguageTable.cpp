@@ -170,6 +170,7 @@ const char* const kLanguageTable[][kLanguageCount] = {
     {"Kan niet worden verwijderd: ", "Cannot be removed: ", "Kann nicht entfernt werden: ", "Impossible de supprimer : ", "No se puede eliminar: ", "Não é possível remover: ", "Impossibile rimuovere: ", "Ei voi poistaa: ", "Nem törölhető: ", "Kaldırılamıyor: "},  // 161
     {"volgende: ", "next: ", "nächste: ", "prochains : ", "próximos: ", "próximos: ", "prossimi: ", "seuraavat: ", "következő: ", "sonraki: "},  // 162
     {"Het timerprogramma is niet volledig verzonden", "The timer program was not sent completely", "Das Timerprogramm wurde nicht vollständig gesendet", "Le programme de minuterie n'a pas été entièrement envoyé", "El programa del temporizador no se envió completo", "O programa do temporizador não foi enviado por completo", "Il programma timer non è stato inviato completamente", "Ajastinohjelmaa ei lähetetty kokonaan", "Az időzítő program nem lett teljesen elküldve", "Zamanlayıcı programı tamamen gönderilemedi"},  // 163
+    {"Omnivel draait al, maar reageert niet", "Omnivel is already running but does not respond", "Omnivel läuft bereits, antwortet aber nicht", "Omnivel est déjà lancé mais ne répond pas", "Omnivel ya está en ejecución pero no responde", "O Omnivel já está em execução mas não responde", "Omnivel è già in esecuzione ma non risponde", "Omnivel on jo käynnissä mutta ei vastaa", "Az Omnivel már fut, de nem válaszol", "Omnivel zaten çalışıyor ama yanıt vermiyor"},  // 164
 };
 
 const int kLanguageRowCount = static_cast<int>(std::size(kLanguageTable));

@@ -1,6 +1,7 @@
 #include "core/ProgAktie.h"
 
 #include "core/Language.h"
+#include "core/LanguageRows.h"
 #include "core/LoadSave.h"
 
 #include <QDateTime>
@@ -142,7 +143,7 @@ QString ProgAktie::TimeText(int language) const
     if (const auto sun = DecodeSunOffset(SunOffset)) {
         const bool sunrise = sun->Event == SunEvent::Sunrise;
         if (sun->Minutes == 0)
-            return LanguageText(sunrise ? 13 : 14, language);
+            return LanguageText(sunrise ? Text::SunRise : Text::SunSet, language);
         const int row = sun->Minutes < 0 ? (sunrise ? 51 : 53) : (sunrise ? 52 : 54);
         return QString::number(std::abs(sun->Minutes)) + LanguageText(row, language);
     }

@@ -2,6 +2,7 @@
 
 #include "core/Language.h"
 #include "core/LoadSave.h"
+#include "core/Targets.h"
 
 #include <QLocale>
 
@@ -31,15 +32,6 @@ bool isClockTime(const ProgAktie& a)
 
 } // namespace
 
-std::optional<SunRelation> SunRelativeOffset(int s)
-{
-    if (s >= 1 && s <= 119)
-        return SunRelation{kSunRise, s - 60};
-    if (s >= 121 && s <= 239)
-        return SunRelation{kSunSet, s - 180};
-    return std::nullopt;
-}
-
 bool FiresOn(const ProgAktie& a, const QDate& date)
 {
     if (a.Month != 13 && a.Month != date.month())
@@ -59,7 +51,7 @@ QString ScheduleProblem(const ProgAktie& a)
         return QStringLiteral("month %1 is not a month").arg(a.Month);
     if (a.Day > 255)
         return QStringLiteral("day %1 is neither a date nor week days").arg(a.Day);
-    if (!SunRelativeOffset(a.SunOffset) && !isClockTime(a))
+    if (!IsSunRelative(a.SunOffset) && !isClockTime(a))
         return QStringLiteral("%1:%2 is not a time of day").arg(a.Hour).arg(a.Minute, 2, 10, QLatin1Char('0'));
     return {};
 }
@@ -67,12 +59,13 @@ QString ScheduleProblem(const ProgAktie& a)
 QString TargetText(const TLoadSave& store, const ProgAktie& a)
 {
     if (a.IsScene()) {
-        const int scene = a.RoomIndex - 17;
-        const QString name = scene < kSceneCount ? store.Scenes[static_cast<std::size_t>(scene)].Name : QString();
+        const int scene = SceneOfTarget(a.RoomIndex);
+        const QString name =
+            IsExistingSceneTarget(a.RoomIndex) ? store.Scenes[static_cast<std::size_t>(scene)].Name : QString();
         return name.isEmpty() ? QStringLiteral("scene %1").arg(scene + 1)
                               : QStringLiteral("scene %1 %2").arg(scene + 1).arg(name);
     }
-    if (a.RoomIndex < 0 || a.RoomIndex >= kRoomCount || a.DeviceIndex < 0 || a.DeviceIndex >= kDevicesPerRoom)
+    if (!IsDeviceTarget(a.RoomIndex, a.DeviceIndex))
         return QStringLiteral("room %1 device %2").arg(a.RoomIndex + 1).arg(a.DeviceIndex + 1);
     const RoomRecord& room = store.Rooms[static_cast<std::size_t>(a.RoomIndex)];
     const DeviceRecord& device = room.Devices[static_cast<std::size_t>(a.DeviceIndex)];
@@ -159,13 +152,13 @@ void Schedule::addFirings(const ProgAktie& a, int index, const QDate& ruleDate, 
     Firing f;
     f.Date = ruleDate;
     f.Action = index;
-    if (const std::optional<SunRelation> sun = SunRelativeOffset(a.SunOffset)) {
+    if (const std::optional<SunRelativeTime> sun = DecodeSunOffset(a.SunOffset)) {
         const SunDay day = SunTimes(ruleDate);
-        const bool rise = sun->Sign == kSunRise;
+        const bool rise = sun->Event == SunEvent::Sunrise;
         f.SunRelative = true;
         f.SummerHour = day.Summer;
-        f.Minute = (rise ? day.TableRise : day.TableSet) + sun->Offset;
-        f.ExactMinute = (rise ? day.ExactRise : day.ExactSet) + sun->Offset;
+        f.Minute = (rise ? day.TableRise : day.TableSet) + sun->Minutes;
+        f.ExactMinute = (rise ? day.ExactRise : day.ExactSet) + sun->Minutes;
         // A time past midnight belongs to the neighbouring day.
         while (f.Minute >= kMinutesPerDay) {
             f.Minute -= kMinutesPerDay;
@@ -257,4 +250,11 @@ std::vector<int> Schedule::Skipped() const
             positions.push_back(static_cast<int>(i));
     }
     return positions;
+}
+
+QString NextFiringsHint(const TLoadSave& store, const ProgAktie& aktie, const QDateTime& now, const QTimeZone& zone,
+                        int count)
+{
+    const Schedule schedule(store, zone);
+    return NextFiringsText(schedule.NextFirings(aktie, -1, now, count), store.LanguageIndex);
 }

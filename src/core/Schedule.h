@@ -36,14 +36,6 @@ struct SunDay {
     bool Summer = false;
 };
 
-// The sun event and signed offset in minutes of a sun-relative action; none for a clock time
-// (SunOffset 0, 120 and from 240 on).
-struct SunRelation {
-    int Sign = kSunRise;
-    int Offset = 0;
-};
-std::optional<SunRelation> SunRelativeOffset(int sunOffset);
-
 // The month and day rules: every month or one month; a date, which a month without it
 // never reaches; or week days.
 bool FiresOn(const ProgAktie& aktie, const QDate& date);
@@ -90,3 +82,8 @@ private:
     mutable std::map<int, SunTableBytes> m_tables;
     mutable std::map<qint64, SunDay> m_days;
 };
+
+// The hint of a timer-list line: the action's next `count` firings from `now`, in the
+// store's language ("" when it never fires).
+QString NextFiringsHint(const TLoadSave& store, const ProgAktie& aktie, const QDateTime& now, const QTimeZone& zone,
+                        int count = 3);

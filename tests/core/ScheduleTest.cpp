@@ -226,6 +226,9 @@ TEST_F(ScheduleTest, TheNextFiringsOfOneActionAndTheirText)
     const ProgAktiePtr leap = add(2, 29, 12, 0);
     const std::vector<Firing> once = schedule.NextFirings(*leap, 1, QDateTime(QDate(2026, 12, 15), QTime(0, 0), zone), 2);
     EXPECT_EQ(texts(once), (std::vector<std::string>{"2028-02-29 12:00"}));
+    store->LanguageIndex = kEnglish;
+    EXPECT_EQ(NextFiringsHint(*store, *a, QDateTime(QDate(2026, 12, 15), QTime(17, 0), zone), zone),
+              QStringLiteral("next: Wed 16 Dec 16:21, Thu 17 Dec 16:21, Fri 18 Dec 16:21"));
     EXPECT_TRUE(NextFiringsText({}, kEnglish).isEmpty());
     EXPECT_TRUE(NextFiringsText(schedule.NextFirings(*a, 0, QDateTime(QDate(2026, 12, 15), QTime(17, 0), zone), 1), 0)
                     .startsWith(LanguageText(162, 0)));

@@ -2,6 +2,7 @@
 
 #include "core/Language.h"
 #include "core/PictureFile.h"
+#include "core/LanguageRows.h"
 #include "device/MyDevFunctions.h"
 #include "ui/common/Melding.h"
 #include "ui/controls/ClickLabel.h"
@@ -54,7 +55,7 @@ void TUtilities::NormalButton(TGradBtn* button)
     if (!button)
         return;
     button->SetFontColor(Qt::black);
-    button->SetBeginColor(QColor(128, 128, 128));
+    button->SetBeginColor(ButtonGray);
     button->SetEndColor(Qt::white);
 }
 
@@ -62,7 +63,7 @@ bool TUtilities::CheckConnected()
 {
     if (GetHidLink().DeviceConnected)
         return true;
-    ShowMeld(GetLangText(29), GetLangText(31), GetLangText(41), QString());
+    ShowMeld(GetLangText(Text::Attention), GetLangText(Text::NotConnected), GetLangText(Text::OK), QString());
     return false;
 }
 
@@ -70,7 +71,7 @@ bool TUtilities::CheckDeviceCode(std::int32_t code)
 {
     if (code != -1)
         return true;
-    ShowMeld(GetLangText(29), GetLangText(32), GetLangText(41), QString());
+    ShowMeld(GetLangText(Text::Attention), GetLangText(Text::DeviceHasNoCode), GetLangText(Text::OK), QString());
     return false;
 }
 

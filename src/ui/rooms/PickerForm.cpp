@@ -1,6 +1,7 @@
 #include "ui/rooms/PickerForm.h"
 
 #include "core/PictureFile.h"
+#include "ui/common/Backdrop.h"
 #include "ui/common/Utilities.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/RoundPanel.h"
@@ -110,8 +111,15 @@ TPickerForm::TPickerForm()
     imagePickPanel->setObjectName(QStringLiteral("imagePickPanel"));
     imagePickPanel->resize(598, 504);
     imagePickPanel->SetCornerRadius(10);
-    imagePickPanel->SetFill(QColor(20, 26, 8, 235), QColor(36, 46, 14, 235));
-    imagePickPanel->SetBorder(QColor(255, 255, 255, 40), 1);
+    imagePickPanel->SetTransparentFill();
+    TBackdrop::AddTo(imagePickPanel);
+    // The same framed look as the editor's sections.
+    auto* frame = new TRoundPanel(imagePickPanel);
+    frame->setGeometry(imagePickPanel->rect());
+    frame->SetCornerRadius(10);
+    frame->SetFill(QColor(255, 255, 255, 30), QColor(255, 255, 255, 8));
+    frame->SetBorder(QColor(255, 255, 255, 40), 1);
+    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     DriveComboBox1 = new QComboBox(imagePickPanel);
     DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
@@ -135,9 +143,10 @@ TPickerForm::TPickerForm()
         DirectoryListBox1->hideColumn(column);
     DirectoryListBox1->setIndentation(12);
     DirectoryListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DirectoryListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    DirectoryListBox1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    DirectoryListBox1->header()->setStretchLastSection(false);
+    // Long names are cut short rather than scrolled sideways, so the tree always shows its names.
+    DirectoryListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DirectoryListBox1->header()->setStretchLastSection(true);
+    DirectoryListBox1->setTextElideMode(Qt::ElideRight);
 
     m_thumbnails = new TThumbnailModel(imagePickPanel);
     AdvSmoothImageListBox1 = new QListView(imagePickPanel);
@@ -172,6 +181,12 @@ TPickerForm::TPickerForm()
     imageSelected->setGeometry(0, 30, 130, 80);
     imageSelected->SetStretch(true);
 
+    // The model reads folders in the background: once the way to the shown folder is read,
+    // the tree can open it.
+    QObject::connect(m_folders, &QFileSystemModel::directoryLoaded, imagePickPanel, [this](const QString& path) {
+        if (CurrentFolder.startsWith(path))
+            selectInTree(CurrentFolder);
+    });
     QObject::connect(DriveComboBox1, &QComboBox::currentIndexChanged, imagePickPanel, [this](int index) {
         if (!m_programmatic)
             DriveComboBox1Change(index);

@@ -1,5 +1,6 @@
 #include "ui/rooms/RuimteAppSel.h"
 
+#include "ui/common/Backdrop.h"
 #include "ui/common/Utilities.h"
 #include "ui/controls/ClickLabel.h"
 #include "ui/controls/DesignUnits.h"
@@ -91,6 +92,7 @@ TfrmRuimteAppSel::TfrmRuimteAppSel()
     AdvSmoothPanel1->resize(DesignUnits::Size(736, 620));
     AdvSmoothPanel1->SetCornerRadius(10);
     AdvSmoothPanel1->SetTransparentFill();
+    TBackdrop::AddTo(AdvSmoothPanel1);
     QWidget* root = AdvSmoothPanel1;
 
     pnlAfbeeldingen = section(root, "pnlAfbeeldingen", 0, 0, 736, 308);
@@ -107,15 +109,17 @@ TfrmRuimteAppSel::TfrmRuimteAppSel()
         Indicators[static_cast<std::size_t>(i)] = indicator;
     }
 
-    pnlHeeftCodeSchijf = section(root, "pnlHeeftCodeSchijf", 0, 320, 384, 98);
+    // The lower sections keep their design tops; their heights leave a small gap instead of
+    // overlapping, since see-through fills would show the overlap.
+    pnlHeeftCodeSchijf = section(root, "pnlHeeftCodeSchijf", 0, 320, 384, 88);
     choice(pnlHeeftCodeSchijf, 40, QStringLiteral("imgCodeSchijfJa"), QStringLiteral("Label1"), imgCodeSchijfJa, Label1);
     choice(pnlHeeftCodeSchijf, 210, QStringLiteral("imgCodeSchijfNee"), QStringLiteral("Label2"), imgCodeSchijfNee, Label2);
 
-    pnlDimBaar = section(root, "pnlDimBaar", 0, 412, 384, 99);
+    pnlDimBaar = section(root, "pnlDimBaar", 0, 412, 384, 89);
     choice(pnlDimBaar, 40, QStringLiteral("imgDimJa"), QStringLiteral("dimbaarJa"), imgDimJa, dimbaarJa);
     choice(pnlDimBaar, 210, QStringLiteral("imgDimNee"), QStringLiteral("dimbaarNee"), imgDimNee, dimbaarNee);
 
-    pnlCode = section(root, "pnlCode", 0, 412, 384, 99);
+    pnlCode = section(root, "pnlCode", 0, 412, 384, 89);
     QStringList letters;
     for (char c = 'A'; c <= 'P'; ++c)
         letters << QString(QLatin1Char(c));

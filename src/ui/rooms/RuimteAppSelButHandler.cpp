@@ -1,6 +1,7 @@
 #include "ui/rooms/RuimteAppSelButHandler.h"
 
 #include "core/Language.h"
+#include "ui/common/Backdrop.h"
 #include "ui/common/Utilities.h"
 #include "ui/controls/DesignUnits.h"
 #include "ui/controls/GradBtn.h"
@@ -32,6 +33,8 @@ TfrmRuimteAppSelButInterface::TfrmRuimteAppSelButInterface()
     m_container = MainBtnContainer;
     MainBtnContainer->setObjectName(QStringLiteral("MainBtnContainer"));
     MainBtnContainer->resize(DesignUnits::Size(185, 615));
+    // The column covers the one beneath it.
+    m_backdrop = TBackdrop::AddTo(MainBtnContainer);
     QWidget* c = MainBtnContainer;
     ButExit = makeButton(c, "ButExit", 15, 0, 160, 49, QStringLiteral("annuleren"));
     ButOK = makeButton(c, "ButOK", 15, 55, 160, 50, QStringLiteral("OK"));
@@ -62,7 +65,8 @@ TRuimteAppSelButHandler::TRuimteAppSelButHandler(QWidget* buttonHost)
 void TRuimteAppSelButHandler::ResetButtons()
 {
     for (QObject* child : m_form.MainBtnContainer->children()) {
-        if (auto* widget = qobject_cast<QWidget*>(child))
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget && widget != m_form.Backdrop())
             widget->hide();
     }
 }

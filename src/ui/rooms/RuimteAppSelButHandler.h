@@ -19,7 +19,10 @@ public:
     TGradBtn* butLeren;   // code leren / leren uit
     TGradBtn* ButWissen;
 
+    QWidget* Backdrop() const { return m_backdrop; }
+
 private:
+    QWidget* m_backdrop;
     QPointer<QWidget> m_container;
 };
 

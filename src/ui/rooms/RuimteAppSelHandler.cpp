@@ -293,8 +293,10 @@ void TRuimteAppSelHandler::CodeWheelClick(QWidget* image)
         StopLearning();
         ShowChoice(f.imgCodeSchijfJa, true);
         ShowChoice(f.imgCodeSchijfNee, false);
+        // The code lies where the dimmer choice was: a code-wheel receiver is no dimmer.
         f.pnlCode->show();
         f.pnlCode->raise();
+        f.pnlDimBaar->hide();
         m_buttons->SetLearnState(TRuimteAppSelButHandler::LearnDisabled);
         IsDimmable = false;
         IsCodeWheel = true;
@@ -303,6 +305,7 @@ void TRuimteAppSelHandler::CodeWheelClick(QWidget* image)
         ShowChoice(f.imgCodeSchijfJa, false);
         ShowChoice(f.imgCodeSchijfNee, true);
         f.pnlCode->hide();
+        f.pnlDimBaar->show();
         m_buttons->SetLearnState(TRuimteAppSelButHandler::LearnEnabled);
         IsCodeWheel = false;
     }

@@ -1,6 +1,7 @@
 #include "ui/rooms/RuimteAppUIHandler.h"
 
 #include "core/Language.h"
+#include "core/LanguageRows.h"
 #include "core/LoadSave.h"
 #include "device/Communicatie.h"
 #include "device/MyDevFunctions.h"
@@ -12,7 +13,9 @@
 #include "ui/controls/RoundPanel.h"
 #include "ui/rooms/RuimteAppButHandler.h"
 #include "ui/rooms/RuimteAppSelHandler.h"
+#include "ui/scenes/ScenesOverzichtHandler.h"
 #include "ui/timers/TimerHandler.h"
+#include "ui/settings/ExtraHandler.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -204,8 +207,8 @@ TRuimteUIHandler::TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel, std
     : TRuimteAppUIHandler(mainPanel, buttonPanel, form.get(), true, form->Ruimtes)
     , m_form(std::move(form))
 {
-    m_form->Ruimtes.Title->setText(GetLangText(38));
-    m_form->Apparaten.Title->setText(GetLangText(39));
+    m_form->Ruimtes.Title->setText(GetLangText(Text::Rooms));
+    m_form->Apparaten.Title->setText(GetLangText(Text::Devices));
 
     // The editors fill empty picture libraries, so they come before anything shows pictures.
     RoomEditor = std::make_unique<TRuimteAppSelHandler>(true, buttonPanel, mainPanel);
@@ -216,12 +219,14 @@ TRuimteUIHandler::TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel, std
 
     ButtonHandler = std::make_unique<TRuimteAppButHandler>(buttonPanel);
     ButtonHandler->BindExit([this] { ExitClick(); });
+    ButtonHandler->BindScenes([this] { ScenesClick(); });
     TAppUIHandler* devices = DeviceHandler.get();
     ButtonHandler->BindOn([devices] { devices->SwitchOnClick(); });
     ButtonHandler->BindOff([devices] { devices->SwitchOffClick(); });
     ButtonHandler->BindDimmer([devices] { devices->DimLevelClick(); });
     ButtonHandler->BindDimDown([devices] { devices->DimDownClick(); });
     ButtonHandler->BindDimUp([devices] { devices->DimUpClick(); });
+    ButtonHandler->BindExtra([devices] { devices->ExtraClick(); });
     TimerList = std::make_unique<TTimerHandler>(mainPanel, buttonPanel);
     ButtonHandler->BindTimer([this] { TimerClick(); });
 
@@ -237,7 +242,7 @@ TRuimteUIHandler::~TRuimteUIHandler() = default;
 void TRuimteUIHandler::ApplyHintSetting()
 {
     // Children without a hint of their own show the panel's.
-    m_form->pnlRuimteApparaat->setToolTip(store().ShowHints ? GetLangText(48) : QString());
+    m_form->pnlRuimteApparaat->setToolTip(store().ShowHints ? GetLangText(Text::DoubleClickToEdit) : QString());
 }
 
 void TRuimteUIHandler::ShowOverview()
@@ -342,6 +347,13 @@ void TRuimteUIHandler::TimerClick()
     TimerList->OpenTimerList(SelectedIndex(), DeviceHandler->SelectedIndex());
 }
 
+void TRuimteUIHandler::ScenesClick()
+{
+    if (!ScenesOverview)
+        ScenesOverview = std::make_unique<TScenesOverzichtHandler>(HostPanel, ButtonHost, false);
+    ScenesOverview->ShowScenes(0);
+}
+
 void TRuimteUIHandler::ExitClick()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -352,8 +364,8 @@ void TRuimteUIHandler::ExitClick()
         for (const FileProblem& problem : failed)
             names << QFileInfo(problem.File).fileName();
         QApplication::restoreOverrideCursor();
-        const int answer = ShowMeld(GetLangText(147) + names.join(QStringLiteral(", ")), failed.front().Problem,
-                                    GetLangText(40), GetLangText(3));
+        const int answer = ShowMeld(GetLangText(Text::SavingFailed) + names.join(QStringLiteral(", ")), failed.front().Problem,
+                                    GetLangText(Text::Exit), GetLangText(Text::Cancel));
         if (answer != TfrmMeld::kResultOK)
             return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -362,9 +374,9 @@ void TRuimteUIHandler::ExitClick()
     if (GetHidLink().DeviceConnected) {
         TCommunicatie check;
         if (!check.VerifyController() && GetHidLink().DeviceConnected) {
-            const int answer = ShowMeld(GetLangText(141), GetLangText(142) + QStringLiteral(" '") + GetLangText(140)
+            const int answer = ShowMeld(GetLangText(Text::ChangesOnlyInEffect), GetLangText(Text::AfterClickingOn) + QStringLiteral(" '") + GetLangText(Text::SendToOmnivel)
                                             + QStringLiteral("'"),
-                                        GetLangText(40), GetLangText(140));
+                                        GetLangText(Text::Exit), GetLangText(Text::SendToOmnivel));
             if (answer == TfrmMeld::kResultCancel) {
                 TCommunicatie send;
                 send.WriteSceneImage();
@@ -388,6 +400,15 @@ TAppUIHandler::TAppUIHandler(QWidget* mainPanel, QWidget* buttonPanel, TRuimteAp
     owner->ApplyHintSetting();
     Library = &store().AppImageList;
     UsedPictures = &store().CustomAppImageList;
+}
+
+TAppUIHandler::~TAppUIHandler() = default;
+
+void TAppUIHandler::ExtraClick()
+{
+    // A new screen each time; the one before is closed and goes now.
+    m_settings = std::make_unique<TExtraHandler>(HostPanel, ButtonHost);
+    m_settings->Show([owner = Owner](bool changed) { owner->SettingsClosed(changed); });
 }
 
 int TAppUIHandler::ItemCount() const

@@ -6,6 +6,9 @@
 #include "ui/timers/TimerForm.h"
 #include "ui/timers/TimerLine.h"
 
+#include <QDateTime>
+#include <QTimeZone>
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -56,6 +59,10 @@ public:
     std::function<void(int roomIndex, int deviceIndex, std::function<void(int roomIndex, int deviceIndex)> chosen)>
         ChooseDevice;
     std::function<void(int sceneIndex, std::function<void(int sceneIndex)> chosen)> ChooseScene;
+
+    // The clock and time zone that the lines' "next" hints count from.
+    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+    QTimeZone Zone = QTimeZone::systemTimeZone();
 
     // The line index (0..9) and the top position the list shows now.
     int TopIndex() const;

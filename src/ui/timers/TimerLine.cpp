@@ -1,5 +1,8 @@
 #include "ui/timers/TimerLine.h"
 
+#include "core/Language.h"
+#include "core/LoadSave.h"
+#include "core/Schedule.h"
 #include "ui/common/FitText.h"
 #include "ui/controls/ClickLabel.h"
 #include "ui/controls/DesignUnits.h"
@@ -65,7 +68,23 @@ void PlineClass::Show(const ProgAktiePtr& aktie, const ProgAktiePtr& selected)
         for (TClickLabel* label : {Controls.LM, Controls.LD, Controls.LT, Controls.LA})
             setText(label, QString());
     }
+    updateHint();
     Draw(selected);
+}
+
+// The list's own hint, and below it when the action will fire next. A line without one
+// leaves the list's hint to show.
+void PlineClass::updateHint()
+{
+    QString hint;
+    const TLoadSave& store = *GetLoadSave();
+    if (Aktie && store.ShowHints != 0 && Owner->Now) {
+        const QString next = NextFiringsHint(store, *Aktie, Owner->Now(), Owner->Zone);
+        if (!next.isEmpty())
+            hint = GetLangText(71) + u'\n' + next;
+    }
+    if (Controls.pline->toolTip() != hint)
+        Controls.pline->setToolTip(hint);
 }
 
 void PlineClass::Draw(const ProgAktiePtr& selected)

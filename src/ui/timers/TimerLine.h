@@ -26,4 +26,5 @@ public:
 
 private:
     static void setText(TClickLabel* label, const QString& text);
+    void updateHint();
 };
