@@ -3,6 +3,7 @@
 //   omnivel-screenshot startup [--bare] milliseconds to the first shown frame and peak memory
 // Run it where a window system is available (scripts/screenshot.sh starts Xvfb).
 #include "ScenesShots.h"
+#include "TimerShots.h"
 #include "app/BaseForm.h"
 #include "core/LoadSave.h"
 #include "device/MyDevFunctions.h"
@@ -93,6 +94,7 @@ int shots(const QString& folder)
     settle();
     ok &= save(&window, folder, "3-dimmable-device.png");
     ok &= ScenesShots(window, [&](const char* name) { return save(&window, folder, name); }, settle);
+    ok &= TimerShots(&window, overview, [&](const char* name) { return save(&window, folder, name); }, [] { settle(); });
 
     ok &= EditorShots(window, folder);
     ok &= SettingsShots(&window, folder);
