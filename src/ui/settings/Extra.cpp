@@ -6,6 +6,7 @@
 #include "ui/controls/RoundPanel.h"
 
 #include <QAbstractItemView>
+#include <algorithm>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
