@@ -22,6 +22,7 @@
 #include <cstdio>
 
 bool EditorShots(TMainForm& window, const QString& folder); // EditorShots.cpp
+bool TimerShots(TMainForm& window, const QString& folder);  // TimerShots.cpp
 
 namespace {
 
@@ -92,6 +93,7 @@ int shots(const QString& folder)
     ok &= save(&window, folder, "3-dimmable-device.png");
 
     ok &= EditorShots(window, folder);
+    ok &= TimerShots(window, folder);
 
     // The exit question appears when the controller holds other tables than the configuration.
     overview->OnQuit = [] {};
