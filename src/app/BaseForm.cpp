@@ -121,6 +121,7 @@ void TMainForm::FormCreate()
     // first Enter presses no button; a button has it only after a click, and shows it.
     setFocusPolicy(Qt::ClickFocus);
     setFocus(Qt::OtherFocusReason);
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(ProgramVersionText));
 }
 
 void TMainForm::connectLinkHooks(THidLink& link)

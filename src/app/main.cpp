@@ -5,6 +5,7 @@
 #include "core/LoadSave.h"
 #include "device/MyDevFunctions.h"
 #include "ui/common/HintWindow.h"
+#include "ui/settings/ExtraHandler.h"
 #include "ui/common/Melding.h"
 
 #include <QApplication>
@@ -48,6 +49,9 @@ int main(int argc, char** argv)
         ReportUnreachableInstance(guard);
         return 1;
     }
+    // After a language change the new instance must get in while this one ends.
+    GetRestartHooks().ReleaseInstanceGuard = [&guard] { guard.Release(); };
+    GetRestartHooks().ReacquireInstanceGuard = [&guard] { guard.TryAcquire(); };
 
     TMyHintWindow::Install(&app);
     int result = 0;

@@ -1,6 +1,7 @@
 // config show and config check: read a configuration folder, never write to it.
 #include "cli/CliCommon.h"
 #include "core/LoadSave.h"
+#include "core/SceneData.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -140,12 +141,7 @@ private:
             problem(file, QStringLiteral("%1: %2 is %3, not 0 or 1").arg(where, QLatin1String(field)).arg(value));
     }
 
-    bool deviceExists(int room, int device) const
-    {
-        if (room < 0 || room >= m_store.RoomCount() || device < 0)
-            return false;
-        return device < m_store.Rooms[static_cast<std::size_t>(room)].DeviceCount();
-    }
+    bool deviceExists(int room, int device) const { return ExistingDevice(m_store, room, device) != nullptr; }
 
     void checkRooms()
     {

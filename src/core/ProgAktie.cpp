@@ -345,12 +345,12 @@ int ProgAktieList::FindOtherTarget(int direction) const
 
 // ---------------------------------------------------------------------------
 
-SunOffsetChoice SplitSunOffset(std::int32_t s)
+SunOffsetChoice SplitSunOffset(std::int32_t sunOffset)
 {
-    const std::optional<SunRelativeTime> time = DecodeSunOffset(s);
-    if (!time)
+    const auto sun = DecodeSunOffset(sunOffset);
+    if (!sun)
         return {};
-    return {time->Event == SunEvent::Sunset, time->Minutes <= 0, time->Minutes < 0 ? -time->Minutes : time->Minutes};
+    return {sun->Event == SunEvent::Sunset, sun->Minutes <= 0, std::abs(sun->Minutes)};
 }
 
 std::int32_t JoinSunOffset(const SunOffsetChoice& choice)

@@ -66,10 +66,10 @@ struct SunOffsetChoice {
     bool Before = true;
     int Minutes = 0; // 0..59
 };
-// The choice a SunOffset stands for; a clock time reads as "0 minutes before sunrise".
+// The choice a SunOffset stands for (see DecodeSunOffset); a clock time reads as "0 minutes
+// before sunrise".
 SunOffsetChoice SplitSunOffset(std::int32_t sunOffset);
-// The SunOffset of a choice: 60 (sunrise) or 180 (sunset), minus the minutes before, plus
-// the minutes after. Minutes outside 0..59 give 0 (no sun time).
+// The SunOffset of a choice (see EncodeSunOffset). Minutes outside 0..59 give 0 (no sun time).
 std::int32_t JoinSunOffset(const SunOffsetChoice& choice);
 
 // What the user types into the timer dialogs' two-character fields.
@@ -79,7 +79,7 @@ int Number(const QString& text, int noNumber);
 inline bool IsDate(int v) { return v >= 1 && v <= 31; }
 inline bool IsHour(int v) { return v >= 0 && v <= 23; }
 inline bool IsMinute(int v) { return v >= 0 && v <= 59; }
-inline bool IsSunMinutes(int v) { return v >= 0 && v <= 59; }
+inline bool IsSunMinutes(int v) { return v >= 0 && v <= kMaxSunMinutes; }
 } // namespace TimerInput
 
 inline constexpr int kDaysInMonth[14] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 31};

@@ -1,6 +1,7 @@
 #include "device/Communicatie.h"
 
 #include "core/LoadSave.h"
+#include "core/SceneData.h"
 #include "device/MyDevFunctions.h"
 #include "device/SunTableTransfer.h"
 
@@ -126,12 +127,15 @@ void TCommunicatie::BuildSceneImage()
     SceneImage.fill(0);
     for (int s = 0; s < kSceneCount; ++s) {
         const SceneRecord& scene = m_store.Scenes[static_cast<std::size_t>(s)];
-        for (int i = 0; i < kSceneItemCount; ++i) {
+        // An item whose device no longer exists is left out: its code could belong to
+        // another receiver by now. The others close up, as the controller stops at a gap.
+        int sent = 0;
+        for (int i = 0; i < scene.ItemCount(); ++i) {
+            const DeviceRecord* d = SceneItemDevice(m_store, scene.Items[static_cast<std::size_t>(i)]);
+            if (!d)
+                continue;
             const SceneItem& item = scene.Items[static_cast<std::size_t>(i)];
-            const DeviceRecord* d = deviceOf(m_store, item.RoomIndex, item.DeviceIndex);
-            if (item.DeviceIndex == -1 || !d)
-                break;
-            const auto at = static_cast<std::size_t>(32 * s + 2 * i);
+            const auto at = static_cast<std::size_t>(32 * s + 2 * sent++);
             SceneImage[at] = static_cast<std::uint8_t>(d->Code & 0xFF);
             SceneImage[at + 1] =
                 static_cast<std::uint8_t>(0x80 | ((item.Command & 0x3F) << 1) | (d->IsCodeWheel == 0 ? 1 : 0));

@@ -1,6 +1,9 @@
 #include "OverviewFixture.h"
 
+#include "app/BaseForm.h"
+
 #include "device/SimulatedController.h"
+#include "support/TimerActions.h"
 #include "ui/timers/ProgSelMonth.h"
 #include "ui/timers/TimerHandler.h"
 
@@ -26,19 +29,6 @@ QByteArray cliTimerImage(const QString& folder)
     return bytes;
 }
 
-ProgAktiePtr action(int room, int device, int month, int day, int hour, int minute, int command)
-{
-    auto a = std::make_shared<ProgAktie>();
-    a->RoomIndex = room;
-    a->DeviceIndex = device;
-    a->Month = month;
-    a->Day = day;
-    a->Hour = hour;
-    a->Minute = minute;
-    a->Command = static_cast<std::uint8_t>(command);
-    return a;
-}
-
 } // namespace
 
 class TimerSend : public OverviewFixture {
@@ -49,11 +39,9 @@ protected:
         addRooms(2, 2);
         store().Scenes[1].Name = QStringLiteral("Night");
         store().Scenes[1].Items[0] = SceneItem{0, 1, 17};
-        store().TimerActions.AddIfAbsent(action(0, 0, 13, 255, 7, 30, 17));
-        ProgAktiePtr sun = action(0, 1, 3, 1, 24, 0, 0);
-        sun->SunOffset = 165;
-        store().TimerActions.AddIfAbsent(sun);
-        store().TimerActions.AddIfAbsent(action(18, 0, 12, 128 + 2 + 32, 22, 0, 18));
+        store().TimerActions.AddIfAbsent(TimerAction(0, 0, 13, 255, 7, 30, 17));
+        store().TimerActions.AddIfAbsent(TimerAction(0, 1, 3, 1, 24, 0, 0).Sun(165));
+        store().TimerActions.AddIfAbsent(TimerAction(18, 0, 12, 128 + 2 + 32, 22, 0, 18));
     }
 
     TTimerHandler& openTimerList()
@@ -133,7 +121,29 @@ TEST_F(TimerSend, AControllerLostDuringTheSendIsReportedAndTheMergeStays)
     }, 5000, "TfrmMeld");
     click(timers.Buttons->Form().ButOK);
     ASSERT_TRUE(message.Answered());
-    EXPECT_EQ(line2, GetLangText(151));
+    EXPECT_EQ(line2, GetLangText(TTimerHandler::kNotSentRow));
     EXPECT_EQ(store().TimerActions.All.size(), 4u);
     EXPECT_FALSE(GetHidLink().DeviceConnected);
+}
+
+// The arrow keys reach the open list through the main window, and only while it is open.
+TEST_F(TimerSend, TheMainWindowPassesTheArrowKeysToTheOpenList)
+{
+    qputenv("OMNIVEL_SIMULATOR", "1");
+    TMainForm window;
+    qunsetenv("OMNIVEL_SIMULATOR");
+    window.show();
+    TRuimteUIHandler& rooms = *window.Overview();
+    click(rooms.Tiles[0]->Picture);
+    click(rooms.DeviceHandler->Tiles[0]->Picture);
+    click(rooms.ButtonHandler->Form().ButTimer);
+    TTimerHandler& timers = *rooms.TimerList;
+    ASSERT_TRUE(timers.IsOpen());
+    ASSERT_EQ(timers.List->IndexOfCurrent(), 0);
+    QTest::keyClick(&window, Qt::Key_Down);
+    EXPECT_EQ(timers.List->IndexOfCurrent(), 1);
+    QTest::keyClick(&window, Qt::Key_Up);
+    EXPECT_EQ(timers.List->IndexOfCurrent(), 0);
+    click(timers.Buttons->Form().ButExit);
+    EXPECT_FALSE(window.ArrowKeyHandler);
 }

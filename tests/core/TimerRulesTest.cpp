@@ -1,5 +1,6 @@
 #include "core/LoadSave.h"
 #include "core/ProgAktie.h"
+#include "support/TimerActions.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +8,9 @@ namespace {
 
 ProgAktiePtr complete(int room, int device, int hour, bool random = false)
 {
-    auto a = std::make_shared<ProgAktie>();
-    a->RoomIndex = room;
-    a->DeviceIndex = device;
-    a->Month = 13;
-    a->Day = 255;
-    a->Hour = hour % 24;
-    a->Command = 17;
-    a->IsRandom = random ? 1 : 0;
+    TimerAction a(room, device, 13, 255, hour % 24, 0);
+    if (random)
+        a.Random();
     return a;
 }
 

@@ -163,6 +163,24 @@ TEST_F(Protocol, SceneItemsCarryCodeCommandAndReceiverKind)
     EXPECT_EQ(image.mid(64, 4).toHex(' '), QByteArray("07 a3 00 00"));
 }
 
+TEST_F(Protocol, AnItemWhoseDeviceIsGoneIsNeverSent)
+{
+    // Device 2 of room 0 and room 3 hold nothing (a file from elsewhere, or a missed removal).
+    SceneRecord& s0 = store().Scenes[0];
+    s0.Items[0] = {0, 2, 17};
+    s0.Items[1] = {0, 1, 5};
+    s0.Items[2] = {3, 0, 17};
+    s0.Items[3] = {0, 0, 0};
+    s0.Items[4] = {-1, -1, 0};
+    store().Scenes[1].Items[0] = {3, 0, 17};
+    store().Scenes[1].Items[1] = {-1, -1, 0};
+    TCommunicatie c = comm();
+    c.BuildSceneImage();
+    const QByteArray image(reinterpret_cast<const char*>(c.SceneImage.data()), kSceneImageSize);
+    EXPECT_EQ(image.mid(0, 6).toHex(' '), QByteArray("07 8b 25 80 00 00"));
+    EXPECT_EQ(image.mid(32, 32), QByteArray(32, '\0'));
+}
+
 TEST_F(Protocol, TheSceneTableIsWrittenOnlyWhenItDiffers)
 {
     store().Scenes[0].Items[0] = {0, 0, 17};

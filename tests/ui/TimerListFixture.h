@@ -11,6 +11,7 @@
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/RoundPanel.h"
 #include "ui/timers/TimerHandler.h"
+#include "support/TimerActions.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -70,15 +71,7 @@ protected:
     ProgAktiePtr add(int room, int device, int month, int day, int hour, int minute, int command = 17,
                      double order = 0)
     {
-        auto a = std::make_shared<ProgAktie>();
-        a->RoomIndex = room;
-        a->DeviceIndex = device;
-        a->Month = month;
-        a->Day = day;
-        a->Hour = hour;
-        a->Minute = minute;
-        a->Command = static_cast<std::uint8_t>(command);
-        a->Created = 46000 + order;
+        const ProgAktiePtr a = TimerAction(room, device, month, day, hour, minute, command).Created(46000 + order);
         store().TimerActions.AddIfAbsent(a);
         return a;
     }

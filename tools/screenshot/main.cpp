@@ -2,6 +2,7 @@
 //   omnivel-screenshot shots OUT_DIR    the overview's states and the exit question as PNG
 //   omnivel-screenshot startup [--bare] milliseconds to the first shown frame and peak memory
 // Run it where a window system is available (scripts/screenshot.sh starts Xvfb).
+#include "ScenesShots.h"
 #include "app/BaseForm.h"
 #include "core/LoadSave.h"
 #include "device/MyDevFunctions.h"
@@ -23,6 +24,7 @@
 
 bool EditorShots(TMainForm& window, const QString& folder); // EditorShots.cpp
 bool TimerShots(TMainForm& window, const QString& folder);  // TimerShots.cpp
+bool SettingsShots(QWidget* window, const QString& folder);
 
 namespace {
 
@@ -91,9 +93,11 @@ int shots(const QString& folder)
     }
     settle();
     ok &= save(&window, folder, "3-dimmable-device.png");
+    ok &= ScenesShots(window, [&](const char* name) { return save(&window, folder, name); }, settle);
 
     ok &= EditorShots(window, folder);
     ok &= TimerShots(window, folder);
+    ok &= SettingsShots(&window, folder);
 
     // The exit question appears when the controller holds other tables than the configuration.
     overview->OnQuit = [] {};

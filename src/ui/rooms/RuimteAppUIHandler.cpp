@@ -13,7 +13,9 @@
 #include "ui/controls/RoundPanel.h"
 #include "ui/rooms/RuimteAppButHandler.h"
 #include "ui/rooms/RuimteAppSelHandler.h"
+#include "ui/scenes/ScenesOverzichtHandler.h"
 #include "ui/timers/TimerHandler.h"
+#include "ui/settings/ExtraHandler.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -217,12 +219,14 @@ TRuimteUIHandler::TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel, std
 
     ButtonHandler = std::make_unique<TRuimteAppButHandler>(buttonPanel);
     ButtonHandler->BindExit([this] { ExitClick(); });
+    ButtonHandler->BindScenes([this] { ScenesClick(); });
     TAppUIHandler* devices = DeviceHandler.get();
     ButtonHandler->BindOn([devices] { devices->SwitchOnClick(); });
     ButtonHandler->BindOff([devices] { devices->SwitchOffClick(); });
     ButtonHandler->BindDimmer([devices] { devices->DimLevelClick(); });
     ButtonHandler->BindDimDown([devices] { devices->DimDownClick(); });
     ButtonHandler->BindDimUp([devices] { devices->DimUpClick(); });
+    ButtonHandler->BindExtra([devices] { devices->ExtraClick(); });
     TimerList = std::make_unique<TTimerHandler>(mainPanel, buttonPanel);
     ButtonHandler->BindTimer([this] { TimerClick(); });
 
@@ -343,6 +347,13 @@ void TRuimteUIHandler::TimerClick()
     TimerList->OpenTimerList(SelectedIndex(), DeviceHandler->SelectedIndex());
 }
 
+void TRuimteUIHandler::ScenesClick()
+{
+    if (!ScenesOverview)
+        ScenesOverview = std::make_unique<TScenesOverzichtHandler>(HostPanel, ButtonHost, false);
+    ScenesOverview->ShowScenes(0);
+}
+
 void TRuimteUIHandler::ExitClick()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -389,6 +400,15 @@ TAppUIHandler::TAppUIHandler(QWidget* mainPanel, QWidget* buttonPanel, TRuimteAp
     owner->ApplyHintSetting();
     Library = &store().AppImageList;
     UsedPictures = &store().CustomAppImageList;
+}
+
+TAppUIHandler::~TAppUIHandler() = default;
+
+void TAppUIHandler::ExtraClick()
+{
+    // A new screen each time; the one before is closed and goes now.
+    m_settings = std::make_unique<TExtraHandler>(HostPanel, ButtonHost);
+    m_settings->Show([owner = Owner](bool changed) { owner->SettingsClosed(changed); });
 }
 
 int TAppUIHandler::ItemCount() const

@@ -112,6 +112,7 @@ TClickLabel* choiceLabel(QWidget* parent, int x, int y, const char* name)
 TfrmExtra::TfrmExtra()
     : pnlExtra(new TRoundPanel)
 {
+    m_owned = pnlExtra;
     QWidget* p = pnlExtra;
     pnlExtra->setObjectName(QStringLiteral("pnlExtra"));
     pnlExtra->resize(598, 504);
@@ -184,8 +185,7 @@ TfrmExtra::TfrmExtra()
 
 TfrmExtra::~TfrmExtra()
 {
-    if (!pnlExtra->parent())
-        delete pnlExtra;
+    delete m_owned.data();
 }
 
 void TfrmExtra::MarkInvalid(QLineEdit* edit, bool invalid)

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
-class QWidget;
 class TClickLabel;
 class TGradBtn;
 class TPictureBox;
@@ -72,4 +73,8 @@ public:
 
     // A coordinate edit that holds no valid number is drawn red.
     static void MarkInvalid(QLineEdit* edit, bool invalid);
+
+private:
+    // The panel lives in its host while shown; it goes with the form unless the host took it first.
+    QPointer<QWidget> m_owned;
 };

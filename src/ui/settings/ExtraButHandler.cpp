@@ -35,6 +35,7 @@ void caption(TGradBtn* button, const QString& text)
 TfrmExtraBut::TfrmExtraBut()
     : MainBtnContainer(new QWidget)
 {
+    m_owned = MainBtnContainer;
     MainBtnContainer->setObjectName(QStringLiteral("MainBtnContainer"));
     MainBtnContainer->resize(DesignUnits::Size(185, 616));
     ButExit = makeButton(MainBtnContainer, 15, 0, 160, 49, "ButExit");
@@ -44,8 +45,7 @@ TfrmExtraBut::TfrmExtraBut()
 
 TfrmExtraBut::~TfrmExtraBut()
 {
-    if (!MainBtnContainer->parent())
-        delete MainBtnContainer;
+    delete m_owned.data();
 }
 
 TExtraButHandler::TExtraButHandler(QWidget* buttonHost)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
+
 #include <functional>
 
-class QWidget;
 class TGradBtn;
 
 // The form of the settings' button column; only MainBtnContainer is ever shown.
@@ -17,6 +19,10 @@ public:
     TGradBtn* ButExit;
     TGradBtn* ButOK;
     TGradBtn* butNaarOmnivel;
+
+private:
+    // The panel lives in its host while shown; it goes with the form unless the host took it first.
+    QPointer<QWidget> m_owned;
 };
 
 // The settings' button column: cancel, OK and "naar Omnivel", hidden until bound.

@@ -52,7 +52,7 @@ TSelectedAppUI::TSelectedAppUI(TfrmTimer& form)
 void TSelectedAppUI::ShowDevice(int roomIndex, int deviceIndex)
 {
     const TLoadSave& store = *GetLoadSave();
-    if (roomIndex < 0 || roomIndex >= kRoomCount || deviceIndex < 0 || deviceIndex >= kDevicesPerRoom) {
+    if (!IsDeviceTarget(roomIndex, deviceIndex)) {
         lblSR3->clear();
         lblSA3->clear();
         imgSA3->Clear();

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kNotSentRow = 163;
 constexpr int kTargetPanelX = 12;
 constexpr int kLine6Y = 332;
 
@@ -183,10 +182,9 @@ void TTimerHandler::ShowTarget(int roomIndex, int deviceIndex)
 {
     ShownRoomIndex = roomIndex;
     ShownDeviceIndex = deviceIndex;
-    const bool scene = roomIndex > 16;
-    if (scene) {
+    if (IsSceneTarget(roomIndex)) {
         SelectedApp->Panel->hide();
-        SelectedScene->ShowScene(roomIndex - 17);
+        SelectedScene->ShowScene(SceneOfTarget(roomIndex));
         SelectedScene->Panel->show();
     } else {
         SelectedScene->Panel->hide();
@@ -370,7 +368,7 @@ void TTimerHandler::editCommand()
 {
     ProgAktie& a = *List->Current;
     bool dimmable = false;
-    if (a.RoomIndex >= 0 && a.RoomIndex < kRoomCount && a.DeviceIndex >= 0 && a.DeviceIndex < kDevicesPerRoom)
+    if (IsDeviceTarget(a.RoomIndex, a.DeviceIndex))
         dimmable = store().Rooms[static_cast<std::size_t>(a.RoomIndex)]
                        .Devices[static_cast<std::size_t>(a.DeviceIndex)]
                        .IsDimmable == 1;
@@ -393,12 +391,12 @@ void TTimerHandler::TargetDblClick()
     if (!List || !List->Current)
         return;
     const ProgAktiePtr aktie = List->Current;
-    if (ShownRoomIndex > 16) {
+    if (IsSceneTarget(ShownRoomIndex)) {
         if (!ChooseScene)
             return;
-        ChooseScene(ShownRoomIndex - 17, [this, aktie](int scene) {
-            aktie->RoomIndex = 17 + scene;
-            ShowTarget(17 + scene, ShownDeviceIndex);
+        ChooseScene(SceneOfTarget(ShownRoomIndex), [this, aktie](int scene) {
+            aktie->RoomIndex = SceneTarget(scene);
+            ShowTarget(SceneTarget(scene), ShownDeviceIndex);
             ShowLines(-1);
         });
     } else {

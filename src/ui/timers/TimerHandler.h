@@ -28,6 +28,8 @@ public:
     static constexpr int kLineCount = 10;
     static constexpr int kKeyUp = 38;
     static constexpr int kKeyDown = 40;
+    // "The timer program was not sent completely"
+    static constexpr int kNotSentRow = 163;
 
     // roomIndex 0..15 with a device, or 17 + scene with device 0.
     void OpenTimerList(int roomIndex, int deviceIndex);

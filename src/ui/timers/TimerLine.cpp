@@ -102,7 +102,7 @@ void PlineClass::Draw(const ProgAktiePtr& selected)
         const bool dayFits = Aktie->IsDayValidForMonth();
         month = Aktie->Month == 0 || !dayFits;
         day = Aktie->Day == 0 || !dayFits;
-        time = Aktie->Hour == 24 && Aktie->SunOffset == 0;
+        time = !Aktie->HasTime();
         action = Aktie->Command == 18 && !Aktie->IsScene();
     }
     paint(Controls.LM, QPalette::WindowText, month ? QColor(Qt::red) : text);
