@@ -189,10 +189,11 @@ TEST_F(ScheduleTest, ActionsThatNeverFireAreLeftOutAndNamed)
     const ProgAktiePtr incomplete = add(13, kEveryDay, 24, 0);
     const ProgAktiePtr noTime = add(13, kEveryDay, 25, 0);
     ProgAktie clockSun = *add(13, kEveryDay, 8, 0, 120); // 120 is a clock time
+    const ProgAktiePtr negativeDay = add(13, -3, 9, 0);  // passes the completeness rule
     const Schedule schedule(*store, winterOnly);
     EXPECT_EQ(texts(schedule.Expand(QDate(2026, 1, 1), 1)),
               (std::vector<std::string>{"2026-01-01 07:00", "2026-01-01 08:00"}));
-    EXPECT_EQ(schedule.Skipped(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(schedule.Skipped(), (std::vector<int>{1, 2, 4}));
     EXPECT_FALSE(ScheduleProblem(*incomplete).isEmpty());
     EXPECT_FALSE(ScheduleProblem(*noTime).isEmpty());
     EXPECT_TRUE(ScheduleProblem(clockSun).isEmpty());
