@@ -1,6 +1,7 @@
 // The picture picker on a folder of 2,000 photos (1600 x 1200 JPEGs, made once at start):
 // how soon the first screenful of thumbnails shows, how long until every thumbnail is
 // there, and the peak memory of the process.
+#include "ui/controls/RoundPanel.h"
 #include "ui/rooms/PickerForm.h"
 #include "ui/rooms/ThumbnailModel.h"
 
@@ -12,7 +13,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +33,7 @@ long peakMemoryKiB()
     return -1;
 }
 
-const QString& photoFolder()
+QString photoFolder()
 {
     static QTemporaryDir dir;
     static const bool made = [] {
@@ -69,6 +70,21 @@ bool firstScreenfulReady(const TPickerForm& form)
     return visible > 0;
 }
 
+// Runs the event loop until `done` holds; false when the time ran out.
+template <typename Done>
+bool waitFor(Done done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 1);
+        QThread::usleep(200);
+    }
+    return true;
+}
+
 } // namespace
 
 static void BM_PickerFolderOf2000Photos(benchmark::State& state)
@@ -85,10 +101,10 @@ static void BM_PickerFolderOf2000Photos(benchmark::State& state)
         clock.start();
         form.CurrentFolder = folder;
         form.LoadFolder();
-        if (!QTest::qWaitFor([&form] { return firstScreenfulReady(form); }, 60000))
+        if (!waitFor([&form] { return firstScreenfulReady(form); }, 60000))
             state.SkipWithError("the first thumbnails did not come");
         firstMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        if (!QTest::qWaitFor([&form] { return form.Thumbnails()->IsComplete(); }, 600000))
+        if (!waitFor([&form] { return form.Thumbnails()->IsComplete(); }, 600000))
             state.SkipWithError("the thumbnails did not all come");
         completeMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         state.SetIterationTime(completeMs / 1000.0);

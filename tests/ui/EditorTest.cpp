@@ -4,6 +4,7 @@
 #include "device/Communicatie.h"
 #include "ui/common/Artwork.h"
 #include "ui/common/ImageFetcher.h"
+#include "ui/common/Utilities.h"
 #include "ui/controls/RoundPanel.h"
 #include "ui/rooms/ImagePickerHandler.h"
 #include "ui/rooms/RuimteAppSelButHandler.h"
@@ -298,7 +299,7 @@ TEST_F(Editor, LearningSendsTheCodeOnEverySecondTickAndStopsAfter400)
         EXPECT_FALSE(e.IsLearning());
         EXPECT_EQ(directReports(*controller, from).size(), 200u) << "the 401st tick sends nothing";
         EXPECT_EQ(leren->Caption(), GetLangText(112));
-        EXPECT_EQ(leren->BeginColor(), QColor(Qt::gray));
+        EXPECT_EQ(leren->BeginColor(), TUtilities::ButtonGray);
         click(column(e).ButExit);
     }
 }
