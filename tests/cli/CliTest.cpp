@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -127,6 +128,11 @@ TEST(Cli, AComposedSceneRoundTripsThroughConfigShowAndSceneImage)
     qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     {
         TLoadSave store(dir.path());
+        QImage picture(130, 80, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        store.CustomRuimteImageList.Add(picture);
+        store.CustomAppImageList.Add(picture);
+        store.CustomAppImageList.Add(picture);
         store.Rooms[0].Name = QStringLiteral("Living room");
         store.Rooms[0].ImageIndex = 0;
         DeviceRecord& wheel = store.Rooms[0].Devices[0];
