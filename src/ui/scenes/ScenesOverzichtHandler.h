@@ -21,6 +21,7 @@ public:
     TfrmScenesOverzicht& operator=(const TfrmScenesOverzicht&) = delete;
 
     TRoundPanel* pnl16Scenes;
+    TRoundPanel* Frame; // the grid's rounded frame with the caption, over the backdrop
     std::array<TPictureBox*, 16> imgS;   // imgS1..imgS16
     std::array<TClickLabel*, 16> lblNr;  // lblNr1..lblNr16
     std::array<TClickLabel*, 16> lblS;   // lblS1..lblS16
