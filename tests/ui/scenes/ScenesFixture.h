@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModalHelper.h"
+#include "ui/ModalHelper.h"
 
 #include "core/Language.h"
 #include "core/LoadSave.h"
@@ -11,6 +11,8 @@
 #include "ui/controls/ClickLabel.h"
 #include "ui/controls/GradBtn.h"
 #include "ui/controls/PictureBox.h"
+#include "ui/controls/RoundPanel.h"
+#include "ui/scenes/ScenesOverzichtButHandler.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
