@@ -47,7 +47,7 @@ TTimerHandler::TTimerHandler(QWidget* hostPanel, QWidget* buttonHost)
     TBackdrop::AddTo(Buttons->Form().MainBtnContainer);
 
     Form->pnlTimer->hide();
-    Form->pnlTimer->SetCaption(GetLangText(67));
+    Form->lblCaption->setText(GetLangText(67));
     TImageFetcher& pictures = *GetImageFetcher();
     Form->LinesUp->SetPicture(pictures.imgPlineUpU);
     Form->LinesDn->SetPicture(pictures.imgPlineDnU);
