@@ -1,5 +1,6 @@
 #include "app/BaseForm.h"
 #include "app/SingleInstance.h"
+#include "app/TermSignal.h"
 #include "core/Language.h"
 #include "core/LanguageRows.h"
 #include "core/LoadSave.h"
@@ -60,6 +61,9 @@ int main(int argc, char** argv)
         guard.OnActivate = [&window] { window.BringToFront(); };
         window.HideLogoForDutch();
         window.show();
+        // Every way of ending saves: a logout, and SIGTERM, SIGINT or SIGHUP.
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window] { window.SaveNow(); });
+        TerminationSignals terminate([&window](int) { window.EndWithoutQuestions(); });
         QTimer::singleShot(0, &window, [&window] { window.ReportLoadProblems(); });
         result = QApplication::exec();
         guard.OnActivate = nullptr;

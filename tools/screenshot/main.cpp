@@ -24,6 +24,7 @@
 #include <cstdio>
 
 bool EditorShots(TMainForm& window, const QString& folder); // EditorShots.cpp
+bool TimerHintShots(TMainForm& window, const QString& folder); // TimerHintShots.cpp
 bool SettingsShots(QWidget* window, const QString& folder);
 
 namespace {
@@ -97,6 +98,7 @@ int shots(const QString& folder)
     ok &= TimerShots(&window, overview, [&](const char* name) { return save(&window, folder, name); }, [] { settle(); });
 
     ok &= EditorShots(window, folder);
+    ok &= TimerHintShots(window, folder);
     ok &= SettingsShots(&window, folder);
 
     // The exit question appears when the controller holds other tables than the configuration.
