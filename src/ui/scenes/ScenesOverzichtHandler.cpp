@@ -1,4 +1,5 @@
 #include "ui/scenes/ScenesOverzichtHandler.h"
+#include "ui/timers/TimerHandler.h"
 
 #include "core/Language.h"
 #include "core/LoadSave.h"
@@ -157,6 +158,11 @@ TScenesOverzichtHandler::TScenesOverzichtHandler(QWidget* hostPanel, QWidget* bu
     Tiles[0]->ShowSelected();
     for (std::size_t i = 1; i < Tiles.size(); ++i)
         Tiles[i]->ShowNotSelected();
+
+    if (!chooseMode) {
+        TimerList = std::make_unique<TTimerHandler>(hostPanel, buttonHost);
+        BindTimer([timers = TimerList.get()](int room, int device) { timers->OpenTimerList(room, device); });
+    }
 }
 
 TScenesOverzichtHandler::~TScenesOverzichtHandler() = default;

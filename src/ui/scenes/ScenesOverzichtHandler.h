@@ -11,6 +11,7 @@ class TRoundPanel;
 class TSceneInhoudHandler;
 class TScenesOverzichtButHandler;
 class TScenesOverzichtHandler;
+class TTimerHandler;
 
 // The grid of the sixteen scenes; only pnl16Scenes is ever shown (hosted in the main panel).
 class TfrmScenesOverzicht {
@@ -82,6 +83,8 @@ public:
     ChosenHandler OnChosen;
     TimerListHandler OpenTimerList;
     TfrmScenesOverzicht Form;
+    // Overview mode: this overview's own timer list, on the "timer" button.
+    std::unique_ptr<TTimerHandler> TimerList;
 
 private:
     void select(int index);
