@@ -3,6 +3,7 @@
 // there, and the peak memory of the process.
 #include "ui/rooms/PickerForm.h"
 #include "ui/rooms/ThumbnailModel.h"
+#include "ui/controls/RoundPanel.h"
 
 #include <QApplication>
 #include <QDir>
