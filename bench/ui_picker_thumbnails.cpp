@@ -4,6 +4,7 @@
 #include "ui/controls/RoundPanel.h"
 #include "ui/rooms/PickerForm.h"
 #include "ui/rooms/ThumbnailModel.h"
+#include "ui/controls/RoundPanel.h"
 
 #include <QApplication>
 #include <QDir>
