@@ -306,6 +306,7 @@ TEST(Cli, TheSimulatorKeepsItsStateOnlyInAFileOfItsOwn)
     EXPECT_EQ(readFile(state + ".damaged"), "older copy");
     EXPECT_EQ(readFile(state + ".damaged-2"), QByteArray("OMS1") + "damaged");
     EXPECT_TRUE(QFileInfo(state).size() > 0);
+}
 
 TEST(Cli, AComposedSceneRoundTripsThroughConfigShowAndSceneImage)
 {
