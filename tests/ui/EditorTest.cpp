@@ -298,7 +298,7 @@ TEST_F(Editor, LearningSendsTheCodeOnEverySecondTickAndStopsAfter400)
         EXPECT_FALSE(e.IsLearning());
         EXPECT_EQ(directReports(*controller, from).size(), 200u) << "the 401st tick sends nothing";
         EXPECT_EQ(leren->Caption(), GetLangText(112));
-        EXPECT_EQ(leren->BeginColor(), QColor(Qt::gray));
+        EXPECT_EQ(leren->BeginColor(), QColor(128, 128, 128));
         click(column(e).ButExit);
     }
 }
