@@ -13,7 +13,7 @@ TGradBtn* makeButton(QWidget* parent, int y, const char* name)
     auto* button = new TGradBtn(parent);
     DesignUnits::Place(button, 15, y, 160, 49);
     button->setObjectName(QString::fromLatin1(name));
-    button->SetBeginColor(Qt::gray);
+    button->SetBeginColor(TUtilities::ButtonGray);
     button->SetEndColor(Qt::white);
     button->SetShowFocus(false);
     button->SetTextStyle(TTextStyle::tsNormal);

@@ -35,7 +35,7 @@ TGradBtn* makeButton(QWidget* parent, int y, const QString& caption, const char*
 {
     auto* button = new TGradBtn(parent);
     button->setGeometry(270, y, 130, 40);
-    button->SetBeginColor(Qt::gray);
+    button->SetBeginColor(TUtilities::ButtonGray);
     button->SetEndColor(Qt::white);
     button->SetShowFocus(false);
     button->SetTextStyle(TTextStyle::tsNormal);
