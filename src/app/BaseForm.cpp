@@ -5,6 +5,7 @@
 #include "core/LoadSave.h"
 #include "device/MyDevFunctions.h"
 #include "ui/common/Artwork.h"
+#include "ui/common/LinkStatusMark.h"
 #include "ui/common/Melding.h"
 #include "ui/common/RoundForm.h"
 #include "ui/common/Utilities.h"
@@ -71,6 +72,9 @@ TMainForm::TMainForm(QWidget* parent)
     imgLogo->setGeometry(38, 26, 130, 39);
     imgLogo->SetPicture(Artwork::Logo());
     imgLogo->OnMouseDown = [this](QWidget*) { Image1MouseDown(); };
+
+    imgLinkStatus = new TLinkStatusMark(GetHidLink(), this);
+    imgLinkStatus->setGeometry(180, 35, 22, 22);
 
     MainPanel = new TRoundPanel(this);
     MainPanel->setObjectName(QStringLiteral("MainPanel"));

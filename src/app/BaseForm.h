@@ -7,6 +7,7 @@
 #include <memory>
 
 class THidLink;
+class TLinkStatusMark;
 class TPictureBox;
 class TRoundPanel;
 class TRuimteUIHandler;
@@ -22,6 +23,7 @@ public:
 
     TPictureBox* Image1;
     TPictureBox* imgLogo;
+    TLinkStatusMark* imgLinkStatus; // beside the logo: is the controller there
     TRoundPanel* MainPanel;
     TRoundPanel* ButtonPanel;
     QTimer Timer1;

@@ -115,7 +115,7 @@ void TfrmUpdate::updatefirmware()
     m_started = true;
     m_update = std::make_unique<TFirmwareUpdate>(m_link, *this);
     m_outcome = m_useLines ? m_update->updatefirmware(m_lines) : m_update->updatefirmware();
-    if (m_outcome == FirmwareUpdateOutcome::WaitingForReconnection && !btnQuit->isEnabled())
+    if (UpdateAwaitsReconnection(m_outcome) && !btnQuit->isEnabled())
         m_reconnectTimer.start();
 }
 

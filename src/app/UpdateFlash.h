@@ -45,7 +45,7 @@ public:
     // Runs the update (the dialog's activation does this once by itself).
     void updatefirmware();
 
-    FirmwareUpdateOutcome Outcome() const { return m_outcome; }
+    TransferResult Outcome() const { return m_outcome; }
     bool IsWaitingForReconnection() const { return m_reconnectTimer.isActive(); }
 
     // FirmwareUpdateView
@@ -76,7 +76,7 @@ private:
     QStringList m_lines;
     bool m_useLines = false;
     bool m_started = false;
-    FirmwareUpdateOutcome m_outcome = FirmwareUpdateOutcome::BadImage;
+    TransferResult m_outcome = TransferResult::NotConnected;
     QTimer m_reconnectTimer;
 };
 

@@ -1,5 +1,6 @@
 // The binary configuration files: "omnivel.dat", "environment.dat" and the picture lists.
 #include "core/LoadSave.h"
+#include "core/Log.h"
 #include "core/Win1252.h"
 
 #include <QDateTime>
@@ -245,6 +246,7 @@ void TLoadSave::reportDamaged(const QString& path, const QString& problem)
             return;
         }
     }
+    qCWarning(lcConfig) << "damaged:" << path << problem;
     FileProblem report{path, problem, {}};
     if (m_damaged == DamagedFiles::KeepCopy) {
         const QString copy = damagedCopyName(path);

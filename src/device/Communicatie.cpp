@@ -46,13 +46,13 @@ bool encodeSunOffset(ProgAktie& a)
 TCommunicatie::TCommunicatie() : TCommunicatie(GetHidLink(), *GetLoadSave()) {}
 
 TCommunicatie::TCommunicatie(THidLink& link, TLoadSave& store)
-    : m_link(link), m_store(store), m_lossCountAtStart(link.LinkLossCount())
+    : m_link(link), m_store(store)
 {
 }
 
-bool TCommunicatie::Completed() const
+bool TCommunicatie::connected() const
 {
-    return m_link.LinkLossCount() == m_lossCountAtStart;
+    return m_link.DeviceConnected && m_link.CurrentHidDevice;
 }
 
 std::array<std::uint8_t, 5> TCommunicatie::EncodeTimerRecord(ProgAktie& a, const TLoadSave& store)
@@ -120,14 +120,17 @@ bool TCommunicatie::readBlock(char letter, int offset)
     return m_link.WriteReport(out) && m_link.ReadReport(m_link.InReport);
 }
 
-void TCommunicatie::SendTimerImage()
+TransferResult TCommunicatie::SendTimerImage()
 {
     EncodeTimerImage();
+    if (!connected())
+        return TransferResult::NotConnected;
     const int length = TimerImageLength();
     for (int offset = 0; offset < length; offset += kWriteBlock) {
         if (!sendBlock('P', offset, kWriteBlock, TimerImage.data(), kTimerImageSize))
-            return;
+            return TransferResult::LinkLost;
     }
+    return TransferResult::Done;
 }
 
 void TCommunicatie::BuildSceneImage()
@@ -158,46 +161,66 @@ bool TCommunicatie::readSceneImage()
     return true;
 }
 
-void TCommunicatie::ReadSceneImage()
+TransferResult TCommunicatie::ReadSceneImage()
 {
-    readSceneImage();
+    if (!connected())
+        return TransferResult::NotConnected;
+    return readSceneImage() ? TransferResult::Done : TransferResult::LinkLost;
 }
 
-void TCommunicatie::WriteSceneImage()
+TransferResult TCommunicatie::WriteSceneImage()
 {
-    const bool read = readSceneImage();
+    if (!connected()) {
+        BuildSceneImage();
+        return TransferResult::NotConnected;
+    }
+    if (!readSceneImage())
+        return TransferResult::LinkLost;
     BuildSceneImage();
-    if (read && SceneReadBack == SceneImage)
-        return;
+    if (SceneReadBack == SceneImage)
+        return TransferResult::Done;
     for (int offset = 0; offset < kSceneImageSize; offset += kWriteBlock) {
         const int count = std::min(kWriteBlock, kSceneImageSize - offset);
         if (!sendBlock('C', offset, count, SceneImage.data(), kSceneImageSize))
-            return;
+            return TransferResult::LinkLost;
     }
-    readSceneImage();
+    return readSceneImage() ? TransferResult::Done : TransferResult::LinkLost;
 }
 
-void TCommunicatie::ExecuteScene(int index)
+TransferResult TCommunicatie::ExecuteScene(int index)
 {
+    if (!connected())
+        return TransferResult::NotConnected;
     HidReport& out = m_link.OutReport;
     out.fill(0);
     out[1] = 'S';
     out[2] = static_cast<std::uint8_t>(index);
-    m_link.WriteReport(out);
+    return m_link.WriteReport(out) ? TransferResult::Done : TransferResult::LinkLost;
 }
 
-void TCommunicatie::SendSunTable()
+TransferResult TCommunicatie::SendSunTable()
 {
     tsunrise sun;
     BuildSunTable(sun, m_store.Location);
-    WriteSunTable(sun, m_link);
+    if (!connected())
+        return TransferResult::NotConnected;
+    return WriteSunTable(sun, m_link) ? TransferResult::Done : TransferResult::LinkLost;
 }
 
-void TCommunicatie::SendConfiguration()
+TransferResult TCommunicatie::SendConfiguration()
 {
-    WriteSceneImage();
-    SendSunTable();
-    SendTimerImage();
+    if (!connected()) {
+        // The images are still built, as each step would.
+        BuildSceneImage();
+        EncodeTimerImage();
+        return TransferResult::NotConnected;
+    }
+    TransferResult result = WriteSceneImage();
+    if (result == TransferResult::Done)
+        result = SendSunTable();
+    if (result == TransferResult::Done)
+        result = SendTimerImage();
+    return result;
 }
 
 bool TCommunicatie::readTimerProgram(std::array<std::uint8_t, kTimerImageSize>& readBack)
@@ -216,25 +239,35 @@ bool TCommunicatie::readTimerProgram(std::array<std::uint8_t, kTimerImageSize>& 
     return true;
 }
 
-bool TCommunicatie::VerifyController()
+TransferResult TCommunicatie::VerifyController()
 {
-    if (!m_link.DeviceConnected)
-        return false;
     BuildSceneImage();
-    if (!readSceneImage() || SceneReadBack != SceneImage)
-        return false;
+    if (!connected())
+        return TransferResult::NotConnected;
+    if (!readSceneImage())
+        return TransferResult::LinkLost;
+    if (SceneReadBack != SceneImage)
+        return TransferResult::Differs;
+
     tsunrise sun;
-    if (!VerifySunTable(sun, m_link, m_store.Location))
-        return false;
+    BuildSunTable(sun, m_store.Location);
+    const auto expected = sun.SunTable;
+    if (!ReadSunTable(sun, m_link))
+        return TransferResult::LinkLost;
+    if (sun.SunTable != expected)
+        return TransferResult::Differs;
+
     EncodeTimerImage();
     std::array<std::uint8_t, kTimerImageSize> readBack{};
-    return readTimerProgram(readBack) && readBack == TimerImage;
+    if (!readTimerProgram(readBack))
+        return TransferResult::LinkLost;
+    return readBack == TimerImage ? TransferResult::Done : TransferResult::Differs;
 }
 
 TCommunicatie::VerifyResult TCommunicatie::VerifyEach()
 {
     VerifyResult result;
-    if (!m_link.DeviceConnected)
+    if (!connected())
         return result;
     BuildSceneImage();
     const bool sceneRead = readSceneImage();
@@ -251,18 +284,24 @@ TCommunicatie::VerifyResult TCommunicatie::VerifyEach()
     const bool timerRead = sunRead && readTimerProgram(readBack);
     result.TimerProgram = timerRead && readBack == TimerImage;
     result.Complete = timerRead;
+    if (!result.Complete)
+        result.Outcome = TransferResult::LinkLost;
+    else
+        result.Outcome = result.allEqual() ? TransferResult::Done : TransferResult::Differs;
     return result;
 }
 
-void TCommunicatie::SendDirectCommand(std::int32_t code, std::uint8_t commandByte)
+TransferResult TCommunicatie::SendDirectCommand(std::int32_t code, std::uint8_t commandByte)
 {
+    if (!connected())
+        return TransferResult::NotConnected;
     HidReport& out = m_link.OutReport;
     out.fill(0);
     out[1] = 'Z';
     out[2] = static_cast<std::uint8_t>(code & 0xFF);
     out[3] = commandByte;
     out[4] = 5;
-    m_link.WriteReport(out);
+    return m_link.WriteReport(out) ? TransferResult::Done : TransferResult::LinkLost;
 }
 
 std::uint8_t TCommunicatie::ReceiverCommandByte(bool isCodeWheel, int command)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/TransferResult.h"
+
 #include <array>
 #include <cstdint>
 
@@ -25,15 +27,21 @@ public:
     std::array<std::uint8_t, kSceneImageSize> SceneReadBack{};
     int TimerRecordCount = 0; // records in TimerImage after EncodeTimerImage
 
+    // The images are built also when no controller is connected; the transfers then send
+    // nothing and answer NotConnected. A controller lost part-way gives LinkLost.
     void EncodeTimerImage();
-    void SendTimerImage();
+    TransferResult SendTimerImage();
     void BuildSceneImage();
-    void ReadSceneImage();
-    void WriteSceneImage();
-    void ExecuteScene(int index);
-    void SendSunTable();
-    bool VerifyController();
-    void SendConfiguration();
+    TransferResult ReadSceneImage();
+    // Done also when the controller already held the table (nothing is written then).
+    TransferResult WriteSceneImage();
+    TransferResult ExecuteScene(int index);
+    TransferResult SendSunTable();
+    // Done when the three tables equal what the configuration would send, Differs when
+    // they were read and one does not.
+    TransferResult VerifyController();
+    // WriteSceneImage, SendSunTable, SendTimerImage; stops at the first that fails.
+    TransferResult SendConfiguration();
 
     // Which tables equal what the configuration would send; Complete is false when the
     // controller did not answer every read.
@@ -42,12 +50,13 @@ public:
         bool SunTable = false;
         bool TimerProgram = false;
         bool Complete = false;
+        TransferResult Outcome = TransferResult::NotConnected; // as VerifyController answers
         bool allEqual() const { return Complete && SceneTable && SunTable && TimerProgram; }
     };
     VerifyResult VerifyEach();
 
     // 'Z': switch or dim one receiver now.
-    void SendDirectCommand(std::int32_t code, std::uint8_t commandByte);
+    TransferResult SendDirectCommand(std::int32_t code, std::uint8_t commandByte);
     // The receiver command byte for a device command (0 off, 1..16 dim level, 17 on).
     static std::uint8_t ReceiverCommandByte(bool isCodeWheel, int command);
     // What code learning sends: level 8 to a dimmer, on to a switch.
@@ -58,16 +67,13 @@ public:
     static std::array<std::uint8_t, 5> EncodeTimerRecord(ProgAktie& aktie, const TLoadSave& store);
     int TimerImageLength() const { return 5 * TimerRecordCount + 1; }
 
-    // False when the controller went away during this object's transfers.
-    bool Completed() const;
-
 private:
     bool sendBlock(char letter, int offset, int count, const std::uint8_t* data, int available);
     bool readBlock(char letter, int offset);
     bool readSceneImage();
     bool readTimerProgram(std::array<std::uint8_t, kTimerImageSize>& readBack);
+    bool connected() const;
 
     THidLink& m_link;
     TLoadSave& m_store;
-    int m_lossCountAtStart = 0;
 };

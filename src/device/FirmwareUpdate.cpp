@@ -1,5 +1,6 @@
 #include "device/FirmwareUpdate.h"
 
+#include "device/DeviceLog.h"
 #include "device/MyDevFunctions.h"
 
 #include <QFile>
@@ -64,7 +65,7 @@ bool TFirmwareUpdate::lost() const
     return m_link.LinkLossCount() != m_lossCountAtStart;
 }
 
-FirmwareUpdateOutcome TFirmwareUpdate::updatefirmware()
+TransferResult TFirmwareUpdate::updatefirmware()
 {
     m_link.DeviceConnected = true;
     m_lossCountAtStart = m_link.LinkLossCount();
@@ -74,19 +75,20 @@ FirmwareUpdateOutcome TFirmwareUpdate::updatefirmware()
         m_link.DeviceConnected = false;
         m_view.showError(m_link.LangText(kNotConnectedRow));
         m_view.setQuitEnabled(true);
-        return FirmwareUpdateOutcome::LinkLost;
+        return TransferResult::NotConnected;
     }
     // The demo image is no program for a real controller: nothing is sent to one.
     if (EmbeddedFirmwareIsDemo() && !m_link.CurrentDeviceIsSimulated()) {
         m_link.DeviceConnected = false;
+        qCWarning(lcUpdate) << "the demo image is not sent to a real controller";
         m_view.showError(m_link.LangText(kNoRealFirmwareRow));
         m_view.setQuitEnabled(true);
-        return FirmwareUpdateOutcome::DemoImageRefused;
+        return TransferResult::Refused;
     }
     return updatefirmware(EmbeddedFirmwareLines());
 }
 
-FirmwareUpdateOutcome TFirmwareUpdate::updatefirmware(const QStringList& lines)
+TransferResult TFirmwareUpdate::updatefirmware(const QStringList& lines)
 {
     m_link.DeviceConnected = true;
     m_lossCountAtStart = m_link.LinkLossCount();
@@ -95,28 +97,31 @@ FirmwareUpdateOutcome TFirmwareUpdate::updatefirmware(const QStringList& lines)
     // controller without a working firmware.
     const HexParseResult parsed = readbuf(Image, kFlashLimit, lines);
     if (!parsed.Ok) {
+        qCWarning(lcUpdate) << "firmware image refused at line" << parsed.LineNumber << "row" << parsed.MessageRow;
         m_link.DeviceConnected = false;
         m_view.showError(m_link.LangText(parsed.MessageRow));
         m_view.setQuitEnabled(true);
-        return FirmwareUpdateOutcome::BadImage;
+        return TransferResult::Refused;
     }
     return updateprog();
 }
 
-FirmwareUpdateOutcome TFirmwareUpdate::updateprog()
+TransferResult TFirmwareUpdate::updateprog()
 {
     m_lossCountAtStart = m_link.LinkLossCount();
     auto linkLostEnd = [this] {
+        qCWarning(lcUpdate) << "the controller went away during the update";
         m_link.DeviceConnected = false;
         m_view.setProgressVisible(false);
         m_view.setLabel2(QString());
         m_view.showError(m_link.LangText(kNotConnectedRow));
         m_view.setQuitEnabled(true);
         m_view.repaintNow();
-        return FirmwareUpdateOutcome::LinkLost;
+        return TransferResult::LinkLost;
     };
 
     m_view.setQuitEnabled(false);
+    qCInfo(lcUpdate) << "start:" << m_link.AttachedProductName() << "firmware" << m_link.AttachedFirmwareVersion;
     for (int i = 0; i < 2; ++i) {
         m_link.OutReport.fill(0);
         m_link.OutReport[1] = 'B';
@@ -127,7 +132,9 @@ FirmwareUpdateOutcome TFirmwareUpdate::updateprog()
     m_view.setProgressValue(0);
     m_view.repaintNow();
 
-    Eraseflash();
+    qCInfo(lcUpdate) << "erasing";
+    const bool erased = Eraseflash();
+    qCInfo(lcUpdate) << (erased ? "erased" : "erase checksum wrong");
     if (lost())
         return linkLostEnd();
 
@@ -137,10 +144,12 @@ FirmwareUpdateOutcome TFirmwareUpdate::updateprog()
     m_view.setProgressValue(0);
     m_view.repaintNow();
 
+    qCInfo(lcUpdate) << "programming" << CountProgrammedPages(Image) << "pages";
     progflash();
     if (lost())
         return linkLostEnd();
-    verifyflash();
+    const bool verified = verifyflash();
+    qCInfo(lcUpdate) << (verified ? "every page read back equal" : "a page read back differs");
     if (lost()) // gone while the verify error box was open
         return linkLostEnd();
 
@@ -154,7 +163,8 @@ FirmwareUpdateOutcome TFirmwareUpdate::updateprog()
     m_view.setLabel2(QString());
     m_view.repaintNow();
     m_link.DeviceConnected = false;
-    return FirmwareUpdateOutcome::WaitingForReconnection;
+    qCInfo(lcUpdate) << "restart sent; waiting for the controller to come back";
+    return erased && verified ? TransferResult::Done : TransferResult::Differs;
 }
 
 bool TFirmwareUpdate::Eraseflash()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/TransferResult.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -50,13 +52,18 @@ public:
     virtual void repaintNow() = 0;
 };
 
-// How an update run ended.
-enum class FirmwareUpdateOutcome {
-    WaitingForReconnection, // 'X' sent; the link brings the controller back
-    BadImage,               // the image did not parse; nothing was sent
-    DemoImageRefused,       // demo image and a real controller; nothing was sent
-    LinkLost                // the controller went away during the update
-};
+// How an update run ends:
+//   Done          every page programmed and read back equal, 'X' sent;
+//   Differs       the erase checksum or a read-back was wrong, 'X' sent all the same;
+//   LinkLost      the controller went away during the update;
+//   NotConnected  it was gone before the update began; nothing was sent;
+//   Refused       the image does not parse, or is the demo image and the controller a real
+//                 one; nothing was sent.
+// After Done and Differs the link brings the controller back with its new firmware.
+inline bool UpdateAwaitsReconnection(TransferResult result)
+{
+    return result == TransferResult::Done || result == TransferResult::Differs;
+}
 
 // The update sequence of the firmware dialog, run on the attached boot loader.
 class TFirmwareUpdate {
@@ -70,9 +77,9 @@ public:
 
     // Loads the image (the embedded one unless `lines` are given), checks all of it and
     // runs updateprog. The dialog's FormActivate calls it.
-    FirmwareUpdateOutcome updatefirmware();
-    FirmwareUpdateOutcome updatefirmware(const QStringList& lines);
-    FirmwareUpdateOutcome updateprog();
+    TransferResult updatefirmware();
+    TransferResult updatefirmware(const QStringList& lines);
+    TransferResult updateprog();
 
     bool Eraseflash();
     bool sumflash(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3);

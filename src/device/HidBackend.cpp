@@ -3,7 +3,7 @@
 #include "device/HidApiBackend.h"
 #include "device/SimulatedBackend.h"
 
-#include <cstdio>
+#include "device/DeviceLog.h"
 
 std::unique_ptr<HidBackend> CreateHidBackend()
 {
@@ -12,7 +12,6 @@ std::unique_ptr<HidBackend> CreateHidBackend()
         return std::make_unique<HidApiBackend>();
     if (auto backend = CreateSimulatedBackend(simulator))
         return backend;
-    std::fprintf(stderr, "Omnivel: OMNIVEL_SIMULATOR=%s is not one of 1, app, bootloader, old; using app\n",
-                 qPrintable(simulator));
+    qCWarning(lcDevice) << "OMNIVEL_SIMULATOR=" << simulator << "is not one of 1, app, bootloader, old; using app";
     return CreateSimulatedBackend(QStringLiteral("app"));
 }

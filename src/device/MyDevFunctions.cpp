@@ -1,6 +1,7 @@
 #include "device/MyDevFunctions.h"
 
 #include "core/Language.h"
+#include "device/DeviceLog.h"
 
 #include <QCoreApplication>
 
@@ -60,6 +61,8 @@ void THidLink::linkLost(bool deviceGone)
 {
     // A controller that is still there but does not answer is left alone until the next
     // notification, so that detection does not wait for it again and again.
+    qCInfo(lcDevice) << "link lost:" << (deviceGone ? "the controller went away" : "no reply within the time limit")
+                     << CurrentDeviceInfo.Path;
     if (!deviceGone && !CurrentDeviceInfo.Path.isEmpty())
         m_unresponsive.insert(CurrentDeviceInfo.Path);
     ReleaseDevice();
@@ -125,6 +128,8 @@ bool THidLink::MatchController(const HidDeviceInfo& device, int index)
             CurrentHidDevice = std::move(opened);
             CurrentDeviceInfo = device;
         } else {
+            qCInfo(lcDevice) << "controller found but not opened:" << device.Path
+                             << (error == HidOpenError::NoPermission ? "(no permission)" : "(open failed)");
             m_candidateUnopenable = true;
         }
     }
@@ -153,6 +158,7 @@ void THidLink::HandleDeviceChange(QObject* sender)
 
     ReleaseDevice();
     m_candidateUnopenable = false;
+    m_lastPassUnopenable = false;
     for (int i = 0; i < static_cast<int>(devices.size()); ++i) {
         if (!MatchController(devices[static_cast<std::size_t>(i)], i))
             break;
@@ -161,6 +167,8 @@ void THidLink::HandleDeviceChange(QObject* sender)
     if (CurrentHidDevice) {
         const int version = CurrentDeviceInfo.VersionNumber;
         AttachedFirmwareVersion = QStringLiteral("%1.%2").arg(version >> 8).arg(version & 0xFF);
+        qCInfo(lcDevice).nospace() << "controller " << CurrentDeviceInfo.ProductName << " (product " << CurrentDeviceInfo.ProductId
+                                   << ", firmware " << AttachedFirmwareVersion << ") at " << CurrentDeviceInfo.Path;
         if (!needsUpdate(CurrentDeviceInfo)) {
             if (Hooks.updateDialogVisible && Hooks.updateDialogVisible() && Hooks.onControllerUpdated)
                 Hooks.onControllerUpdated(DeviceModelName + LangText(kUpdatedRow), LangText(kReadyRow));
@@ -179,6 +187,9 @@ void THidLink::HandleDeviceChange(QObject* sender)
         return;
     }
 
+    qCInfo(lcDevice) << "no controller" << (m_candidateUnopenable ? "that can be opened" : "attached");
+    m_lastPassUnopenable = m_candidateUnopenable;
+    emit linkStateChanged(); // before the message, so the mark already says why
     if (!FirmwareUpdateActive && sender != nullptr) {
         m_inMessage = true;
         const bool cannotOpen = m_candidateUnopenable;
@@ -259,6 +270,22 @@ bool THidLink::BeginFirmwareUpdate()
     DeviceConnected = true;
     emit linkStateChanged();
     return true;
+}
+
+void THidLink::EndFirmwareUpdate()
+{
+    FirmwareUpdateActive = false;
+    emit linkStateChanged();
+}
+
+LinkStatus THidLink::Status() const
+{
+    if (FirmwareUpdateActive)
+        return LinkStatus::Updating; // also while it waits for the controller to come back
+    if (CurrentHidDevice)
+        return needsUpdate(CurrentDeviceInfo) ? LinkStatus::Updating : DeviceConnected ? LinkStatus::Connected
+                                                                                        : LinkStatus::NotConnected;
+    return m_lastPassUnopenable ? LinkStatus::NoPermission : LinkStatus::NotConnected;
 }
 
 bool THidLink::CurrentDeviceIsSimulated() const

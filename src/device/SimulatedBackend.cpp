@@ -1,5 +1,7 @@
 #include "device/SimulatedBackend.h"
 
+#include "device/DeviceLog.h"
+
 #include <QFile>
 #include <QTimer>
 
@@ -129,8 +131,8 @@ std::unique_ptr<SimulatedHidBackend> CreateSimulatedBackend(const QString& mode)
             const QString copy = statePath + QStringLiteral(".damaged");
             QFile::remove(copy);
             QFile::rename(statePath, copy);
-            std::fprintf(stderr, "Omnivel simulator: %s could not be read (%s); moved to %s, starting afresh\n",
-                         qPrintable(statePath), qPrintable(error), qPrintable(copy));
+            qCWarning(lcSimulator) << statePath << "could not be read:" << error << "- moved to" << copy
+                                   << "and starting afresh";
         }
     }
     auto backend = std::make_unique<SimulatedHidBackend>();

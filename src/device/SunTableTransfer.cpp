@@ -11,7 +11,7 @@ void BuildSunTable(tsunrise& sun, const LocationRecord& location)
     sun.BuildSunsetTable(location.latitude(), location.longitude(), location.timeZone());
 }
 
-void WriteSunTable(const tsunrise& sun, THidLink& link)
+bool WriteSunTable(const tsunrise& sun, THidLink& link)
 {
     for (int offset = 0; offset < kSunTableSize; offset += 60) {
         const int count = std::min(60, kSunTableSize - offset);
@@ -23,8 +23,9 @@ void WriteSunTable(const tsunrise& sun, THidLink& link)
         out[4] = static_cast<std::uint8_t>(count);
         std::copy_n(sun.SunTable.begin() + offset, count, out.begin() + 5);
         if (!link.WriteReport(out))
-            return;
+            return false;
     }
+    return true;
 }
 
 bool ReadSunTable(tsunrise& sun, THidLink& link)
@@ -41,13 +42,4 @@ bool ReadSunTable(tsunrise& sun, THidLink& link)
         std::copy_n(link.InReport.begin() + 1, count, sun.SunTable.begin() + offset);
     }
     return true;
-}
-
-bool VerifySunTable(tsunrise& sun, THidLink& link, const LocationRecord& location)
-{
-    BuildSunTable(sun, location);
-    const auto expected = sun.SunTable;
-    if (!ReadSunTable(sun, link))
-        return false;
-    return sun.SunTable == expected;
 }

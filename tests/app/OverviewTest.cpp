@@ -325,7 +325,7 @@ TEST_F(Overview, ExitWithAControllerThatHoldsTheConfigurationAsksNothing)
     addRooms(1, 1);
     store().Scenes[0].Items[0] = {0, 0, 17};
     connect();
-    TCommunicatie().SendConfiguration();
+    ASSERT_EQ(TCommunicatie().SendConfiguration(), TransferResult::Done);
     open();
     overview->ExitClick(); // a question would block here
     EXPECT_EQ(quits, 1);
@@ -350,7 +350,7 @@ TEST_F(Overview, ExitWithDifferentTablesOffersToSend)
         }
         EXPECT_EQ(quits, 1);
         EXPECT_EQ(controller->SceneMemory[1] != 0, button == 2);
-        EXPECT_EQ(TCommunicatie().VerifyController(), button == 2);
+        EXPECT_EQ(TCommunicatie().VerifyController(), button == 2 ? TransferResult::Done : TransferResult::Differs);
         overview.reset();
     }
 }

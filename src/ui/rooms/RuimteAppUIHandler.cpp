@@ -356,16 +356,14 @@ void TRuimteUIHandler::ExitClick()
     }
 
     if (GetHidLink().DeviceConnected) {
-        TCommunicatie check;
-        if (!check.VerifyController() && GetHidLink().DeviceConnected) {
+        // Only a controller that answered every read and holds something else is worth the
+        // question; one that went away meanwhile gets nothing.
+        if (TCommunicatie().VerifyController() == TransferResult::Differs) {
             const int answer = ShowMeld(GetLangText(141), GetLangText(142) + QStringLiteral(" '") + GetLangText(140)
                                             + QStringLiteral("'"),
                                         GetLangText(40), GetLangText(140));
             if (answer == TfrmMeld::kResultCancel) {
-                TCommunicatie send;
-                send.WriteSceneImage();
-                send.SendSunTable();
-                send.SendTimerImage();
+                TCommunicatie().SendConfiguration();
                 QThread::msleep(static_cast<unsigned long>(ExitSendPauseMs));
             }
         }
