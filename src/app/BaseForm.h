@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QTimer>
 #include <QWidget>
 
@@ -8,6 +9,7 @@
 
 class THidLink;
 class TLinkStatusMark;
+class TTransferProgress;
 class TPictureBox;
 class TRoundPanel;
 class TRuimteUIHandler;
@@ -24,6 +26,7 @@ public:
     TPictureBox* Image1;
     TPictureBox* imgLogo;
     TLinkStatusMark* imgLinkStatus; // beside the logo: is the controller there
+    TTransferProgress* TransferProgress; // a running transfer, between the mark and the panels
     TRoundPanel* MainPanel;
     TRoundPanel* ButtonPanel;
     QTimer Timer1;
@@ -55,6 +58,9 @@ private:
 
     std::unique_ptr<TRuimteUIHandler> m_overview;
 };
+
+// The program's icon in all its sizes (the window's, the taskbar's).
+QIcon ProgramIcon();
 
 // Texts held for other screens.
 extern const char* const ProgramVersionText;

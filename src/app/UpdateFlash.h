@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/FirmwareUpdate.h"
+#include "device/TransferJob.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -42,8 +43,10 @@ public:
     void ControllerUpdated(const QString& line1, const QString& line2);
 
     void quitClick();
-    // Runs the update (the dialog's activation does this once by itself).
+    // Starts the update (the dialog's activation does this once by itself). It runs from the
+    // event loop, a few pages at a time, so the dialog keeps painting.
     void updatefirmware();
+    bool IsUpdating() const { return m_job && m_job->isRunning(); }
 
     TransferResult Outcome() const { return m_outcome; }
     bool IsWaitingForReconnection() const { return m_reconnectTimer.isActive(); }
@@ -73,6 +76,7 @@ private:
 
     THidLink& m_link;
     std::unique_ptr<TFirmwareUpdate> m_update;
+    std::unique_ptr<TTransferJob> m_job;
     QStringList m_lines;
     bool m_useLines = false;
     bool m_started = false;

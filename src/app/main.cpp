@@ -41,7 +41,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Omnivel"));
     QApplication::setApplicationVersion(ProgramVersion());
     QApplication::setDesktopFileName(QStringLiteral("omnivel"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/packaging/omnivel.png")));
+    QApplication::setWindowIcon(ProgramIcon());
 
     SingleInstanceGuard guard;
     if (!guard.TryAcquire())

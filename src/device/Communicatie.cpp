@@ -2,6 +2,7 @@
 
 #include "core/LoadSave.h"
 #include "device/MyDevFunctions.h"
+#include "device/DeviceLog.h"
 #include "device/SunTableTransfer.h"
 
 #include <algorithm>
@@ -11,6 +12,17 @@ namespace {
 constexpr int kWriteBlock = 60;
 constexpr int kReadBlock = 64;
 constexpr int kTimerReadBackEnd = 1500;
+constexpr int kSceneReads = kSceneImageSize / kReadBlock;                      // 8
+constexpr int kSceneWrites = (kSceneImageSize + kWriteBlock - 1) / kWriteBlock; // 9
+constexpr int kSunWrites = (kSunTableSize + kWriteBlock - 1) / kWriteBlock;     // 3
+constexpr int kSunReads = (kSunTableSize + kReadBlock - 1) / kReadBlock;        // 3
+constexpr int kTimerReads = (kTimerReadBackEnd + kReadBlock - 1) / kReadBlock;  // 24
+
+TransferResult logged(const char* what, TransferResult result)
+{
+    qCInfo(lcTransfer) << what << "->" << TransferResultText(result);
+    return result;
+}
 
 const DeviceRecord* deviceOf(const TLoadSave& store, int room, int device)
 {
@@ -107,7 +119,10 @@ bool TCommunicatie::sendBlock(char letter, int offset, int count, const std::uin
     out[4] = static_cast<std::uint8_t>(count);
     const int n = std::clamp(std::min(count, available - offset), 0, kWriteBlock);
     std::copy_n(data + offset, n, out.begin() + 5);
-    return m_link.WriteReport(out);
+    if (!m_link.WriteReport(out))
+        return false;
+    ++Progress.Done;
+    return true;
 }
 
 bool TCommunicatie::readBlock(char letter, int offset)
@@ -117,20 +132,10 @@ bool TCommunicatie::readBlock(char letter, int offset)
     out[1] = static_cast<std::uint8_t>(letter);
     out[2] = static_cast<std::uint8_t>(offset & 0xFF);
     out[3] = static_cast<std::uint8_t>(offset >> 8);
-    return m_link.WriteReport(out) && m_link.ReadReport(m_link.InReport);
-}
-
-TransferResult TCommunicatie::SendTimerImage()
-{
-    EncodeTimerImage();
-    if (!connected())
-        return TransferResult::NotConnected;
-    const int length = TimerImageLength();
-    for (int offset = 0; offset < length; offset += kWriteBlock) {
-        if (!sendBlock('P', offset, kWriteBlock, TimerImage.data(), kTimerImageSize))
-            return TransferResult::LinkLost;
-    }
-    return TransferResult::Done;
+    if (!m_link.WriteReport(out) || !m_link.ReadReport(m_link.InReport))
+        return false;
+    ++Progress.Done;
+    return true;
 }
 
 void TCommunicatie::BuildSceneImage()
@@ -168,59 +173,263 @@ TransferResult TCommunicatie::ReadSceneImage()
     return readSceneImage() ? TransferResult::Done : TransferResult::LinkLost;
 }
 
-TransferResult TCommunicatie::WriteSceneImage()
+// --- plans -----------------------------------------------------------------------
+
+int TCommunicatie::timerActionCount() const
 {
+    const auto& all = m_store.TimerActions.All;
+    const auto n = std::count_if(all.begin(), all.end(), [](const AktieEntry& e) { return e.Aktie != nullptr; });
+    return std::min(static_cast<int>(n), kMaxTimerActions);
+}
+
+int TCommunicatie::scenePlan()
+{
+    return kSceneReads + kSceneWrites + kSceneReads;
+}
+
+int TCommunicatie::timerWritePlan() const
+{
+    return (5 * timerActionCount() + 1 + kWriteBlock - 1) / kWriteBlock;
+}
+
+int TCommunicatie::verifyPlan() const
+{
+    // The read-back stops at the block that holds the end marker.
+    return kSceneReads + kSunReads + std::min(kTimerReads, 5 * timerActionCount() / kReadBlock + 1);
+}
+
+void TCommunicatie::completePart(int doneAtStart, int planned)
+{
+    Progress.Done = std::max(Progress.Done, doneAtStart + planned);
+    Progress.Planned = std::max(Progress.Planned, Progress.Done);
+}
+
+// --- parts -----------------------------------------------------------------------
+
+TransferSteps TCommunicatie::writeScenePart()
+{
+    const int start = Progress.Done;
     if (!connected()) {
         BuildSceneImage();
-        return TransferResult::NotConnected;
+        co_return TransferResult::NotConnected;
     }
-    if (!readSceneImage())
-        return TransferResult::LinkLost;
+    for (int offset = 0; offset < kSceneImageSize; offset += kReadBlock) {
+        if (!readBlock('c', offset))
+            co_return TransferResult::LinkLost;
+        std::copy_n(m_link.InReport.begin() + 1, kReadBlock, SceneReadBack.begin() + offset);
+        co_yield 0;
+    }
     BuildSceneImage();
-    if (SceneReadBack == SceneImage)
-        return TransferResult::Done;
-    for (int offset = 0; offset < kSceneImageSize; offset += kWriteBlock) {
-        const int count = std::min(kWriteBlock, kSceneImageSize - offset);
-        if (!sendBlock('C', offset, count, SceneImage.data(), kSceneImageSize))
-            return TransferResult::LinkLost;
+    if (SceneReadBack != SceneImage) {
+        for (int offset = 0; offset < kSceneImageSize; offset += kWriteBlock) {
+            const int count = std::min(kWriteBlock, kSceneImageSize - offset);
+            if (!sendBlock('C', offset, count, SceneImage.data(), kSceneImageSize))
+                co_return TransferResult::LinkLost;
+            co_yield 0;
+        }
+        for (int offset = 0; offset < kSceneImageSize; offset += kReadBlock) {
+            if (!readBlock('c', offset))
+                co_return TransferResult::LinkLost;
+            std::copy_n(m_link.InReport.begin() + 1, kReadBlock, SceneReadBack.begin() + offset);
+            co_yield 0;
+        }
     }
-    return readSceneImage() ? TransferResult::Done : TransferResult::LinkLost;
+    completePart(start, scenePlan());
+    co_return TransferResult::Done;
 }
 
-TransferResult TCommunicatie::ExecuteScene(int index)
-{
-    if (!connected())
-        return TransferResult::NotConnected;
-    HidReport& out = m_link.OutReport;
-    out.fill(0);
-    out[1] = 'S';
-    out[2] = static_cast<std::uint8_t>(index);
-    return m_link.WriteReport(out) ? TransferResult::Done : TransferResult::LinkLost;
-}
-
-TransferResult TCommunicatie::SendSunTable()
+TransferSteps TCommunicatie::sendSunPart()
 {
     tsunrise sun;
     BuildSunTable(sun, m_store.Location);
     if (!connected())
-        return TransferResult::NotConnected;
-    return WriteSunTable(sun, m_link) ? TransferResult::Done : TransferResult::LinkLost;
+        co_return TransferResult::NotConnected;
+    for (int offset = 0; offset < kSunTableSize; offset += kWriteBlock) {
+        const int count = std::min(kWriteBlock, kSunTableSize - offset);
+        if (!sendBlock('E', offset, count, sun.SunTable.data(), kSunTableSize))
+            co_return TransferResult::LinkLost;
+        co_yield 0;
+    }
+    co_return TransferResult::Done;
 }
 
-TransferResult TCommunicatie::SendConfiguration()
+TransferSteps TCommunicatie::sendTimerPart()
+{
+    EncodeTimerImage();
+    if (!connected())
+        co_return TransferResult::NotConnected;
+    const int length = TimerImageLength();
+    for (int offset = 0; offset < length; offset += kWriteBlock) {
+        if (!sendBlock('P', offset, kWriteBlock, TimerImage.data(), kTimerImageSize))
+            co_return TransferResult::LinkLost;
+        co_yield 0;
+    }
+    co_return TransferResult::Done;
+}
+
+TransferSteps TCommunicatie::sendConfigurationPart()
 {
     if (!connected()) {
         // The images are still built, as each step would.
         BuildSceneImage();
         EncodeTimerImage();
-        return TransferResult::NotConnected;
+        co_return TransferResult::NotConnected;
     }
-    TransferResult result = WriteSceneImage();
-    if (result == TransferResult::Done)
-        result = SendSunTable();
-    if (result == TransferResult::Done)
-        result = SendTimerImage();
-    return result;
+    for (auto part : {&TCommunicatie::writeScenePart, &TCommunicatie::sendSunPart, &TCommunicatie::sendTimerPart}) {
+        TransferSteps steps = (this->*part)();
+        while (steps.step())
+            co_yield 0;
+        if (steps.result() != TransferResult::Done)
+            co_return steps.result();
+    }
+    co_return TransferResult::Done;
+}
+
+TransferSteps TCommunicatie::verifyPart()
+{
+    const int start = Progress.Done;
+    const int planned = verifyPlan();
+    BuildSceneImage();
+    if (!connected())
+        co_return TransferResult::NotConnected;
+
+    for (int offset = 0; offset < kSceneImageSize; offset += kReadBlock) {
+        if (!readBlock('c', offset))
+            co_return TransferResult::LinkLost;
+        std::copy_n(m_link.InReport.begin() + 1, kReadBlock, SceneReadBack.begin() + offset);
+        co_yield 0;
+    }
+    if (SceneReadBack != SceneImage) {
+        completePart(start, planned);
+        co_return TransferResult::Differs;
+    }
+
+    tsunrise sun;
+    BuildSunTable(sun, m_store.Location);
+    const auto expected = sun.SunTable;
+    for (int offset = 0; offset < kSunTableSize; offset += kReadBlock) {
+        if (!readBlock('e', offset))
+            co_return TransferResult::LinkLost;
+        const int count = std::min(kReadBlock, kSunTableSize - offset);
+        std::copy_n(m_link.InReport.begin() + 1, count, sun.SunTable.begin() + offset);
+        co_yield 0;
+    }
+    if (sun.SunTable != expected) {
+        completePart(start, planned);
+        co_return TransferResult::Differs;
+    }
+
+    EncodeTimerImage();
+    std::array<std::uint8_t, kTimerImageSize> readBack{};
+    bool marker = false;
+    for (int offset = 0; offset < kTimerReadBackEnd && !marker; offset += kReadBlock) {
+        if (!readBlock('p', offset))
+            co_return TransferResult::LinkLost;
+        for (int i = 0; i < kReadBlock && offset + i < kTimerImageSize; ++i) {
+            const int at = offset + i;
+            readBack[static_cast<std::size_t>(at)] = m_link.InReport[static_cast<std::size_t>(1 + i)];
+            if (at % 5 == 0 && readBack[static_cast<std::size_t>(at)] == kTimerEndMarker) {
+                marker = true; // bytes after the marker stay 0
+                break;
+            }
+        }
+        co_yield 0;
+    }
+    completePart(start, planned);
+    co_return readBack == TimerImage ? TransferResult::Done : TransferResult::Differs;
+}
+
+TransferSteps TCommunicatie::executeScenePart(int index)
+{
+    if (!connected())
+        co_return TransferResult::NotConnected;
+    HidReport& out = m_link.OutReport;
+    out.fill(0);
+    out[1] = 'S';
+    out[2] = static_cast<std::uint8_t>(index);
+    if (!m_link.WriteReport(out))
+        co_return TransferResult::LinkLost;
+    ++Progress.Done;
+    co_return TransferResult::Done;
+}
+
+// --- steps and the synchronous forms ---------------------------------------------
+
+TransferSteps TCommunicatie::SendConfigurationSteps()
+{
+    Progress.Planned += scenePlan() + kSunWrites + timerWritePlan();
+    return sendConfigurationPart();
+}
+
+TransferSteps TCommunicatie::VerifyControllerSteps()
+{
+    Progress.Planned += verifyPlan();
+    return verifyPart();
+}
+
+TransferSteps TCommunicatie::WriteSceneImageSteps()
+{
+    Progress.Planned += scenePlan();
+    return writeScenePart();
+}
+
+TransferSteps TCommunicatie::SendTimerImageSteps()
+{
+    Progress.Planned += timerWritePlan();
+    return sendTimerPart();
+}
+
+TransferSteps TCommunicatie::SendSunTableSteps()
+{
+    Progress.Planned += kSunWrites;
+    return sendSunPart();
+}
+
+TransferSteps TCommunicatie::ExecuteSceneSteps(int index)
+{
+    Progress.Planned += 1;
+    return executeScenePart(index);
+}
+
+TransferResult TCommunicatie::SendConfiguration()
+{
+    return logged("send configuration", SendConfigurationSteps().run());
+}
+
+TransferResult TCommunicatie::VerifyController()
+{
+    return logged("verify", VerifyControllerSteps().run());
+}
+
+TransferResult TCommunicatie::WriteSceneImage()
+{
+    return logged("scene table", WriteSceneImageSteps().run());
+}
+
+TransferResult TCommunicatie::SendTimerImage()
+{
+    return logged("timer program", SendTimerImageSteps().run());
+}
+
+TransferResult TCommunicatie::SendSunTable()
+{
+    return logged("sun table", SendSunTableSteps().run());
+}
+
+TransferResult TCommunicatie::ExecuteScene(int index)
+{
+    return logged("execute scene", ExecuteSceneSteps(index).run());
+}
+
+TransferSteps Then(TransferSteps first, TransferSteps second)
+{
+    while (first.step())
+        co_yield 0;
+    if (first.result() != TransferResult::Done)
+        co_return first.result();
+    while (second.step())
+        co_yield 0;
+    co_return second.result();
 }
 
 bool TCommunicatie::readTimerProgram(std::array<std::uint8_t, kTimerImageSize>& readBack)
@@ -237,31 +446,6 @@ bool TCommunicatie::readTimerProgram(std::array<std::uint8_t, kTimerImageSize>& 
         }
     }
     return true;
-}
-
-TransferResult TCommunicatie::VerifyController()
-{
-    BuildSceneImage();
-    if (!connected())
-        return TransferResult::NotConnected;
-    if (!readSceneImage())
-        return TransferResult::LinkLost;
-    if (SceneReadBack != SceneImage)
-        return TransferResult::Differs;
-
-    tsunrise sun;
-    BuildSunTable(sun, m_store.Location);
-    const auto expected = sun.SunTable;
-    if (!ReadSunTable(sun, m_link))
-        return TransferResult::LinkLost;
-    if (sun.SunTable != expected)
-        return TransferResult::Differs;
-
-    EncodeTimerImage();
-    std::array<std::uint8_t, kTimerImageSize> readBack{};
-    if (!readTimerProgram(readBack))
-        return TransferResult::LinkLost;
-    return readBack == TimerImage ? TransferResult::Done : TransferResult::Differs;
 }
 
 TCommunicatie::VerifyResult TCommunicatie::VerifyEach()

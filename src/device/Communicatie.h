@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/TransferResult.h"
+#include "device/TransferSteps.h"
 
 #include <array>
 #include <cstdint>
@@ -26,6 +27,8 @@ public:
     std::array<std::uint8_t, kSceneImageSize> SceneImage{};
     std::array<std::uint8_t, kSceneImageSize> SceneReadBack{};
     int TimerRecordCount = 0; // records in TimerImage after EncodeTimerImage
+    // Reports of this object's transfers so far, of those its step objects plan.
+    TransferProgress Progress;
 
     // The images are built also when no controller is connected; the transfers then send
     // nothing and answer NotConnected. A controller lost part-way gives LinkLost.
@@ -42,6 +45,15 @@ public:
     TransferResult VerifyController();
     // WriteSceneImage, SendSunTable, SendTimerImage; stops at the first that fails.
     TransferResult SendConfiguration();
+
+    // The same transfers as steps for TTransferJob; each adds its reports to Progress.Planned
+    // when it is made. Combine them with Then.
+    TransferSteps SendConfigurationSteps();
+    TransferSteps VerifyControllerSteps();
+    TransferSteps WriteSceneImageSteps();
+    TransferSteps SendTimerImageSteps();
+    TransferSteps SendSunTableSteps();
+    TransferSteps ExecuteSceneSteps(int index);
 
     // Which tables equal what the configuration would send; Complete is false when the
     // controller did not answer every read.
@@ -74,6 +86,24 @@ private:
     bool readTimerProgram(std::array<std::uint8_t, kTimerImageSize>& readBack);
     bool connected() const;
 
+    // The parts the steps are made of; they count Progress.Done, not Planned.
+    TransferSteps writeScenePart();
+    TransferSteps sendSunPart();
+    TransferSteps sendTimerPart();
+    TransferSteps sendConfigurationPart();
+    TransferSteps verifyPart();
+    TransferSteps executeScenePart(int index);
+    // Reports each part plans (a scene table write at most, a timer read-back up to its marker).
+    int timerActionCount() const;
+    static int scenePlan();
+    int timerWritePlan() const;
+    int verifyPlan() const;
+    // A part that ended early counts its remaining reports as done.
+    void completePart(int doneAtStart, int planned);
+
     THidLink& m_link;
     TLoadSave& m_store;
 };
+
+// `first`, then `second` when the first came to Done.
+TransferSteps Then(TransferSteps first, TransferSteps second);

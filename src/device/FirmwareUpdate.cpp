@@ -50,6 +50,7 @@ bool TFirmwareUpdate::send()
 {
     const bool ok = m_link.WriteReport(m_link.OutReport);
     ReportCount += ok ? 1 : 0;
+    Progress.Done = std::min(ReportCount, std::max(Progress.Planned, 1));
     return ok;
 }
 
@@ -57,6 +58,7 @@ bool TFirmwareUpdate::receive()
 {
     const bool ok = m_link.ReadReport(m_link.InReport);
     ReportCount += ok ? 1 : 0;
+    Progress.Done = std::min(ReportCount, std::max(Progress.Planned, 1));
     return ok;
 }
 
@@ -65,7 +67,7 @@ bool TFirmwareUpdate::lost() const
     return m_link.LinkLossCount() != m_lossCountAtStart;
 }
 
-TransferResult TFirmwareUpdate::updatefirmware()
+std::optional<TransferResult> TFirmwareUpdate::checkController()
 {
     m_link.DeviceConnected = true;
     m_lossCountAtStart = m_link.LinkLossCount();
@@ -79,16 +81,16 @@ TransferResult TFirmwareUpdate::updatefirmware()
     }
     // The demo image is no program for a real controller: nothing is sent to one.
     if (EmbeddedFirmwareIsDemo() && !m_link.CurrentDeviceIsSimulated()) {
-        m_link.DeviceConnected = false;
         qCWarning(lcUpdate) << "the demo image is not sent to a real controller";
+        m_link.DeviceConnected = false;
         m_view.showError(m_link.LangText(kNoRealFirmwareRow));
         m_view.setQuitEnabled(true);
         return TransferResult::Refused;
     }
-    return updatefirmware(EmbeddedFirmwareLines());
+    return std::nullopt;
 }
 
-TransferResult TFirmwareUpdate::updatefirmware(const QStringList& lines)
+std::optional<TransferResult> TFirmwareUpdate::loadImage(const QStringList& lines)
 {
     m_link.DeviceConnected = true;
     m_lossCountAtStart = m_link.LinkLossCount();
@@ -103,10 +105,52 @@ TransferResult TFirmwareUpdate::updatefirmware(const QStringList& lines)
         m_view.setQuitEnabled(true);
         return TransferResult::Refused;
     }
-    return updateprog();
+    // 'B' twice, 'E', 'S' and its reply, 8 reports a page, 'X'.
+    Progress.Planned += 5 + 8 * CountProgrammedPages(Image) + 1;
+    return std::nullopt;
+}
+
+TransferResult TFirmwareUpdate::updatefirmware()
+{
+    return UpdateSteps().run();
+}
+
+TransferResult TFirmwareUpdate::updatefirmware(const QStringList& lines)
+{
+    return UpdateSteps(lines).run();
+}
+
+TransferSteps TFirmwareUpdate::UpdateSteps()
+{
+    return checkedSteps(std::nullopt);
+}
+
+TransferSteps TFirmwareUpdate::UpdateSteps(const QStringList& lines)
+{
+    return checkedSteps(lines);
+}
+
+TransferSteps TFirmwareUpdate::checkedSteps(std::optional<QStringList> lines)
+{
+    if (!lines) {
+        if (const std::optional<TransferResult> refused = checkController())
+            co_return *refused;
+        lines = EmbeddedFirmwareLines();
+    }
+    if (const std::optional<TransferResult> refused = loadImage(*lines))
+        co_return *refused;
+    TransferSteps update = updateprogSteps();
+    while (update.step())
+        co_yield 0;
+    co_return update.result();
 }
 
 TransferResult TFirmwareUpdate::updateprog()
+{
+    return updateprogSteps().run();
+}
+
+TransferSteps TFirmwareUpdate::updateprogSteps()
 {
     m_lossCountAtStart = m_link.LinkLossCount();
     auto linkLostEnd = [this] {
@@ -131,27 +175,33 @@ TransferResult TFirmwareUpdate::updateprog()
     ProgressValue = 0;
     m_view.setProgressValue(0);
     m_view.repaintNow();
+    co_yield 0;
 
     qCInfo(lcUpdate) << "erasing";
     const bool erased = Eraseflash();
     qCInfo(lcUpdate) << (erased ? "erased" : "erase checksum wrong");
     if (lost())
-        return linkLostEnd();
+        co_return linkLostEnd();
 
     m_view.setProgressVisible(true);
     m_view.setLabel2(m_link.LangText(kProgrammingRow) + m_link.DeviceModelName);
     ProgressValue = 0;
     m_view.setProgressValue(0);
     m_view.repaintNow();
+    co_yield 0;
 
     qCInfo(lcUpdate) << "programming" << CountProgrammedPages(Image) << "pages";
-    progflash();
+    {
+        TransferSteps pages = progflashSteps();
+        while (pages.step())
+            co_yield 0;
+    }
     if (lost())
-        return linkLostEnd();
+        co_return linkLostEnd();
     const bool verified = verifyflash();
     qCInfo(lcUpdate) << (verified ? "every page read back equal" : "a page read back differs");
     if (lost()) // gone while the verify error box was open
-        return linkLostEnd();
+        co_return linkLostEnd();
 
     m_link.FirmwareUpdateActive = true;
     m_link.OutReport.fill(0);
@@ -164,7 +214,7 @@ TransferResult TFirmwareUpdate::updateprog()
     m_view.repaintNow();
     m_link.DeviceConnected = false;
     qCInfo(lcUpdate) << "restart sent; waiting for the controller to come back";
-    return erased && verified ? TransferResult::Done : TransferResult::Differs;
+    co_return erased && verified ? TransferResult::Done : TransferResult::Differs;
 }
 
 bool TFirmwareUpdate::Eraseflash()
@@ -190,15 +240,24 @@ bool TFirmwareUpdate::sumflash(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3
 
 void TFirmwareUpdate::progflash()
 {
+    progflashSteps().run();
+}
+
+TransferSteps TFirmwareUpdate::progflashSteps()
+{
     std::fill(ReadBack.begin(), ReadBack.end(), std::uint8_t{0xFF});
     m_view.setProgressMaximum(CountProgrammedPages(Image));
     for (int page = 0; page < kFlashLimit; page += kFlashPageSize) {
+        const bool blank = AllFF(page);
         ProgPage(page);
         if (lost())
-            return;
+            co_return TransferResult::LinkLost;
         ++ProgressValue;
         m_view.setProgressValue(ProgressValue);
+        if (!blank)
+            co_yield 0;
     }
+    co_return TransferResult::Done;
 }
 
 bool TFirmwareUpdate::AllFF(int page) const

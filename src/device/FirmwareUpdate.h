@@ -1,11 +1,13 @@
 #pragma once
 
 #include "device/TransferResult.h"
+#include "device/TransferSteps.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class THidLink;
@@ -74,12 +76,17 @@ public:
     std::vector<std::uint8_t> ReadBack; // 0x7001 bytes
     int ProgressValue = 0;
     int ReportCount = 0; // reports written and read by this run (for the benchmark)
+    // Reports of this run of the reports it plans, for a TTransferJob.
+    TransferProgress Progress;
 
     // Loads the image (the embedded one unless `lines` are given), checks all of it and
     // runs updateprog. The dialog's FormActivate calls it.
     TransferResult updatefirmware();
     TransferResult updatefirmware(const QStringList& lines);
     TransferResult updateprog();
+    // The same as steps for a TTransferJob, so the dialog keeps painting while it runs.
+    TransferSteps UpdateSteps();
+    TransferSteps UpdateSteps(const QStringList& lines);
 
     bool Eraseflash();
     bool sumflash(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3);
@@ -90,6 +97,12 @@ public:
     bool verifyflash();
 
 private:
+    // The checks before anything is sent; a result when the update may not run.
+    std::optional<TransferResult> checkController();
+    std::optional<TransferResult> loadImage(const QStringList& lines);
+    TransferSteps updateprogSteps();
+    TransferSteps progflashSteps();
+    TransferSteps checkedSteps(std::optional<QStringList> lines);
     bool send();
     bool receive();
     bool lost() const;

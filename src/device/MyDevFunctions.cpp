@@ -140,6 +140,10 @@ void THidLink::HandleDeviceChange(QObject* sender)
 {
     if (m_inMessage || (Hooks.isMessageDialogOpen && Hooks.isMessageDialogOpen()))
         return;
+    if (m_transferActive) {
+        m_passDeferred = true;
+        return;
+    }
     m_changeTimer.stop(); // this pass covers the notifications so far
 
     const std::vector<HidDeviceInfo> devices = m_backend ? m_backend->enumerate() : std::vector<HidDeviceInfo>{};
@@ -270,6 +274,20 @@ bool THidLink::BeginFirmwareUpdate()
     DeviceConnected = true;
     emit linkStateChanged();
     return true;
+}
+
+void THidLink::BeginTransfer()
+{
+    m_transferActive = true;
+}
+
+void THidLink::EndTransfer()
+{
+    m_transferActive = false;
+    if (m_passDeferred) {
+        m_passDeferred = false;
+        scheduleDeviceChange();
+    }
 }
 
 void THidLink::EndFirmwareUpdate()

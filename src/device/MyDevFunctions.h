@@ -96,6 +96,13 @@ public:
     // The update dialog's OK button.
     void EndFirmwareUpdate();
 
+    // A transfer job runs from the event loop: detection passes wait until it has ended, so
+    // none closes the controller in the middle of a table (a lost controller still ends the
+    // job through its failed report).
+    void BeginTransfer();
+    void EndTransfer();
+    bool TransferActive() const { return m_transferActive; }
+
     // What the status mark shows; follows linkStateChanged.
     LinkStatus Status() const;
 
@@ -135,6 +142,8 @@ private:
     bool m_candidateUnopenable = false;
     bool m_lastPassUnopenable = false; // the last pass found only controllers it could not open
     bool m_inMessage = false;
+    bool m_transferActive = false;
+    bool m_passDeferred = false;
     int m_lossCount = 0;
 };
 

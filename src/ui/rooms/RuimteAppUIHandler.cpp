@@ -1,5 +1,7 @@
 #include "ui/rooms/RuimteAppUIHandler.h"
 
+#include "ui/common/TransferProgress.h"
+
 #include "core/Language.h"
 #include "core/LoadSave.h"
 #include "device/Communicatie.h"
@@ -13,9 +15,10 @@
 #include "ui/rooms/RuimteAppButHandler.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QFileInfo>
 #include <QLabel>
-#include <QThread>
 
 namespace {
 
@@ -340,6 +343,8 @@ void TRuimteUIHandler::DeleteItem(int index)
 
 void TRuimteUIHandler::ExitClick()
 {
+    if (TransferRunning())
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::vector<FileProblem> failed = store().SaveAll();
     if (!failed.empty()) {
@@ -355,19 +360,39 @@ void TRuimteUIHandler::ExitClick()
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
 
-    if (GetHidLink().DeviceConnected) {
+    if (!GetHidLink().DeviceConnected) {
+        quitAfterExit();
+        return;
+    }
+    // The window keeps painting and shows the progress while the controller is read back.
+    // The callbacks come from the event loop: they check that the overview is still there.
+    const QPointer<QObject> alive(&m_alive);
+    RunTransfer([](TCommunicatie& c) { return c.VerifyControllerSteps(); }, [this, alive](TransferResult verified) {
+        if (!alive)
+            return;
         // Only a controller that answered every read and holds something else is worth the
         // question; one that went away meanwhile gets nothing.
-        if (TCommunicatie().VerifyController() == TransferResult::Differs) {
-            const int answer = ShowMeld(GetLangText(141), GetLangText(142) + QStringLiteral(" '") + GetLangText(140)
-                                            + QStringLiteral("'"),
-                                        GetLangText(40), GetLangText(140));
-            if (answer == TfrmMeld::kResultCancel) {
-                TCommunicatie().SendConfiguration();
-                QThread::msleep(static_cast<unsigned long>(ExitSendPauseMs));
-            }
+        if (verified != TransferResult::Differs) {
+            quitAfterExit();
+            return;
         }
-    }
+        const int answer = ShowMeld(GetLangText(141),
+                                    GetLangText(142) + QStringLiteral(" '") + GetLangText(140) + QStringLiteral("'"),
+                                    GetLangText(40), GetLangText(140));
+        if (answer != TfrmMeld::kResultCancel) {
+            quitAfterExit();
+            return;
+        }
+        RunTransfer([](TCommunicatie& c) { return c.SendConfigurationSteps(); }, [this, alive](TransferResult) {
+            // The controller takes its new tables into use before the program goes.
+            if (alive)
+                QTimer::singleShot(ExitSendPauseMs, alive.data(), [this] { quitAfterExit(); });
+        });
+    });
+}
+
+void TRuimteUIHandler::quitAfterExit()
+{
     QApplication::restoreOverrideCursor();
     if (OnQuit)
         OnQuit();
