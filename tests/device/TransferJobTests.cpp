@@ -3,7 +3,7 @@
 #include "device/Communicatie.h"
 #include "device/TransferJob.h"
 
-#include <QSignalSpy>
+#include <optional>
 
 namespace {
 
@@ -38,15 +38,16 @@ protected:
     {
         TTransferJob job(link, std::move(steps), progress);
         job.SliceMs = 0;
-        QSignalSpy finished(&job, &TTransferJob::finished);
+        std::optional<TransferResult> finished;
+        QObject::connect(&job, &TTransferJob::finished, [&](TransferResult r) { finished = r; });
         QObject::connect(&job, &TTransferJob::progressChanged, [this](int done, int planned) {
             seen.push_back({done, planned});
         });
         job.start();
         EXPECT_TRUE(link.TransferActive());
-        EXPECT_TRUE(finished.wait(10000));
+        EXPECT_TRUE(WaitUntil([&] { return finished.has_value(); }, 10000));
         EXPECT_FALSE(link.TransferActive());
-        return finished.isEmpty() ? TransferResult::NotConnected : finished.first().first().value<TransferResult>();
+        return finished.value_or(TransferResult::NotConnected);
     }
 
     StoreHolder holder;
@@ -104,7 +105,8 @@ TEST_F(TransferJobs, ADeviceChangeDuringTheJobWaitsUntilItHasEnded)
     TCommunicatie comm(link, holder.store);
     TTransferJob job(link, comm.SendConfigurationSteps(), comm.Progress);
     job.SliceMs = 0;
-    QSignalSpy finished(&job, &TTransferJob::finished);
+    std::optional<TransferResult> finished;
+    QObject::connect(&job, &TTransferJob::finished, [&](TransferResult r) { finished = r; });
     bool plugged = false;
     QObject::connect(&job, &TTransferJob::progressChanged, [&](int done, int) {
         if (done == 5 && !plugged) {
@@ -113,9 +115,9 @@ TEST_F(TransferJobs, ADeviceChangeDuringTheJobWaitsUntilItHasEnded)
         }
     });
     job.start();
-    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_TRUE(WaitUntil([&] { return finished.has_value(); }, 10000));
     EXPECT_TRUE(plugged);
-    EXPECT_EQ(finished.first().first().value<TransferResult>(), TransferResult::Done);
+    EXPECT_EQ(*finished, TransferResult::Done);
     // No clock and address check in the middle of the tables; they come after.
     EXPECT_EQ(Letters(controller->Received), "ccccccccCCCCCCCCCccccccccEEEPPPP");
     ASSERT_TRUE(WaitUntil([&] { return Letters(controller->Received).size() > 32; }));
