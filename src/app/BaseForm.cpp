@@ -2,10 +2,12 @@
 
 #include "app/UpdateFlash.h"
 #include "core/Language.h"
+#include "core/LanguageRows.h"
 #include "core/LoadSave.h"
 #include "device/MyDevFunctions.h"
 #include "ui/common/Accessibility.h"
 #include "ui/common/Artwork.h"
+#include "ui/common/KeyRouting.h"
 #include "ui/common/LinkStatusMark.h"
 #include "ui/common/Melding.h"
 #include "ui/common/TransferProgress.h"
@@ -16,6 +18,7 @@
 #include "ui/rooms/RuimteAppUIHandler.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QWindow>
@@ -132,6 +135,12 @@ void TMainForm::FormCreate()
     link.ApplicationProductId = 2050;
     connectLinkHooks(link);
     link.SetupHidLink();
+
+    // The window holds the focus at start (and after a click on its background), so a
+    // first Enter presses no button; a button has it only after a click, and shows it.
+    setFocusPolicy(Qt::ClickFocus);
+    setFocus(Qt::OtherFocusReason);
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(ProgramVersionText));
 }
 
 void TMainForm::connectLinkHooks(THidLink& link)
@@ -173,8 +182,11 @@ void TMainForm::BringToFront()
 void TMainForm::ReportLoadProblems()
 {
     for (const FileProblem& problem : GetLoadSave()->LoadProblems) {
-        const QString kept = problem.CopyPath.isEmpty() ? QString() : GetLangText(146) + QFileInfo(problem.CopyPath).fileName();
-        ShowMeld(GetLangText(145) + QFileInfo(problem.File).fileName(), kept, GetLangText(41), QString());
+        // The whole path: the user has to find the file (the copy lies beside it).
+        const QString kept =
+            problem.CopyPath.isEmpty() ? QString() : GetLangText(Text::CopyKeptAs) + QFileInfo(problem.CopyPath).fileName();
+        ShowMeld(GetLangText(Text::DamagedFile) + QDir::toNativeSeparators(QFileInfo(problem.File).absoluteFilePath()), kept,
+                 GetLangText(Text::OK), QString());
     }
 }
 
@@ -193,11 +205,24 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* e)
         return false;
     auto* key = static_cast<QKeyEvent*>(e);
     const int code = virtualKey(key->key());
-    if (code == 0)
+    // Return and Escape go to the focused control first; what it leaves comes to
+    // keyPressEvent. A control that uses a key keeps it.
+    if (code == 0 || code == 13 || code == 27 || ControlUsesKey(widget, key->key()))
         return false;
+    // Tab and the arrows never move the focus on this window: the handler has them.
     if (ArrowKeyHandler)
         ArrowKeyHandler(code);
-    // Tab and the arrows never move the focus here; Return and Escape still reach the
-    // focused button.
-    return code != 13 && code != 27;
+    return true;
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* e)
+{
+    const int code = virtualKey(e->key());
+    if (code == 0) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    if (ArrowKeyHandler)
+        ArrowKeyHandler(code);
+    e->accept();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/ArrowKeys.h"
+
 #include <QIcon>
 #include <QTimer>
 #include <QWidget>
@@ -16,7 +18,7 @@ class TRuimteUIHandler;
 
 // The program's one window: borderless and rounded, 800 x 600, dragged by its background.
 // Every screen is hosted in its two areas, MainPanel and ButtonPanel.
-class TMainForm : public QWidget {
+class TMainForm : public QWidget, public TArrowKeyHost {
     Q_OBJECT
 
 public:
@@ -30,9 +32,6 @@ public:
     TRoundPanel* MainPanel;
     TRoundPanel* ButtonPanel;
     QTimer Timer1;
-
-    // Receives the navigation keys that reach the window (the timer list installs itself).
-    std::function<void(int virtualKey)> ArrowKeyHandler;
 
     TRuimteUIHandler* Overview() const { return m_overview.get(); }
 
@@ -50,6 +49,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void FormCreate();

@@ -5,22 +5,29 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace {
 
-QString defaultKey()
-{
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty())
-        user = qEnvironmentVariable("USERNAME");
-    return QStringLiteral("omnivel-") + (user.isEmpty() ? QStringLiteral("user") : user);
-}
-
 constexpr char kActivate[] = "activate\n";
+
+// The per-user runtime folder (XDG_RUNTIME_DIR, or the private one Qt makes); the temporary
+// folder only where the platform has none.
+QString runtimeFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    QDir().mkpath(folder);
+    return folder;
+}
 
 } // namespace
 
 SingleInstanceGuard::SingleInstanceGuard(QString key)
-    : m_key(key.isEmpty() ? defaultKey() : std::move(key))
+    : m_key(key.isEmpty() ? DefaultKey() : std::move(key))
 {
 }
 
@@ -29,35 +36,62 @@ SingleInstanceGuard::~SingleInstanceGuard()
     Release();
 }
 
-bool SingleInstanceGuard::TryAcquire()
+QString SingleInstanceGuard::DefaultKey()
 {
-    const QString lockPath = QDir(QDir::tempPath()).filePath(m_key + QStringLiteral(".lock"));
-    m_lock = std::make_unique<QLockFile>(lockPath);
+#ifdef Q_OS_UNIX
+    return QStringLiteral("omnivel-%1").arg(static_cast<qulonglong>(::getuid()));
+#else
+    // Windows keeps named pipes and the runtime folder per session and user already.
+    QString user = qEnvironmentVariable("USERNAME");
+    return QStringLiteral("omnivel-") + (user.isEmpty() ? QStringLiteral("user") : user);
+#endif
+}
+
+QString SingleInstanceGuard::LockPath() const
+{
+    return QDir(runtimeFolder()).filePath(m_key + QStringLiteral(".lock"));
+}
+
+QString SingleInstanceGuard::ServerName() const
+{
+#ifdef Q_OS_UNIX
+    return QDir(runtimeFolder()).filePath(m_key + QStringLiteral(".socket"));
+#else
+    return m_key;
+#endif
+}
+
+SingleInstanceGuard::Start SingleInstanceGuard::TryAcquire()
+{
+    m_lock = std::make_unique<QLockFile>(LockPath());
     // A lock left by a crashed instance is taken over (QLockFile checks the owner's pid).
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(100)) {
-        QLocalServer::removeServer(m_key);
+        QLocalServer::removeServer(ServerName());
         m_server = std::make_unique<QLocalServer>();
         m_server->setSocketOptions(QLocalServer::UserAccessOption);
-        if (m_server->listen(m_key))
+        if (m_server->listen(ServerName()))
             connect(m_server.get(), &QLocalServer::newConnection, this, &SingleInstanceGuard::acceptConnection);
-        return true;
+        return Start::First;
     }
     m_lock.reset();
 
     // The first instance may still be starting its server: try for a moment.
-    for (int attempt = 0; attempt < 20; ++attempt) {
+    for (int attempt = 0; attempt < ConnectAttempts; ++attempt) {
         QLocalSocket socket;
-        socket.connectToServer(m_key);
+        socket.connectToServer(ServerName());
         if (socket.waitForConnected(250)) {
             socket.write(kActivate);
-            socket.waitForBytesWritten(500);
+            socket.flush();
+            const bool sent = socket.bytesToWrite() == 0 || socket.waitForBytesWritten(500);
             socket.disconnectFromServer();
-            break;
+            if (sent)
+                return Start::OtherActivated;
         }
-        QThread::msleep(50);
+        if (attempt + 1 < ConnectAttempts)
+            QThread::msleep(50);
     }
-    return false;
+    return Start::OtherUnreachable;
 }
 
 void SingleInstanceGuard::Release()

@@ -1,5 +1,6 @@
 #include "app/UpdateFlash.h"
 
+#include "core/LanguageRows.h"
 #include "device/MyDevFunctions.h"
 #include "ui/common/Artwork.h"
 #include "ui/common/DialogPlacement.h"
@@ -19,7 +20,6 @@ TfrmUpdate* UpdateDialog = nullptr;
 
 namespace {
 
-constexpr int kNotReconnectedRow = 148;
 constexpr int kLabelFontPx = 21;
 
 QFont arialPx(int pixels)
@@ -70,7 +70,7 @@ TfrmUpdate::TfrmUpdate(THidLink& link, QWidget* parent, int reconnectTimeoutMs)
     btnQuit = new TGradBtn(this);
     btnQuit->setGeometry(175, 252, 130, 40);
     btnQuit->SetCaption(QStringLiteral("OK"));
-    btnQuit->SetBeginColor(QColor(128, 128, 128));
+    btnQuit->SetBeginColor(TUtilities::ButtonGray);
     btnQuit->SetEndColor(Qt::white);
     btnQuit->SetFontColor(Qt::black);
     btnQuit->setFont(arialPx(19));
@@ -79,7 +79,7 @@ TfrmUpdate::TfrmUpdate(THidLink& link, QWidget* parent, int reconnectTimeoutMs)
 
     m_reconnectTimer.setSingleShot(true);
     m_reconnectTimer.setInterval(reconnectTimeoutMs);
-    connect(&m_reconnectTimer, &QTimer::timeout, this, &TfrmUpdate::reconnectTimedOut);
+    connect(&m_reconnectTimer, &QTimer::timeout, this, &TfrmUpdate::ReconnectTimeUp);
 
     // FormCreate
     RoundForm(this, 20);
@@ -120,14 +120,17 @@ void TfrmUpdate::updatefirmware()
     m_job = std::make_unique<TTransferJob>(m_link, std::move(steps), m_update->Progress);
     connect(m_job.get(), &TTransferJob::finished, this, [this](TransferResult result) {
         m_outcome = result;
-        if (UpdateAwaitsReconnection(m_outcome) && !btnQuit->isEnabled())
+        if (UpdateAwaitsReconnection(m_outcome) && !btnQuit->isEnabled()) {
+            m_waitingForReturn = true;
             m_reconnectTimer.start();
+        }
     });
     m_job->start();
 }
 
 void TfrmUpdate::ControllerUpdated(const QString& line1, const QString& line2)
 {
+    m_waitingForReturn = false;
     m_reconnectTimer.stop();
     setLabel1(line1);
     setLabel2(line2);
@@ -135,10 +138,14 @@ void TfrmUpdate::ControllerUpdated(const QString& line1, const QString& line2)
     btnQuit->setFocus(Qt::OtherFocusReason);
 }
 
-void TfrmUpdate::reconnectTimedOut()
+void TfrmUpdate::ReconnectTimeUp()
 {
+    if (!m_waitingForReturn)
+        return; // the controller came back first
+    m_waitingForReturn = false;
+    m_reconnectTimer.stop();
     // The controller did not come back: say so and let the user leave.
-    setLabel1(m_link.LangText(kNotReconnectedRow));
+    setLabel1(m_link.LangText(Text::NotReconnected));
     setLabel2(QString());
     setQuitEnabled(true);
     btnQuit->setFocus(Qt::OtherFocusReason);
@@ -146,6 +153,7 @@ void TfrmUpdate::reconnectTimedOut()
 
 void TfrmUpdate::quitClick()
 {
+    m_waitingForReturn = false;
     m_reconnectTimer.stop();
     m_link.EndFirmwareUpdate();
     hide();

@@ -49,7 +49,10 @@ public:
     bool IsUpdating() const { return m_job && m_job->isRunning(); }
 
     TransferResult Outcome() const { return m_outcome; }
-    bool IsWaitingForReconnection() const { return m_reconnectTimer.isActive(); }
+    bool IsWaitingForReconnection() const { return m_waitingForReturn; }
+    // The wait for the controller's return is over. The reconnection timer calls it; a test
+    // calls it to stand for the time passing.
+    void ReconnectTimeUp();
 
     // FirmwareUpdateView
     void setTitle(const QString& text) override;
@@ -71,7 +74,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void reconnectTimedOut();
     void fitLabel(QLabel* label);
 
     THidLink& m_link;
@@ -82,6 +84,7 @@ private:
     bool m_started = false;
     TransferResult m_outcome = TransferResult::NotConnected;
     QTimer m_reconnectTimer;
+    bool m_waitingForReturn = false;
 };
 
 // The update dialog while it exists, or null.

@@ -1,16 +1,36 @@
 #include "app/BaseForm.h"
 #include "app/CommandLine.h"
 #include "app/SingleInstance.h"
+#include "core/Language.h"
+#include "core/LanguageRows.h"
 #include "core/LoadSave.h"
 #include "core/Version.h"
 #include "device/MyDevFunctions.h"
 #include "ui/common/HintWindow.h"
+#include "ui/settings/ExtraHandler.h"
+#include "ui/common/Melding.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
+#include <QDir>
 #include <QTimer>
 
 #include <cstdio>
+
+namespace {
+
+void ReportUnreachableInstance(const SingleInstanceGuard& guard)
+{
+    // Only the language setting is read: the running instance owns the configuration.
+    const int language = TLoadSave::ReadLanguageSetting();
+    const QString line1 = LanguageText(Text::RunningButNotAnswering, language);
+    const QString line2 = QDir::toNativeSeparators(guard.LockPath());
+    std::fprintf(stderr, "%s (%s)\n", qPrintable(line1), qPrintable(line2));
+    TfrmMeld dialog;
+    dialog.Meld(line1, line2, LanguageText(Text::OK, language), QString());
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -44,8 +64,19 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(ProgramIcon());
 
     SingleInstanceGuard guard;
-    if (!guard.TryAcquire())
+    switch (guard.TryAcquire()) {
+    case SingleInstanceGuard::Start::First:
+        break;
+    case SingleInstanceGuard::Start::OtherActivated:
         return 0;
+    case SingleInstanceGuard::Start::OtherUnreachable:
+        // Never end without a word: the user would think the program did not start.
+        ReportUnreachableInstance(guard);
+        return 1;
+    }
+    // After a language change the new instance must get in while this one ends.
+    GetRestartHooks().ReleaseInstanceGuard = [&guard] { guard.Release(); };
+    GetRestartHooks().ReacquireInstanceGuard = [&guard] { guard.TryAcquire(); };
 
     TMyHintWindow::Install(&app);
     int result = 0;

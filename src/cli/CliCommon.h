@@ -97,3 +97,6 @@ std::unique_ptr<TLoadSave> OpenConfigFolder(CliArguments& args);
 
 int RunSunCommand(const QString& command, const QStringList& arguments);
 int RunConfigCommand(const QStringList& arguments);
+bool IsNamedConfigCommand(const QString& sub);
+int RunNamedConfigCommand(const QString& sub, const QStringList& arguments);
+int RunScheduleCommand(const QStringList& arguments);

@@ -1,6 +1,7 @@
 // config show and config check: read a configuration folder, never write to it.
 #include "cli/CliCommon.h"
 #include "core/LoadSave.h"
+#include "core/SceneData.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -140,12 +141,7 @@ private:
             problem(file, QStringLiteral("%1: %2 is %3, not 0 or 1").arg(where, QLatin1String(field)).arg(value));
     }
 
-    bool deviceExists(int room, int device) const
-    {
-        if (room < 0 || room >= m_store.RoomCount() || device < 0)
-            return false;
-        return device < m_store.Rooms[static_cast<std::size_t>(room)].DeviceCount();
-    }
+    bool deviceExists(int room, int device) const { return ExistingDevice(m_store, room, device) != nullptr; }
 
     void checkRooms()
     {
@@ -218,8 +214,8 @@ private:
             const ProgAktie& a = *entry.Aktie;
             const QString at = QStringLiteral("timer action %1").arg(++index);
             if (a.IsScene()) {
-                if (a.RoomIndex > 17 + kSceneCount - 1)
-                    problem(kConfigFileName, QStringLiteral("%1: scene %2 does not exist").arg(at).arg(a.RoomIndex - 16));
+                if (!IsExistingSceneTarget(a.RoomIndex))
+                    problem(kConfigFileName, QStringLiteral("%1: scene %2 does not exist").arg(at).arg(SceneOfTarget(a.RoomIndex) + 1));
             } else if (!deviceExists(a.RoomIndex, a.DeviceIndex)) {
                 problem(kConfigFileName, QStringLiteral("%1: room %2 device %3 does not exist")
                                              .arg(at)
@@ -230,9 +226,13 @@ private:
                 problem(kConfigFileName, QStringLiteral("%1: Month %2 outside 1..13").arg(at).arg(a.Month));
             if (!(a.Day >= 1 && a.Day <= 31) && !(a.Day >= 129 && a.Day <= 255))
                 problem(kConfigFileName, QStringLiteral("%1: Day %2 is neither a date nor week days").arg(at).arg(a.Day));
-            if (a.SunOffset < 0 || a.SunOffset > 239)
-                problem(kConfigFileName, QStringLiteral("%1: SunOffset %2 outside 0..239").arg(at).arg(a.SunOffset));
-            if (a.SunOffset == 0 && (a.Hour < 0 || a.Hour > 23 || a.Minute < 0 || a.Minute > 59))
+            const bool sun = IsSunRelative(a.SunOffset);
+            if (a.SunOffset != 0 && !sun)
+                problem(kConfigFileName, QStringLiteral("%1: SunOffset %2 is neither 0 (a clock time) nor within 59 minutes "
+                                                        "of sunrise (60) or sunset (180)")
+                                             .arg(at)
+                                             .arg(a.SunOffset));
+            if (!sun && (a.Hour < 0 || a.Hour > 23 || a.Minute < 0 || a.Minute > 59))
                 problem(kConfigFileName, QStringLiteral("%1: time %2:%3 is not a time of day").arg(at).arg(a.Hour).arg(a.Minute));
             flag(kConfigFileName, at, "IsRandom", a.IsRandom);
             if (a.Command > 18 || (a.Command == 18 && !a.IsScene()))
@@ -285,12 +285,14 @@ int RunConfigCommand(const QStringList& arguments)
     CliArguments args(arguments);
     const QStringList words = args.rest();
     if (words.isEmpty())
-        throw UsageError{QStringLiteral("config needs 'show' or 'check'")};
+        throw UsageError{QStringLiteral("config needs 'show', 'check', 'list', 'save-as', 'load', 'delete', 'export' or 'import'")};
     const QString sub = words.first();
     CliArguments rest(words.mid(1));
     if (sub == QLatin1String("show"))
         return show(rest);
     if (sub == QLatin1String("check"))
         return check(rest);
+    if (IsNamedConfigCommand(sub))
+        return RunNamedConfigCommand(sub, words.mid(1));
     throw UsageError{QStringLiteral("unknown config command '%1'").arg(sub)};
 }

@@ -4,6 +4,10 @@
 #include "core/Version.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -17,8 +21,23 @@ const char* const kUsage = R"(usage: omnivel-cli COMMAND [OPTIONS]
   texts [--json]                          the language table
   config show [--dir DIR] [--json]        the configuration of a folder
   config check [--dir DIR]                check a configuration folder (exit 1 on problems)
+  config list [--dir DIR] [--json]        the named configurations
+  config save-as NAME [--dir DIR]         keep the current configuration under a name
+  config load NAME [--no-backup] [--dir DIR]
+                                          load a named configuration, first keeping the
+                                          current one as "Omnivel yyyy-mm-dd hhmm"
+  config delete NAME [--dir DIR]          remove a named configuration
+  config export DIR [--dir DIR]           copy every named configuration to DIR/Omnivel back up
+  config import DIR [--dir DIR]           copy the configurations of a backup folder DIR
+                                          (the "Omnivel back up" folder itself)
   timer-image [--dir DIR] [--json]        the timer program as sent to the controller
   scene-image [--dir DIR] [--json]        the scene table as sent to the controller
+  schedule [--dir DIR] [--from YYYY-MM-DD] [--days N] [--target NAME] [--json]
+                                          when the timer program switches what (7 days from
+                                          today; #N is the action's position in the
+                                          TimerActions of config show --json, from 0)
+  schedule --chart FILE.svg|FILE.png [--dir DIR] [--year YEAR]
+                                          a chart of the year's sun times and firings
   firmware check FILE [--json]            check an Intel HEX firmware image
   controller status|verify|send [--dir DIR] [--json] [--simulator [app|bootloader|old]]
   controller switch ROOM DEVICE on|off|dim LEVEL
@@ -31,11 +50,27 @@ Latitude and longitude are signed decimal degrees, north and east positive.
 Rooms, devices and scenes are numbered from 1, as the screens show them.
 )";
 
+// The schedule chart draws text, which needs Qt's GUI side; it never opens a window.
+bool drawsChart(int argc, char** argv)
+{
+    if (argc < 2 || std::strcmp(argv[1], "schedule") != 0)
+        return false;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--chart") == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    const bool drawing = drawsChart(argc, argv);
+    if (drawing)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app =
+        drawing ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Varnholt"));
     QCoreApplication::setApplicationName(QStringLiteral("Omnivel"));
     QCoreApplication::setApplicationVersion(ProgramVersion());
@@ -56,6 +91,8 @@ int main(int argc, char** argv)
             return RunSunCommand(command, arguments);
         if (command == QLatin1String("config"))
             return RunConfigCommand(arguments);
+        if (command == QLatin1String("schedule"))
+            return RunScheduleCommand(arguments);
         if (IsDeviceCommand(command))
             return RunDeviceCommand(command, arguments);
         throw UsageError{QStringLiteral("unknown command '%1' (see omnivel-cli --help)").arg(command)};

@@ -417,10 +417,7 @@ bool TLoadSave::LoadConfigFile(const QString& path)
             if (aktie->RoomIndex < 0)
                 continue;
             // A target outside the rooms and scenes cannot be shown or sent.
-            const bool room = aktie->RoomIndex < kRoomCount && aktie->DeviceIndex >= 0
-                && aktie->DeviceIndex < kDevicesPerRoom;
-            const bool scene = aktie->RoomIndex >= 17 && aktie->RoomIndex < 17 + kSceneCount;
-            if (!room && !scene) {
+            if (!IsDeviceTarget(aktie->RoomIndex, aktie->DeviceIndex) && !IsExistingSceneTarget(aktie->RoomIndex)) {
                 targetsValid = false;
                 continue;
             }

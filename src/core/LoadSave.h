@@ -2,6 +2,7 @@
 
 #include "core/PictureList.h"
 #include "core/ProgAktie.h"
+#include "core/Targets.h"
 #include "sun/LocationTable.h"
 
 #include <QString>
@@ -13,9 +14,6 @@ class QFile;
 #include <string>
 #include <vector>
 
-inline constexpr int kRoomCount = 16;
-inline constexpr int kDevicesPerRoom = 16;
-inline constexpr int kSceneCount = 16;
 inline constexpr int kSceneItemCount = 16;
 inline constexpr int kMaxTimerActions = 300;
 inline constexpr int kMaxNameLength = 30;
@@ -121,6 +119,13 @@ public:
     std::vector<std::string> GetCities(const std::string& country) const;
     int FindLocationIndex(const std::string& country, const std::string& city) const;
     LocationRecord GetLocation(const std::string& country, const std::string& city) const;
+
+    // Removes a room that has no devices (false, and nothing changed, for one that has or
+    // for no room): later rooms move down, and scene items and timer actions follow them.
+    bool DeleteRoom(int index);
+    // Removes a device with its scene items and timer actions; the room's later devices
+    // move down, and what pointed at them follows. False, and nothing changed, for no slot.
+    bool DeleteDevice(int room, int device);
 
     std::int32_t FindFreeCode() const;
     bool IsCodeUsed(std::int32_t code) const;

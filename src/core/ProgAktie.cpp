@@ -1,6 +1,7 @@
 #include "core/ProgAktie.h"
 
 #include "core/Language.h"
+#include "core/LanguageRows.h"
 #include "core/LoadSave.h"
 
 #include <QDateTime>
@@ -58,12 +59,12 @@ ProgAktiePtr ProgAktie::Clone() const
 
 bool ProgAktie::IsScene() const
 {
-    return RoomIndex > 16;
+    return IsSceneTarget(RoomIndex);
 }
 
 std::uint8_t ProgAktie::SceneNumber() const
 {
-    return IsScene() ? static_cast<std::uint8_t>(RoomIndex - 17) : 0;
+    return IsScene() ? static_cast<std::uint8_t>(SceneOfTarget(RoomIndex)) : 0;
 }
 
 bool ProgAktie::IsDate() const
@@ -83,7 +84,7 @@ std::uint8_t ProgAktie::GetCommand() const
 
 int ProgAktie::TimeKind() const
 {
-    return (IsScene() ? 2 : 0) | (SunOffset != 0 ? 1 : 0);
+    return (IsScene() ? 2 : 0) | (IsSunRelative(SunOffset) ? 1 : 0);
 }
 
 bool ProgAktie::IsDayValidForMonth() const
@@ -97,8 +98,13 @@ bool ProgAktie::IsDayValidForMonth() const
 
 bool ProgAktie::IsValid() const
 {
-    return RoomIndex != -1 && DeviceIndex != -1 && Month != 0 && (Hour != 24 || SunOffset != 0) && Day != 0
+    return RoomIndex != -1 && DeviceIndex != -1 && Month != 0 && HasTime() && Day != 0
         && (Command != 18 || IsScene()) && IsDayValidForMonth();
+}
+
+bool ProgAktie::HasTime() const
+{
+    return Hour != 24 || IsSunRelative(SunOffset);
 }
 
 QString ProgAktie::SortKey() const
@@ -134,19 +140,13 @@ QString ProgAktie::MonthText(int language) const
 
 QString ProgAktie::TimeText(int language) const
 {
-    const int s = SunOffset;
-    if (s >= 1 && s <= 59)
-        return QString::number(60 - s) + LanguageText(51, language);
-    if (s == 60)
-        return LanguageText(13, language);
-    if (s >= 61 && s <= 119)
-        return QString::number(s - 60) + LanguageText(52, language);
-    if (s >= 121 && s <= 179)
-        return QString::number(180 - s) + LanguageText(53, language);
-    if (s == 180)
-        return LanguageText(14, language);
-    if (s >= 181 && s <= 239)
-        return QString::number(s - 180) + LanguageText(54, language);
+    if (const auto sun = DecodeSunOffset(SunOffset)) {
+        const bool sunrise = sun->Event == SunEvent::Sunrise;
+        if (sun->Minutes == 0)
+            return LanguageText(sunrise ? Text::SunRise : Text::SunSet, language);
+        const int row = sun->Minutes < 0 ? (sunrise ? 51 : 53) : (sunrise ? 52 : 54);
+        return QString::number(std::abs(sun->Minutes)) + LanguageText(row, language);
+    }
     if (Hour == 24)
         return LanguageText(55, language);
     const QString from = twoDigits(Hour) + u':' + twoDigits(Minute);
@@ -297,6 +297,77 @@ int ProgAktieList::FindKeyIndex(const ProgAktie& aktie) const
     return static_cast<int>(it - Items.begin());
 }
 
+bool ProgAktieList::RandomAllowed() const
+{
+    const int random = CountRandom();
+    if (random < kMaxRandomActions)
+        return true;
+    return Current && Current->IsRandom != 0 && random <= kMaxRandomActions;
+}
+
+bool ProgAktieList::CanAdd() const
+{
+    const bool complete = Current && Current->IsValid();
+    return (complete || Items.empty()) && static_cast<int>(Items.size()) < kMaxTimerActions;
+}
+
+bool ProgAktieList::CanCopy() const
+{
+    return Current && Current->IsValid() && static_cast<int>(Items.size()) < kMaxTimerActions;
+}
+
+bool ProgAktieList::CanCommit() const
+{
+    return (Current && Current->IsValid()) || Items.size() == 1;
+}
+
+void ProgAktieList::CopyCurrent()
+{
+    if (!Current)
+        return;
+    AddCopy(Current);
+    if (!RandomAllowed())
+        Current->IsRandom = 0;
+}
+
+int ProgAktieList::FindOtherTarget(int direction) const
+{
+    if (!Current || direction == 0)
+        return -1;
+    const int step = direction > 0 ? 1 : -1;
+    const int count = static_cast<int>(Items.size());
+    for (int i = IndexOfCurrent() + step; i >= 0 && i < count; i += step) {
+        if (!SameTarget(*Items[static_cast<std::size_t>(i)].Aktie, *Current))
+            return i;
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------------------
+
+SunOffsetChoice SplitSunOffset(std::int32_t sunOffset)
+{
+    const auto sun = DecodeSunOffset(sunOffset);
+    if (!sun)
+        return {};
+    return {sun->Event == SunEvent::Sunset, sun->Minutes <= 0, std::abs(sun->Minutes)};
+}
+
+std::int32_t JoinSunOffset(const SunOffsetChoice& choice)
+{
+    if (!TimerInput::IsSunMinutes(choice.Minutes))
+        return 0;
+    return EncodeSunOffset(choice.Sunset ? SunEvent::Sunset : SunEvent::Sunrise,
+                           choice.Before ? -choice.Minutes : choice.Minutes);
+}
+
+int TimerInput::Number(const QString& text, int noNumber)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok, 10);
+    return ok ? value : noNumber;
+}
+
 // ---------------------------------------------------------------------------
 
 GlobalProgAktieList::GlobalProgAktieList()
@@ -349,7 +420,7 @@ void GlobalProgAktieList::DeleteDevice(std::int32_t room, std::int32_t device)
 void GlobalProgAktieList::DeleteRoom(std::int32_t room)
 {
     for (AktieEntry& entry : All) {
-        if (entry.Aktie->RoomIndex >= room && entry.Aktie->RoomIndex <= 16)
+        if (entry.Aktie->RoomIndex >= room && !IsSceneTarget(entry.Aktie->RoomIndex))
             entry.Aktie->RoomIndex -= 1;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Targets.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -32,6 +34,8 @@ public:
     std::uint8_t GetCommand() const;
     int TimeKind() const;
     bool IsDayValidForMonth() const;
+    // A clock time or a moment around the sun has been chosen.
+    bool HasTime() const;
     bool IsValid() const;
 
     QString SortKey() const;
@@ -47,6 +51,36 @@ public:
 };
 
 using ProgAktiePtr = std::shared_ptr<ProgAktie>;
+
+inline constexpr int kMaxRandomActions = 100;
+
+// Two actions have the same target when room and device are equal.
+inline bool SameTarget(const ProgAktie& a, const ProgAktie& b)
+{
+    return a.RoomIndex == b.RoomIndex && a.DeviceIndex == b.DeviceIndex;
+}
+
+// A sun-relative time as the user chooses it: minutes before or after sunrise or sunset.
+struct SunOffsetChoice {
+    bool Sunset = false;
+    bool Before = true;
+    int Minutes = 0; // 0..59
+};
+// The choice a SunOffset stands for (see DecodeSunOffset); a clock time reads as "0 minutes
+// before sunrise".
+SunOffsetChoice SplitSunOffset(std::int32_t sunOffset);
+// The SunOffset of a choice (see EncodeSunOffset). Minutes outside 0..59 give 0 (no sun time).
+std::int32_t JoinSunOffset(const SunOffsetChoice& choice);
+
+// What the user types into the timer dialogs' two-character fields.
+namespace TimerInput {
+// The trimmed text as a decimal number, or `noNumber` when it is none.
+int Number(const QString& text, int noNumber);
+inline bool IsDate(int v) { return v >= 1 && v <= 31; }
+inline bool IsHour(int v) { return v >= 0 && v <= 23; }
+inline bool IsMinute(int v) { return v >= 0 && v <= 59; }
+inline bool IsSunMinutes(int v) { return v >= 0 && v <= kMaxSunMinutes; }
+} // namespace TimerInput
 
 inline constexpr int kDaysInMonth[14] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 31};
 
@@ -80,6 +114,21 @@ public:
     int IndexOfCurrent() const;
     int CountRandom() const;
     int FindKeyIndex(const ProgAktie& aktie) const;
+
+    // The timer list's limits. A random action may be added or kept while fewer than
+    // kMaxRandomActions are random; the selected action does not count against itself.
+    bool RandomAllowed() const;
+    // Adding needs a complete selection (or an empty list) and room below kMaxTimerActions.
+    bool CanAdd() const;
+    bool CanCopy() const;
+    // Leaving with OK: the selection is complete, or it is the list's only action.
+    bool CanCommit() const;
+    // Copies the selected action and selects the copy; a copy beyond the random limit is
+    // not random.
+    void CopyCurrent();
+    // Position of the first action from the selection towards the end (direction 1) or the
+    // start (-1) whose target differs from the selection's; -1 when there is none.
+    int FindOtherTarget(int direction) const;
 };
 
 // All actions of the configuration, in insertion order (the store's TimerActions).

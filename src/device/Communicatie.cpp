@@ -1,11 +1,13 @@
 #include "device/Communicatie.h"
 
 #include "core/LoadSave.h"
+#include "core/SceneData.h"
 #include "device/MyDevFunctions.h"
 #include "device/DeviceLog.h"
 #include "device/SunTableTransfer.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -26,7 +28,7 @@ TransferResult logged(const char* what, TransferResult result)
 
 const DeviceRecord* deviceOf(const TLoadSave& store, int room, int device)
 {
-    if (room < 0 || room >= kRoomCount || device < 0 || device >= kDevicesPerRoom)
+    if (!IsDeviceTarget(room, device))
         return nullptr;
     return &store.Rooms[static_cast<std::size_t>(room)].Devices[static_cast<std::size_t>(device)];
 }
@@ -34,22 +36,12 @@ const DeviceRecord* deviceOf(const TLoadSave& store, int room, int device)
 // Sun code (in Hour) and offset minutes (in Minute) for a sun-relative action.
 bool encodeSunOffset(ProgAktie& a)
 {
-    const int s = a.SunOffset;
-    if (s >= 1 && s <= 59) {
-        a.Hour = 2;
-        a.Minute = 60 - s;
-    } else if (s >= 60 && s <= 119) {
-        a.Hour = 0;
-        a.Minute = s - 60;
-    } else if (s >= 121 && s <= 179) {
-        a.Hour = 3;
-        a.Minute = 180 - s;
-    } else if (s >= 180 && s <= 239) {
-        a.Hour = 1;
-        a.Minute = s - 180;
-    } else {
-        return false; // 0, 120 and anything else is a fixed time
-    }
+    const auto sun = DecodeSunOffset(a.SunOffset);
+    if (!sun)
+        return false;
+    // Bit 0: sunset; bit 1: before the event.
+    a.Hour = (sun->Event == SunEvent::Sunset ? 1 : 0) | (sun->Minutes < 0 ? 2 : 0);
+    a.Minute = std::abs(sun->Minutes);
     return true;
 }
 
@@ -70,13 +62,13 @@ bool TCommunicatie::connected() const
 std::array<std::uint8_t, 5> TCommunicatie::EncodeTimerRecord(ProgAktie& a, const TLoadSave& store)
 {
     const bool sun = encodeSunOffset(a);
-    const bool scene = a.RoomIndex > 16;
+    const bool scene = IsSceneTarget(a.RoomIndex);
     const int month = a.Month == 13 ? 0 : a.Month;
     const int day = a.Day & 0xFF;
     bool selfLearning = false;
     std::uint8_t target = 0;
     if (scene) {
-        target = static_cast<std::uint8_t>((a.RoomIndex - 17) & 0xFF);
+        target = static_cast<std::uint8_t>(SceneOfTarget(a.RoomIndex) & 0xFF);
     } else if (const DeviceRecord* d = deviceOf(store, a.RoomIndex, a.DeviceIndex)) {
         selfLearning = d->IsCodeWheel == 0;
         target = static_cast<std::uint8_t>(d->Code & 0xFF);
@@ -143,12 +135,15 @@ void TCommunicatie::BuildSceneImage()
     SceneImage.fill(0);
     for (int s = 0; s < kSceneCount; ++s) {
         const SceneRecord& scene = m_store.Scenes[static_cast<std::size_t>(s)];
-        for (int i = 0; i < kSceneItemCount; ++i) {
+        // An item whose device no longer exists is left out: its code could belong to
+        // another receiver by now. The others close up, as the controller stops at a gap.
+        int sent = 0;
+        for (int i = 0; i < scene.ItemCount(); ++i) {
+            const DeviceRecord* d = SceneItemDevice(m_store, scene.Items[static_cast<std::size_t>(i)]);
+            if (!d)
+                continue;
             const SceneItem& item = scene.Items[static_cast<std::size_t>(i)];
-            const DeviceRecord* d = deviceOf(m_store, item.RoomIndex, item.DeviceIndex);
-            if (item.DeviceIndex == -1 || !d)
-                break;
-            const auto at = static_cast<std::size_t>(32 * s + 2 * i);
+            const auto at = static_cast<std::size_t>(32 * s + 2 * sent++);
             SceneImage[at] = static_cast<std::uint8_t>(d->Code & 0xFF);
             SceneImage[at + 1] =
                 static_cast<std::uint8_t>(0x80 | ((item.Command & 0x3F) << 1) | (d->IsCodeWheel == 0 ? 1 : 0));

@@ -5,12 +5,6 @@
 
 #include <algorithm>
 
-void BuildSunTable(tsunrise& sun, const LocationRecord& location)
-{
-    sun.BuildSunriseTable(location.latitude(), location.longitude(), location.timeZone());
-    sun.BuildSunsetTable(location.latitude(), location.longitude(), location.timeZone());
-}
-
 bool WriteSunTable(const tsunrise& sun, THidLink& link)
 {
     for (int offset = 0; offset < kSunTableSize; offset += 60) {
@@ -42,4 +36,13 @@ bool ReadSunTable(tsunrise& sun, THidLink& link)
         std::copy_n(link.InReport.begin() + 1, count, sun.SunTable.begin() + offset);
     }
     return true;
+}
+
+bool VerifySunTable(tsunrise& sun, THidLink& link, const LocationRecord& location)
+{
+    BuildSunTable(sun, location);
+    const auto expected = sun.SunTable;
+    if (!ReadSunTable(sun, link))
+        return false;
+    return sun.SunTable == expected;
 }

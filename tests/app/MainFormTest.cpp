@@ -1,4 +1,5 @@
 #include "ui/ModalHelper.h"
+#include "support/LanguageSetting.h"
 
 #include "app/BaseForm.h"
 #include "app/SingleInstance.h"
@@ -10,10 +11,16 @@
 #include "device/MyDevFunctions.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/RoundPanel.h"
+#include "ui/rooms/RuimteAppUIHandler.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QStandardPaths>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTest>
 #include <QTemporaryDir>
@@ -21,22 +28,56 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 TEST(SingleInstance, ASecondStartEndsAndBringsTheFirstToTheFront)
 {
     const QString key = QStringLiteral("omnivel-test-") + QUuid::createUuid().toString(QUuid::Id128);
     SingleInstanceGuard first(key);
-    ASSERT_TRUE(first.TryAcquire());
+    ASSERT_EQ(first.TryAcquire(), SingleInstanceGuard::Start::First);
     int activated = 0;
     first.OnActivate = [&] { ++activated; };
 
     SingleInstanceGuard second(key);
-    EXPECT_FALSE(second.TryAcquire());
+    EXPECT_EQ(second.TryAcquire(), SingleInstanceGuard::Start::OtherActivated);
     EXPECT_TRUE(WaitFor([&] { return activated == 1; }));
 
     // A restart after a language change gets in while the old instance is still ending.
     first.Release();
     SingleInstanceGuard restarted(key);
-    EXPECT_TRUE(restarted.TryAcquire());
+    EXPECT_EQ(restarted.TryAcquire(), SingleInstanceGuard::Start::First);
+}
+
+TEST(SingleInstance, IsKeyedOnTheNumericUserIdInTheUsersRuntimeFolder)
+{
+    const QByteArray user = qgetenv("USER");
+    qunsetenv("USER");
+    const QString withoutUser = SingleInstanceGuard::DefaultKey();
+    qputenv("USER", "someone-else");
+    const QString otherUser = SingleInstanceGuard::DefaultKey();
+    qputenv("USER", user);
+    EXPECT_EQ(withoutUser, QStringLiteral("omnivel-%1").arg(static_cast<qulonglong>(::getuid())));
+    EXPECT_EQ(otherUser, withoutUser) << "the environment does not choose the key";
+
+    SingleInstanceGuard guard;
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    ASSERT_FALSE(runtime.isEmpty());
+    EXPECT_EQ(QFileInfo(guard.LockPath()).absolutePath(), QDir(runtime).absolutePath());
+    EXPECT_EQ(QFileInfo(guard.ServerName()).absolutePath(), QDir(runtime).absolutePath());
+    EXPECT_FALSE(guard.LockPath().startsWith(QDir::tempPath() + QStringLiteral("/omnivel")));
+}
+
+TEST(SingleInstance, AStartThatCannotReachTheRunningInstanceSaysSo)
+{
+    // An instance that holds the lock but never answers (hung, or its socket removed).
+    const QString key = QStringLiteral("omnivel-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    SingleInstanceGuard probe(key);
+    QLockFile held(probe.LockPath());
+    ASSERT_TRUE(held.tryLock(0));
+
+    SingleInstanceGuard second(key);
+    second.ConnectAttempts = 1;
+    EXPECT_EQ(second.TryAcquire(), SingleInstanceGuard::Start::OtherUnreachable);
 }
 
 class MainForm : public ::testing::Test {
@@ -54,15 +95,7 @@ protected:
         GetHidLink().Shutdown();
         setLanguage(-1);
     }
-    static void setLanguage(int language)
-    {
-        QSettings settings(QStringLiteral("Varnholt"), QStringLiteral("Omnivel"));
-        if (language < 0)
-            settings.remove(QStringLiteral("Language"));
-        else
-            settings.setValue(QStringLiteral("Language"), language);
-        settings.sync();
-    }
+    static void setLanguage(int language) { SetLanguageSetting(language); }
     QTemporaryDir folder;
 };
 
@@ -114,6 +147,81 @@ TEST_F(MainForm, NavigationKeysGoToTheHandlerAndNeverMoveTheFocus)
     EXPECT_EQ(QApplication::focusWidget(), focused);
 }
 
+TEST_F(MainForm, AnEditFieldAndAComboBoxInTheMainPanelKeepTheKeysTheyUse)
+{
+    ReloadLoadSave();
+    TMainForm window;
+    auto* edit = new QLineEdit(QStringLiteral("abcd"), window.MainPanel);
+    auto* combo = new QComboBox(window.MainPanel);
+    combo->addItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+    combo->move(0, 40);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    std::vector<int> keys;
+    window.ArrowKeyHandler = [&](int key) { keys.push_back(key); };
+
+    edit->setFocus();
+    edit->setCursorPosition(4);
+    QTest::keyClick(edit, Qt::Key_Left);
+    QTest::keyClick(edit, Qt::Key_Left);
+    QTest::keyClick(edit, Qt::Key_Right);
+    EXPECT_EQ(edit->cursorPosition(), 3);
+
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(combo->currentIndex(), 2);
+    QTest::keyClick(combo, Qt::Key_Up);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_TRUE(keys.empty()) << "the handler saw keys the controls used";
+
+    // Tab is no key of theirs: the handler gets it, and the focus stays where it is.
+    QTest::keyClick(combo, Qt::Key_Tab);
+    EXPECT_TRUE(combo->hasFocus());
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(keys, (std::vector<int>{9, 9}));
+    EXPECT_EQ(edit->text(), QStringLiteral("abcd"));
+}
+
+TEST_F(MainForm, TheFocusStartsWhereEnterPressesNothingAndAClickedButtonShowsIt)
+{
+    ReloadLoadSave();
+    RoomRecord& room = GetLoadSave()->Rooms[0];
+    room.Name = QStringLiteral("Hall");
+    room.ImageIndex = 0;
+    room.Devices[0] = DeviceRecord{QStringLiteral("Lamp"), 0, 1, 0, 5, 8};
+    TMainForm window;
+    int quits = 0;
+    window.Overview()->OnQuit = [&] { ++quits; };
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(QApplication::focusWidget(), &window);
+
+    // Any dialog would be modal: the key presses could only return once it was answered.
+    NextModal anyDialog([](QWidget* dialog) { static_cast<QDialog*>(dialog)->done(1); });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(anyDialog.Answered());
+    EXPECT_EQ(quits, 0);
+
+    auto* on = window.findChild<TGradBtn*>(QStringLiteral("ButOn"));
+    ASSERT_NE(on, nullptr);
+    ASSERT_TRUE(on->isEnabled());
+    QTest::mouseClick(on, Qt::LeftButton, {}, on->rect().center());
+    EXPECT_TRUE(on->hasFocus());
+    EXPECT_TRUE(on->ShowFocus()) << "Enter would press it again: the user sees which";
+    for (TGradBtn* button : window.findChildren<TGradBtn*>())
+        EXPECT_TRUE(button->ShowFocus()) << button->objectName().toStdString();
+
+    // A click on the background takes the focus back.
+    QTest::mouseClick(window.Image1, Qt::LeftButton, {}, QPoint(400, 40));
+    EXPECT_EQ(QApplication::focusWidget(), &window);
+}
+
 TEST_F(MainForm, Timer1OpensTheUpdateAndTheControllerComesBackUpdated)
 {
     qputenv("OMNIVEL_SIMULATOR", "old");
@@ -125,10 +233,10 @@ TEST_F(MainForm, Timer1OpensTheUpdateAndTheControllerComesBackUpdated)
     NextModal answer([&](QWidget* dialog) {
         auto* update = qobject_cast<TfrmUpdate*>(dialog);
         ASSERT_NE(update, nullptr);
-        ASSERT_TRUE(WaitFor([&] { return update->btnQuit->isEnabled(); }, 20000));
+        ASSERT_TRUE(WaitFor([&] { return update->btnQuit->isEnabled(); }));
         finalLine = update->Label1->text();
         QTest::mouseClick(update->btnQuit, Qt::LeftButton);
-    }, 5000, "TfrmUpdate");
+    }, kEventLimitMs, "TfrmUpdate");
     window.Timer1Timer();
     EXPECT_TRUE(answer.Answered());
     EXPECT_FALSE(window.Timer1.isActive());
@@ -154,9 +262,9 @@ TEST_F(MainForm, ADamagedFileIsReportedOnceTheWindowIsUp)
         line1 = meld->Label1->text();
         line2 = meld->Label2->text();
         QTest::mouseClick(meld->btn1, Qt::LeftButton);
-    }, 5000, "TfrmMeld");
+    }, kEventLimitMs, "TfrmMeld");
     window.ReportLoadProblems();
     EXPECT_TRUE(answer.Answered());
-    EXPECT_EQ(line1, GetLangText(145) + QStringLiteral("omnivel.dat"));
+    EXPECT_EQ(line1, GetLangText(145) + QDir::toNativeSeparators(QDir(folder.path()).absoluteFilePath(QStringLiteral("omnivel.dat"))));
     EXPECT_EQ(line2, GetLangText(146) + QStringLiteral("omnivel.dat.damaged"));
 }

@@ -54,14 +54,14 @@ TEST_F(NativeWindow, TheStatusMarkBesideTheLogoFollowsTheController)
     EXPECT_GT(window.imgLinkStatus->geometry().left(), window.imgLogo->geometry().right());
     QAccessibleInterface* mark = QAccessible::queryAccessibleInterface(window.imgLinkStatus);
     ASSERT_NE(mark, nullptr);
-    EXPECT_EQ(mark->text(QAccessible::Name), GetLangText(151));
+    EXPECT_EQ(mark->text(QAccessible::Name), GetLangText(165));
 
     ASSERT_NE(controller(), nullptr);
     // Unplugged: the not-connected message comes (and is answered); the mark says so at once.
     MeldAnswer answer(1);
     controller()->unplug();
     ASSERT_TRUE(WaitFor([&] { return window.imgLinkStatus->Shown() == LinkStatus::NotConnected; }));
-    EXPECT_TRUE(window.imgLinkStatus->toolTip().contains(GetLangText(153)));
+    EXPECT_TRUE(window.imgLinkStatus->toolTip().contains(GetLangText(167)));
     ASSERT_TRUE(WaitFor([&] { return answer.modal.Answered(); }));
     EXPECT_TRUE((answer.line1 + answer.line2).contains(GetLangText(31)));
     controller()->plugIn();

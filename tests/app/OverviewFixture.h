@@ -111,7 +111,7 @@ struct MeldAnswer {
             line1 = meld->Label1->text();
             line2 = meld->Label2->text();
             QTest::mouseClick(button == 1 ? meld->btn1 : meld->btn2, Qt::LeftButton);
-        }, 5000, "TfrmMeld")
+        }, kEventLimitMs, "TfrmMeld")
     {
     }
     NextModal modal;

@@ -4,6 +4,7 @@
 
 #include "core/Language.h"
 #include "device/Communicatie.h"
+#include "ui/controls/DesignUnits.h"
 
 #include <QDir>
 #include <QFile>
@@ -436,4 +437,29 @@ TEST_F(Overview, SettingsClosedAfterTheStoreWasReplacedShowsTheNewConfiguration)
     EXPECT_EQ(overview->UsedPictures, &store().CustomRuimteImageList);
     EXPECT_EQ(overview->DeviceHandler->UsedPictures, &store().CustomAppImageList);
     EXPECT_TRUE(mainPanel.findChild<QWidget*>(QStringLiteral("pnlRuimteApparaat"))->toolTip().isEmpty());
+}
+
+TEST_F(Overview, TheButtonColumnUsesTheCommonGrayAndTheDeviceRowTitleSitsWithItsIndicators)
+{
+    connect(false);
+    open();
+    const auto all = buttons().MainBtnContainer->findChildren<TGradBtn*>();
+    ASSERT_FALSE(all.isEmpty());
+    for (TGradBtn* button : all)
+        EXPECT_EQ(button->BeginColor(), QColor(128, 128, 128)) << button->objectName().toStdString();
+
+    QWidget* panel = mainPanel.findChild<QWidget*>(QStringLiteral("pnlRuimteApparaat"));
+    ASSERT_NE(panel, nullptr);
+    struct Row {
+        const char* title;
+        const char* indicatorPrefix;
+        int designY;
+    };
+    for (const Row& row : {Row{"lblRuimtes", "imgPIR", 4}, Row{"lblApparaten", "imgPIA", 316}}) {
+        SCOPED_TRACE(row.title);
+        EXPECT_EQ(panel->findChild<QWidget*>(QLatin1String(row.title))->y(), DesignUnits::Px(row.designY));
+        for (int i = 1; i <= 4; ++i)
+            EXPECT_EQ(panel->findChild<QWidget*>(QLatin1String(row.indicatorPrefix) + QString::number(i))->y(),
+                      DesignUnits::Px(row.designY));
+    }
 }

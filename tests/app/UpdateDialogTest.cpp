@@ -30,6 +30,29 @@ struct Finish {
     bool quitHadFocus = false;
 };
 
+// Sees every change of the OK button's enabled state, however short.
+class QuitStates : public QObject {
+public:
+    explicit QuitStates(QWidget* button)
+        : m_button(button)
+    {
+        button->installEventFilter(this);
+    }
+    ~QuitStates() override { m_button->removeEventFilter(this); }
+    bool WasDisabled = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == m_button && e->type() == QEvent::EnabledChange && !m_button->isEnabled())
+            WasDisabled = true;
+        return false;
+    }
+
+private:
+    QWidget* m_button;
+};
+
 // The link on a simulated controller, as the main window sets it up, and the dialog that
 // Timer1's tick opens.
 class UpdateDialog : public ::testing::Test {
@@ -55,14 +78,16 @@ protected:
     }
 
     // Opens the dialog modally and presses OK once it is enabled. The error boxes of the
-    // update are answered and their texts collected.
-    int run(int reconnectTimeoutMs = 10000)
+    // update are answered and their texts collected. The wait for the controller's return
+    // never ends by the clock here (a minute); with endTheWait the test ends it.
+    int run()
     {
         link.SetupHidLink(std::move(pending));
         EXPECT_TRUE(link.BeginFirmwareUpdate());
-        dialog = std::make_unique<TfrmUpdate>(link, nullptr, reconnectTimeoutMs);
+        dialog = std::make_unique<TfrmUpdate>(link, nullptr, TfrmUpdate::kDefaultReconnectTimeoutMs);
         dialog->Label1->setText(FirmwareUpdateFirstLine(link));
         firstLine = dialog->Label1->text();
+        QuitStates quitStates(dialog->btnQuit);
 
         QTimer driver;
         driver.setInterval(5);
@@ -73,17 +98,23 @@ protected:
                 box->button(QMessageBox::Ok)->click();
                 return;
             }
+            if (endTheWait && dialog->IsWaitingForReconnection()) {
+                quitEnabledWhileWaiting = dialog->btnQuit->isEnabled();
+                waited = true;
+                dialog->ReconnectTimeUp();
+                return;
+            }
             if (dialog->isVisible() && dialog->btnQuit->isEnabled() && QApplication::activeModalWidget() == dialog.get()) {
                 finish = {dialog->Label1->text(), dialog->Label2->text(), dialog->Gauge1->isVisible(),
                           dialog->btnQuit->hasFocus()};
                 EXPECT_TRUE(link.FirmwareUpdateActive) << "active until OK";
                 QTest::mouseClick(dialog->btnQuit, Qt::LeftButton, {}, QPoint(60, 20));
-            } else if (dialog->isVisible() && !dialog->btnQuit->isEnabled()) {
-                quitWasDisabled = true;
             }
         });
         driver.start();
-        return dialog->exec();
+        const int result = dialog->exec();
+        quitWasDisabled = quitStates.WasDisabled;
+        return result;
     }
 
     THidLink link;
@@ -94,6 +125,9 @@ protected:
     QStringList errors;
     Finish finish;
     bool quitWasDisabled = false;
+    bool endTheWait = false; // end the wait for the controller's return once it begins
+    bool waited = false;
+    bool quitEnabledWhileWaiting = true;
     int notConnectedShown = 0;
 };
 
@@ -139,10 +173,10 @@ TEST_F(UpdateDialog, SaysSoWhenTheControllerNeverComesBack)
 {
     SimulatedController& c = addController(Mode::BootLoader);
     c.Faults.NeverComesBack = true;
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(run(300), QDialog::Accepted);
-    EXPECT_GE(clock.elapsed(), 300) << "OK stays disabled while waiting";
+    endTheWait = true;
+    EXPECT_EQ(run(), QDialog::Accepted);
+    EXPECT_TRUE(waited);
+    EXPECT_FALSE(quitEnabledWhileWaiting) << "OK stays disabled while waiting";
     EXPECT_TRUE(quitWasDisabled);
     EXPECT_EQ(finish.label1, English(148));
     EXPECT_TRUE(finish.label2.isEmpty());
@@ -166,7 +200,7 @@ TEST_F(UpdateDialog, ABadImageIsRefusedBeforeAnythingIsSent)
             shown = static_cast<QMessageBox*>(box)->text();
             static_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
         },
-        5000, "QMessageBox");
+        kEventLimitMs, "QMessageBox");
     update.show();
     ASSERT_TRUE(WaitFor([&] { return answer.Answered() && update.btnQuit->isEnabled(); }));
     EXPECT_EQ(shown, English(139));

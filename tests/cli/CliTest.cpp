@@ -1,4 +1,6 @@
+#include "CliRun.h"
 #include "core/LoadSave.h"
+#include "core/SceneData.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,37 +12,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-struct CliRun {
-    int ExitCode = -1;
-    QByteArray Out;
-    QByteArray Err;
-};
-
-CliRun cli(const QStringList& arguments, const QString& home = QString())
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("OMNIVEL_CONFIG_DIR"));
-    if (!home.isEmpty())
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home);
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(OMNIVEL_CLI), arguments);
-    EXPECT_TRUE(process.waitForFinished(30000));
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
-QJsonDocument json(const CliRun& run)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(run.Out, &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << run.Out.left(200).toStdString();
-    return document;
-}
-
-} // namespace
 
 TEST(Cli, SunTableForAPlaceOfTheTableAndForCoordinates)
 {
@@ -184,4 +155,77 @@ TEST(Cli, APlaceThatIsNotInTheTableIsNotedInEnglish)
     EXPECT_TRUE(run.Err.contains("no place 'Atlantis' in Nederland: using the country's own location"))
         << run.Err.toStdString();
     EXPECT_FALSE(run.Err.contains("eigen")) << run.Err.toStdString();
+}
+
+TEST(Cli, AComposedSceneRoundTripsThroughConfigShowAndSceneImage)
+{
+    QTemporaryDir dir;
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+    {
+        TLoadSave store(dir.path());
+        store.Rooms[0].Name = QStringLiteral("Living room");
+        store.Rooms[0].ImageIndex = 0;
+        DeviceRecord& wheel = store.Rooms[0].Devices[0];
+        wheel.Name = QStringLiteral("Lamp");
+        wheel.ImageIndex = 0;
+        wheel.IsCodeWheel = 1;
+        wheel.Code = 0x25;
+        DeviceRecord& dimmer = store.Rooms[0].Devices[1];
+        dimmer.Name = QStringLiteral("Dimmer");
+        dimmer.ImageIndex = 1;
+        dimmer.IsDimmable = 1;
+        dimmer.Code = 0x07;
+        // Composed as the content editor does: items set one after another, one deleted.
+        SceneRecord& scene = store.Scenes[2];
+        ASSERT_TRUE(SetSceneItem(store, scene, 0, {0, 1, 12}));
+        ASSERT_TRUE(SetSceneItem(store, scene, 1, {0, 0, 0}));
+        ASSERT_TRUE(SetSceneItem(store, scene, 2, {0, 0, 17}));
+        DeleteSceneItem(scene, 1);
+        scene.Name = StoredSceneName(QStringLiteral("Evening"));
+        ASSERT_TRUE(store.SaveAll().empty());
+    }
+    const CliRun show = cli({"config", "show", "--dir", dir.path(), "--json"}, settings.path());
+    ASSERT_EQ(show.ExitCode, 0) << show.Err.toStdString();
+    const QJsonObject scene = json(show)["Scenes"].toArray()[2].toObject();
+    EXPECT_EQ(scene["Name"].toString(), QStringLiteral("Evening"));
+    const QJsonArray items = scene["Items"].toArray();
+    ASSERT_EQ(items.size(), 16);
+    const int expected[][3] = {{0, 1, 12}, {0, 0, 17}, {-1, -1, 0}};
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject item = items[i].toObject();
+        EXPECT_EQ(item["RoomIndex"].toInt(), expected[i][0]) << i;
+        EXPECT_EQ(item["DeviceIndex"].toInt(), expected[i][1]) << i;
+        EXPECT_EQ(item["Command"].toInt(), expected[i][2]) << i;
+    }
+
+    const CliRun image = cli({"scene-image", "--dir", dir.path(), "--json"}, settings.path());
+    ASSERT_EQ(image.ExitCode, 0) << image.Err.toStdString();
+    const QJsonArray bytes = json(image)["bytes"].toArray();
+    ASSERT_EQ(bytes.size(), 512);
+    // Dimmer to 12: code 07, 0x80 + 2 x 12 + 1; the lamp on: code 25, 0x80 + 34.
+    const int scene2[] = {0x07, 0x99, 0x25, 0xA2, 0x00, 0x00};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(bytes[64 + i].toInt(), scene2[i]) << i;
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ(bytes[i].toInt(), 0) << i;
+
+    const CliRun check = cli({"config", "check", "--dir", dir.path()}, settings.path());
+    EXPECT_EQ(check.ExitCode, 0) << check.Out.toStdString();
+
+    // The dimmer gone from a file written elsewhere: reported, and no longer in the table.
+    {
+        TLoadSave store(dir.path(), TLoadSave::DamagedFiles::LeaveAlone);
+        store.Rooms[0].Devices[1] = DeviceRecord::Cleared();
+        ASSERT_TRUE(store.SaveConfigFile(QDir(dir.path()).filePath("omnivel.dat")));
+    }
+    const CliRun gone = cli({"scene-image", "--dir", dir.path(), "--json"}, settings.path());
+    const QJsonArray after = json(gone)["bytes"].toArray();
+    EXPECT_EQ(after[64].toInt(), 0x25);
+    EXPECT_EQ(after[65].toInt(), 0xA2);
+    EXPECT_EQ(after[66].toInt(), 0);
+    const CliRun reported = cli({"config", "check", "--dir", dir.path()}, settings.path());
+    EXPECT_EQ(reported.ExitCode, 1);
+    EXPECT_TRUE(reported.Out.contains("scene 3 item 1: room 1 device 2 does not exist")) << reported.Out.toStdString();
+    qunsetenv("XDG_CONFIG_HOME");
 }

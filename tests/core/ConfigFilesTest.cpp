@@ -1,4 +1,5 @@
 #include "ConfigFixture.h"
+#include "support/TimerActions.h"
 
 #include <QFile>
 #include <QImage>
@@ -19,20 +20,6 @@ void writeAll(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-ProgAktiePtr action(int room, int device, int month, int day, int hour, int minute, double created)
-{
-    auto a = std::make_shared<ProgAktie>();
-    a->RoomIndex = room;
-    a->DeviceIndex = device;
-    a->Month = month;
-    a->Day = day;
-    a->Hour = hour;
-    a->Minute = minute;
-    a->Command = 17;
-    a->Created = created;
-    return a;
 }
 
 } // namespace
@@ -78,9 +65,9 @@ TEST_F(ConfigFiles, ActionsRoundTripWithTheirOrderAndCreationTime)
         TLoadSave store(dir.path());
         store.Rooms[0].Name = QStringLiteral("Woonkamer met een naam van 30!");
         store.Rooms[0].ImageIndex = 0;
-        store.TimerActions.All.push_back({{}, action(3, 2, 13, 255, 7, 30, created[0])});
-        store.TimerActions.All.push_back({{}, action(0, 0, 4, 30, 23, 15, created[1])});
-        auto scene = action(20, 0, 3, 1, 5, 0, created[2]);
+        store.TimerActions.All.push_back({{}, TimerAction(3, 2, 13, 255, 7, 30).Created(created[0])});
+        store.TimerActions.All.push_back({{}, TimerAction(0, 0, 4, 30, 23, 15).Created(created[1])});
+        ProgAktiePtr scene = TimerAction(20, 0, 3, 1, 5, 0).Created(created[2]);
         scene->SunOffset = 165;
         scene->IsRandom = 1;
         scene->Command = 18;
@@ -191,7 +178,7 @@ QByteArray validMainFile(const QString& folder)
     store.Rooms[0].Devices[0].Code = 5;
     store.Scenes[0].Name = QStringLiteral("Avond");
     store.Scenes[0].Items[0] = {0, 0, 17};
-    store.TimerActions.All.push_back({{}, action(0, 0, 13, 255, 7, 0, 46000)});
+    store.TimerActions.All.push_back({{}, TimerAction(0, 0, 13, 255, 7, 0).Created(46000)});
     const QString file = folder + QStringLiteral("/scratch.dat");
     store.SaveConfigFile(file);
     QFile f(file);

@@ -2,7 +2,8 @@
 
 #include "core/LoadSave.h"
 
-#include <QSettings>
+#include "support/LanguageSetting.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,16 +23,7 @@ protected:
         setLanguage(-1);
     }
 
-    // -1 removes the value.
-    static void setLanguage(int language)
-    {
-        QSettings settings(QStringLiteral("Varnholt"), QStringLiteral("Omnivel"));
-        if (language < 0)
-            settings.remove(QStringLiteral("Language"));
-        else
-            settings.setValue(QStringLiteral("Language"), language);
-        settings.sync();
-    }
+    static void setLanguage(int language) { SetLanguageSetting(language); }
 
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
 

@@ -2,6 +2,7 @@
 #include "core/Language.h"
 
 #include <QDir>
+#include <QSettings>
 
 using LoadSave = ConfigFixture;
 

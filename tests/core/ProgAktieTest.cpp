@@ -1,24 +1,12 @@
 #include "ConfigFixture.h"
 #include "core/Language.h"
+#include "support/TimerActions.h"
 
 #include <QLocale>
 
 namespace {
 
 constexpr int kDutch = 0;
-
-ProgAktiePtr make(int room, int device, int month, int day, int hour, int minute, int command = 17)
-{
-    auto a = std::make_shared<ProgAktie>();
-    a->RoomIndex = room;
-    a->DeviceIndex = device;
-    a->Month = month;
-    a->Day = day;
-    a->Hour = hour;
-    a->Minute = minute;
-    a->Command = static_cast<std::uint8_t>(command);
-    return a;
-}
 
 } // namespace
 
@@ -65,12 +53,12 @@ TEST(ProgAktie, DefaultsAndValidity)
 
 TEST(ProgAktie, AccessorsForTheControllerRecord)
 {
-    auto scene = make(20, 0, 3, 1, 0, 0, 18);
+    ProgAktiePtr scene = TimerAction(20, 0, 3, 1, 0, 0, 18);
     scene->SunOffset = 165;
     EXPECT_TRUE(scene->IsScene());
     EXPECT_EQ(scene->SceneNumber(), 3);
     EXPECT_EQ(scene->TimeKind(), 3);
-    auto device = make(16, 4, 13, 162, 7, 30);
+    ProgAktiePtr device = TimerAction(16, 4, 13, 162, 7, 30);
     EXPECT_FALSE(device->IsScene());
     EXPECT_EQ(device->SceneNumber(), 0);
     EXPECT_FALSE(device->IsDate());
@@ -80,13 +68,13 @@ TEST(ProgAktie, AccessorsForTheControllerRecord)
 
 TEST(ProgAktie, SortKeyConcatenatesTheFieldsWithoutSeparators)
 {
-    auto a = make(2, 5, 13, 255, 7, 30);
+    ProgAktiePtr a = TimerAction(2, 5, 13, 255, 7, 30);
     a->Created = 46000.5;
     EXPECT_EQ(a->SortKey(), QStringLiteral("0205130000730") + QStringLiteral("46000.5"));
-    auto b = make(-1, -1, 0, 0, 24, 0);
+    ProgAktiePtr b = TimerAction(-1, -1, 0, 0, 24, 0);
     b->Created = 45000.123456789012345;
     EXPECT_EQ(b->SortKey(), QStringLiteral("-01-010000024004") + QStringLiteral("5000.123456789"));
-    auto c = make(1, 0, 1, 128 + 2, 6, 5);
+    ProgAktiePtr c = TimerAction(1, 0, 1, 128 + 2, 6, 5);
     c->Created = 1;
     EXPECT_EQ(c->SortKey(), QStringLiteral("010001125060") + QStringLiteral("51"));
 }
@@ -95,7 +83,7 @@ TEST(ProgAktie, SortKeyIgnoresTheLocale)
 {
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    auto a = make(0, 0, 1, 1, 0, 0);
+    ProgAktiePtr a = TimerAction(0, 0, 1, 1, 0, 0);
     a->Created = 46000.25;
     EXPECT_TRUE(a->SortKey().endsWith(QStringLiteral("46000.25")));
     QLocale::setDefault(previous);
@@ -162,9 +150,9 @@ TEST(ProgAktie, TextsInTwoLanguages)
 
 TEST(ProgAktieList, AddStampsTheTargetAndGoesBeforeTheCurrentEntry)
 {
-    auto first = make(1, 1, 1, 1, 6, 0);
-    auto second = make(1, 1, 2, 1, 6, 0);
-    auto third = make(1, 1, 3, 1, 6, 0);
+    ProgAktiePtr first = TimerAction(1, 1, 1, 1, 6, 0);
+    ProgAktiePtr second = TimerAction(1, 1, 2, 1, 6, 0);
+    ProgAktiePtr third = TimerAction(1, 1, 3, 1, 6, 0);
     ProgAktieList list(1, 1, {{first->SortKey(), first}, {second->SortKey(), second}, {third->SortKey(), third}});
 
     // No current entry: append.
@@ -191,9 +179,9 @@ TEST(ProgAktieList, AddStampsTheTargetAndGoesBeforeTheCurrentEntry)
 
 TEST(ProgAktieList, DeleteSelectsANeighbourOfTheSameTarget)
 {
-    auto a = make(1, 1, 1, 1, 6, 0);
-    auto b = make(1, 1, 2, 1, 6, 0);
-    auto other = make(2, 0, 1, 1, 6, 0);
+    ProgAktiePtr a = TimerAction(1, 1, 1, 1, 6, 0);
+    ProgAktiePtr b = TimerAction(1, 1, 2, 1, 6, 0);
+    ProgAktiePtr other = TimerAction(2, 0, 1, 1, 6, 0);
     ProgAktieList list(1, 1, {{a->SortKey(), a}, {b->SortKey(), b}, {other->SortKey(), other}});
 
     list.Delete(a); // b moves to position 0 and has the same target
@@ -202,7 +190,7 @@ TEST(ProgAktieList, DeleteSelectsANeighbourOfTheSameTarget)
     EXPECT_EQ(list.Current, other);
     ASSERT_EQ(list.Deleted.size(), 2u);
 
-    auto stranger = make(1, 1, 1, 1, 6, 0);
+    ProgAktiePtr stranger = TimerAction(1, 1, 1, 1, 6, 0);
     list.Delete(stranger);
     EXPECT_EQ(list.Items.size(), 1u);
     EXPECT_EQ(list.Current, other);
@@ -216,9 +204,9 @@ TEST(ProgAktieList, DeleteSelectsANeighbourOfTheSameTarget)
 
 TEST(ProgAktieList, SelectIndexAddCopyCountRandomFindKeyIndex)
 {
-    auto a = make(0, 0, 1, 1, 6, 0);
+    ProgAktiePtr a = TimerAction(0, 0, 1, 1, 6, 0);
     a->IsRandom = 1;
-    auto b = make(0, 1, 1, 1, 6, 0);
+    ProgAktiePtr b = TimerAction(0, 1, 1, 1, 6, 0);
     ProgAktieList list(0, 0, {{a->SortKey(), a}, {b->SortKey(), b}});
     list.SelectIndex(1);
     EXPECT_EQ(list.Current, b);
@@ -234,15 +222,15 @@ TEST(ProgAktieList, SelectIndexAddCopyCountRandomFindKeyIndex)
     list.SelectIndex(-1);
     EXPECT_EQ(list.Items.size(), 4u);
     list.Resort();
-    EXPECT_EQ(list.FindKeyIndex(*make(0, 0, 0, 0, 0, 0)), 0);
-    EXPECT_EQ(list.FindKeyIndex(*make(9, 0, 0, 0, 0, 0)), 4);
+    EXPECT_EQ(list.FindKeyIndex(*TimerAction(0, 0, 0, 0, 0, 0)), 0);
+    EXPECT_EQ(list.FindKeyIndex(*TimerAction(9, 0, 0, 0, 0, 0)), 4);
 }
 
 TEST(GlobalProgAktieList, MergeAddsValidNewActionsAndRemovesDeletedOnes)
 {
     GlobalProgAktieList global;
-    auto kept = make(0, 0, 1, 1, 6, 0);
-    auto deleted = make(0, 1, 1, 1, 6, 0);
+    ProgAktiePtr kept = TimerAction(0, 0, 1, 1, 6, 0);
+    ProgAktiePtr deleted = TimerAction(0, 1, 1, 1, 6, 0);
     global.AddIfAbsent(kept);
     global.AddIfAbsent(deleted);
     global.AddIfAbsent(kept);
@@ -251,7 +239,7 @@ TEST(GlobalProgAktieList, MergeAddsValidNewActionsAndRemovesDeletedOnes)
     ProgAktieList work(0, 0, global.CopyItems());
     EXPECT_EQ(work.Items[0].Aktie, kept); // shared, not copied
     work.Delete(deleted);
-    auto fresh = make(0, 0, 2, 1, 6, 0);
+    ProgAktiePtr fresh = TimerAction(0, 0, 2, 1, 6, 0);
     auto incomplete = std::make_shared<ProgAktie>();
     work.Items.push_back({fresh->SortKey(), fresh});
     work.Items.push_back({incomplete->SortKey(), incomplete});
@@ -266,11 +254,11 @@ TEST(GlobalProgAktieList, MergeAddsValidNewActionsAndRemovesDeletedOnes)
 TEST(GlobalProgAktieList, DeleteDeviceAndRoomRenumber)
 {
     GlobalProgAktieList global;
-    auto gone = make(3, 2, 1, 1, 6, 0);
-    auto moved = make(3, 5, 1, 1, 6, 0);
-    auto before = make(3, 1, 1, 1, 6, 0);
-    auto otherRoom = make(4, 5, 1, 1, 6, 0);
-    auto scene = make(17, 0, 1, 1, 6, 0);
+    ProgAktiePtr gone = TimerAction(3, 2, 1, 1, 6, 0);
+    ProgAktiePtr moved = TimerAction(3, 5, 1, 1, 6, 0);
+    ProgAktiePtr before = TimerAction(3, 1, 1, 1, 6, 0);
+    ProgAktiePtr otherRoom = TimerAction(4, 5, 1, 1, 6, 0);
+    ProgAktiePtr scene = TimerAction(17, 0, 1, 1, 6, 0);
     for (const auto& a : {gone, moved, before, otherRoom, scene})
         global.AddIfAbsent(a);
 
@@ -289,9 +277,9 @@ TEST(GlobalProgAktieList, DeleteDeviceAndRoomRenumber)
 TEST(GlobalProgAktieList, SortAllOrdersByKey)
 {
     GlobalProgAktieList global;
-    auto late = make(5, 0, 1, 1, 6, 0);
-    auto early = make(0, 0, 1, 1, 6, 0);
-    auto scene = make(17, 0, 1, 1, 6, 0);
+    ProgAktiePtr late = TimerAction(5, 0, 1, 1, 6, 0);
+    ProgAktiePtr early = TimerAction(0, 0, 1, 1, 6, 0);
+    ProgAktiePtr scene = TimerAction(17, 0, 1, 1, 6, 0);
     for (const auto& a : {scene, late, early})
         global.AddIfAbsent(a);
     global.SortAll();

@@ -4,12 +4,12 @@
 #include "core/LoadSave.h"
 #include "device/MyDevFunctions.h"
 #include "device/SimulatedBackend.h"
+#include "support/HexRecords.h"
+#include "support/Waiting.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -38,29 +38,6 @@ inline std::string Letters(const std::vector<HidReport>& reports, std::size_t fr
     for (std::size_t i = from; i < reports.size(); ++i)
         s += static_cast<char>(reports[i][1]);
     return s;
-}
-
-inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 3000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
-inline void Settle(int ms = 30)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
 }
 
 inline QString English(int row)

@@ -40,21 +40,6 @@ public:
     bool isSimulated() const override { return false; }
 };
 
-QString DataRecord(int address, const QByteArray& data)
-{
-    QByteArray body;
-    body.append(static_cast<char>(data.size()));
-    body.append(static_cast<char>(address >> 8));
-    body.append(static_cast<char>(address & 0xFF));
-    body.append('\0');
-    body.append(data);
-    int sum = 0;
-    for (char c : body)
-        sum += static_cast<std::uint8_t>(c);
-    body.append(static_cast<char>((-sum) & 0xFF));
-    return QLatin1Char(':') + QString::fromLatin1(body.toHex().toUpper());
-}
-
 class Update : public LinkFixture {
 protected:
     // Starts the link on one controller, lets Timer1's tick open the update, runs it.
@@ -83,7 +68,7 @@ protected:
         EXPECT_EQ(view.label1, QStringLiteral("Wait for reconnection of Omnivel...."));
         EXPECT_FALSE(view.quitEnabled);
         EXPECT_FALSE(link.DeviceConnected);
-        ASSERT_TRUE(WaitUntil([&] { return !updatedLines.isEmpty(); }));
+        ASSERT_TRUE(WaitFor([&] { return !updatedLines.isEmpty(); }));
         EXPECT_EQ(updatedLines, QStringList({"Omnivel has been updated", "and is ready for use"}));
         EXPECT_TRUE(link.DeviceConnected);
         EXPECT_EQ(link.AttachedFirmwareVersion, QStringLiteral("2.0"));
@@ -123,7 +108,7 @@ TEST_F(Update, SendsTheBootLoaderReportsOfOnePageByteForByte)
         page[i] = static_cast<char>(i);
     QStringList lines;
     for (int k = 0; k < 128; k += 32)
-        lines << DataRecord(0x0080 + k, page.mid(k, 32));
+        lines << HexDataRecord(0x0080 + k, page.mid(k, 32));
     EXPECT_EQ(run(&lines), TransferResult::Done);
     EXPECT_TRUE(view.errors.isEmpty()) << view.errors.join(QLatin1String(" | ")).toStdString();
     ASSERT_EQ(Letters(c.Received), std::string("BBES") + "F\x01\x41" + "frrX");
@@ -168,6 +153,8 @@ TEST_F(Update, AWrongEraseChecksumIsReportedAndTheUpdateGoesOn)
 // loop, so a detection pass runs inside the update).
 struct ErrorBoxCase {
     const char* name;
+    // Listed and reported by name, not as a dump of the bytes (which hold pointers).
+    friend void PrintTo(const ErrorBoxCase& c, std::ostream* os) { *os << c.name; }
     bool eraseFault; // else a wrong read-back byte at 0x1234
     enum Change { MousePlugged, ControllerEnumeratedFirst, UpdatedControllerUnplugged } change;
     TransferResult outcome;
@@ -205,7 +192,7 @@ TEST_P(UpdateErrorBox, ADeviceChangeWhileAnErrorBoxIsOpenDoesNotDisturbTheUpdate
             break;
         case ErrorBoxCase::UpdatedControllerUnplugged: c.unplug(); break;
         }
-        Settle();
+        DrainEvents();
     };
 
     EXPECT_EQ(run(), p.outcome);
@@ -222,7 +209,7 @@ TEST_P(UpdateErrorBox, ADeviceChangeWhileAnErrorBoxIsOpenDoesNotDisturbTheUpdate
         EXPECT_EQ(c.Flash, demoImage());
         EXPECT_EQ(Letters(c.Received).back(), 'X');
         if (p.change == ErrorBoxCase::MousePlugged) {
-            EXPECT_TRUE(WaitUntil([&] { return !updatedLines.isEmpty(); }));
+            EXPECT_TRUE(WaitFor([&] { return !updatedLines.isEmpty(); }));
             EXPECT_TRUE(link.DeviceConnected);
         }
     } else {
@@ -250,7 +237,7 @@ TEST_F(Update, AControllerThatNeverComesBackLeavesTheDialogWaiting)
     SimulatedController& c = addController(Mode::BootLoader);
     c.Faults.NeverComesBack = true;
     EXPECT_EQ(run(), TransferResult::Done);
-    Settle(100);
+    DrainEvents();
     EXPECT_TRUE(updatedLines.isEmpty());
     EXPECT_FALSE(link.DeviceConnected);
     EXPECT_FALSE(view.quitEnabled);
@@ -266,7 +253,7 @@ TEST_F(Update, UnpluggedDuringProgrammingStopsAndSaysSoOnce)
     EXPECT_EQ(view.errors, QStringList({"The Omnivel is not connected"}));
     EXPECT_TRUE(view.quitEnabled);
     EXPECT_NE(Letters(c.Received).back(), 'X');
-    Settle(50);
+    DrainEvents();
     EXPECT_EQ(notConnectedShown, 0); // the update is still active
 }
 
@@ -276,7 +263,7 @@ TEST_F(Update, AControllerGoneBeforeTheDialogStartsGetsNothingSent)
     start();
     ASSERT_TRUE(link.BeginFirmwareUpdate());
     c.unplug();
-    ASSERT_TRUE(WaitUntil([&] { return link.CurrentHidDevice == nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return link.CurrentHidDevice == nullptr; }));
     TFirmwareUpdate u(link, view);
     EXPECT_EQ(u.updatefirmware(), TransferResult::NotConnected);
     EXPECT_EQ(view.errors, QStringList({"The Omnivel is not connected"}));
@@ -302,7 +289,7 @@ TEST_F(Update, ABadRecordStopsTheUpdateBeforeAnythingIsErased)
 TEST_F(Update, AnAddressBeyondTheFlashStopsTheUpdateBeforeAnythingIsErased)
 {
     SimulatedController& c = addController(Mode::BootLoader);
-    const QStringList lines = {DataRecord(0, QByteArray::fromHex("0102")), DataRecord(0x6FF0, QByteArray(32, 'x'))};
+    const QStringList lines = {HexDataRecord(0, QByteArray::fromHex("0102")), HexDataRecord(0x6FF0, QByteArray(32, 'x'))};
     EXPECT_EQ(run(&lines), TransferResult::Refused);
     EXPECT_EQ(view.errors, QStringList({"Address exceeds flash size"}));
     EXPECT_TRUE(c.Received.empty());

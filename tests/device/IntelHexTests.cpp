@@ -1,4 +1,5 @@
 #include "device/FirmwareUpdate.h"
+#include "support/HexRecords.h"
 
 #include <QCryptographicHash>
 
@@ -6,24 +7,10 @@
 
 namespace {
 
-// One record with its standard checksum.
-QString Record(int address, int type, const QByteArray& data)
-{
-    QByteArray body;
-    body.append(static_cast<char>(data.size()));
-    body.append(static_cast<char>(address >> 8));
-    body.append(static_cast<char>(address & 0xFF));
-    body.append(static_cast<char>(type));
-    body.append(data);
-    int sum = 0;
-    for (char c : body)
-        sum += static_cast<std::uint8_t>(c);
-    body.append(static_cast<char>((-sum) & 0xFF));
-    return QLatin1Char(':') + QString::fromLatin1(body.toHex().toUpper());
-}
-
 struct HexCase {
     const char* name;
+    // Listed and reported by name, not as a dump of the bytes (which hold pointers).
+    friend void PrintTo(const HexCase& c, std::ostream* os) { *os << c.name; }
     QStringList lines;
     bool ok;
     int messageRow;
@@ -44,28 +31,28 @@ TEST_P(HexParse, GivesTheMessageOfTheFirstBadRecord)
 INSTANTIATE_TEST_SUITE_P(
     Records, HexParse,
     ::testing::Values(
-        HexCase{"PlainDataAndEnd", {Record(0x10, 0, QByteArray::fromHex("ABCD")), ":00000001FF"}, true, 0},
-        HexCase{"LastPairJustBelowTheLimit", {Record(0x6FFE, 0, QByteArray::fromHex("0102"))}, true, 0},
-        HexCase{"PairStartingAt6FFF", {Record(0x6FFF, 0, QByteArray::fromHex("0102"))}, false, 138},
-        HexCase{"RecordRunningPastTheFlash", {Record(0x6FF0, 0, QByteArray(32, '\x11'))}, false, 138},
+        HexCase{"PlainDataAndEnd", {HexRecord(0x10, 0, QByteArray::fromHex("ABCD")), ":00000001FF"}, true, 0},
+        HexCase{"LastPairJustBelowTheLimit", {HexRecord(0x6FFE, 0, QByteArray::fromHex("0102"))}, true, 0},
+        HexCase{"PairStartingAt6FFF", {HexRecord(0x6FFF, 0, QByteArray::fromHex("0102"))}, false, 138},
+        HexCase{"RecordRunningPastTheFlash", {HexRecord(0x6FF0, 0, QByteArray(32, '\x11'))}, false, 138},
         HexCase{"AddressAtTheLimitEndsSilently",
-                {Record(0x7000, 0, QByteArray::fromHex("0102")), ":02000000FFFF99"}, true, 0},
+                {HexRecord(0x7000, 0, QByteArray::fromHex("0102")), ":02000000FFFF99"}, true, 0},
         HexCase{"WrongChecksum", {":02001000ABCD00"}, false, 139},
         HexCase{"WrongEndChecksum", {":00000001FE"}, false, 139},
         HexCase{"NotHexadecimal", {":0200100GABCD00"}, false, 139},
         HexCase{"TruncatedRecord", {":02001000AB"}, false, 139},
-        HexCase{"OddByteCount", {Record(0x20, 0, QByteArray::fromHex("010203"))}, false, 139},
-        HexCase{"ExtendedAddressIsNotChecked", {":020000020000FF", Record(0, 0, QByteArray::fromHex("0102"))}, true, 0},
-        HexCase{"OtherLinesAreSkipped", {"", "; comment", "garbage", Record(0, 0, QByteArray::fromHex("0102"))}, true, 0},
-        HexCase{"WindowsLineEnds", {Record(0, 0, QByteArray::fromHex("0102")) + "\r", ":00000001FF\r"}, true, 0},
+        HexCase{"OddByteCount", {HexRecord(0x20, 0, QByteArray::fromHex("010203"))}, false, 139},
+        HexCase{"ExtendedAddressIsNotChecked", {":020000020000FF", HexRecord(0, 0, QByteArray::fromHex("0102"))}, true, 0},
+        HexCase{"OtherLinesAreSkipped", {"", "; comment", "garbage", HexRecord(0, 0, QByteArray::fromHex("0102"))}, true, 0},
+        HexCase{"WindowsLineEnds", {HexRecord(0, 0, QByteArray::fromHex("0102")) + "\r", ":00000001FF\r"}, true, 0},
         HexCase{"BadRecordAfterGoodOnes",
-                {Record(0, 0, QByteArray::fromHex("0102")), ":02001000ABCD00", Record(0x20, 0, "ab")}, false, 139}),
+                {HexRecord(0, 0, QByteArray::fromHex("0102")), ":02001000ABCD00", HexRecord(0x20, 0, "ab")}, false, 139}),
     [](const ::testing::TestParamInfo<HexCase>& p) { return std::string(p.param.name); });
 
 TEST(HexImage, StoresEachPairExchangedAndLeavesTheRestBlank)
 {
     std::vector<std::uint8_t> image(kImageSize, 0x00);
-    ASSERT_TRUE(readbuf(image, kFlashLimit, {Record(0x0010, 0, QByteArray::fromHex("ABCD1234"))}).Ok);
+    ASSERT_TRUE(readbuf(image, kFlashLimit, {HexRecord(0x0010, 0, QByteArray::fromHex("ABCD1234"))}).Ok);
     EXPECT_EQ(image[0x10], 0xCD);
     EXPECT_EQ(image[0x11], 0xAB);
     EXPECT_EQ(image[0x12], 0x34);
@@ -80,8 +67,8 @@ TEST(HexImage, StopsAtTheFirstBadRecordWithTheLineNumber)
 {
     std::vector<std::uint8_t> image;
     const HexParseResult r = readbuf(image, kFlashLimit,
-                                     {Record(0, 0, QByteArray::fromHex("0102")), ":02001000ABCD00",
-                                      Record(0x100, 0, QByteArray::fromHex("0304"))});
+                                     {HexRecord(0, 0, QByteArray::fromHex("0102")), ":02001000ABCD00",
+                                      HexRecord(0x100, 0, QByteArray::fromHex("0304"))});
     EXPECT_EQ(r.LineNumber, 2);
     EXPECT_EQ(image[0x100], 0xFF); // nothing after the bad record
 }

@@ -33,6 +33,8 @@ TEST_F(Detection, OpensOnlyTheFirstOfTwoControllers)
 
 struct VersionCase {
     const char* name;
+    // Listed and reported by name, not as a dump of the bytes (which hold pointers).
+    friend void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
     std::uint16_t productId;
     std::uint16_t version;
     const char* text;
@@ -68,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct IdentityCase {
     const char* name;
+    // Listed and reported by name, not as a dump of the bytes (which hold pointers).
+    friend void PrintTo(const IdentityCase& c, std::ostream* os) { *os << c.name; }
     std::uint16_t vendor;
     std::uint16_t product;
     const char* guid;
@@ -100,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct AddressCase {
     const char* name;
+    // Listed and reported by name, not as a dump of the bytes (which hold pointers).
+    friend void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.name; }
     std::array<std::uint8_t, 4> reply;
     bool kept;
 };
@@ -149,7 +155,7 @@ TEST_F(Detection, AControllerPluggedInDuringTheMessageIsTakenWithoutASecondMessa
     start();
     EXPECT_EQ(notConnectedShown, 1);
     EXPECT_TRUE(link.DeviceConnected);
-    Settle(); // the arrival's own notification
+    DrainEvents(); // the arrival's own notification
     EXPECT_EQ(notConnectedShown, 1);
     EXPECT_TRUE(link.DeviceConnected);
 }
@@ -173,7 +179,7 @@ TEST_F(Detection, AnUnrelatedDeviceRunsTheWholeDetectionAgain)
     mouse.ClassGuid = QString::fromLatin1(kHidClassGuid);
     mouse.Path = QStringLiteral("mouse");
     backend->addOtherDevice(mouse);
-    ASSERT_TRUE(WaitUntil([&] { return c.Received.size() >= 4; }));
+    ASSERT_TRUE(WaitFor([&] { return c.Received.size() >= 4; }));
     EXPECT_EQ(Letters(c.Received), "TdTd");
     EXPECT_TRUE(link.DeviceConnected);
 }
@@ -184,7 +190,7 @@ TEST_F(Detection, UnpluggingDuringAnUpdateShowsNoMessage)
     start();
     ASSERT_TRUE(link.BeginFirmwareUpdate());
     c.unplug();
-    Settle();
+    DrainEvents();
     EXPECT_EQ(notConnectedShown, 0);
     EXPECT_EQ(link.CurrentHidDevice, nullptr);
 }
@@ -194,7 +200,7 @@ TEST_F(Detection, UnpluggingWhenConnectedShowsTheMessage)
     SimulatedController& c = addController();
     start();
     c.unplug();
-    ASSERT_TRUE(WaitUntil([&] { return notConnectedShown == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return notConnectedShown == 1; }));
     EXPECT_FALSE(link.DeviceConnected);
 }
 
@@ -248,7 +254,7 @@ TEST_F(Detection, TheReturningControllerCompletesTheVisibleUpdateDialog)
     start();
     updateDialogVisible = true;
     c.plugIn();
-    ASSERT_TRUE(WaitUntil([&] { return !updatedLines.isEmpty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !updatedLines.isEmpty(); }));
     EXPECT_EQ(updatedLines, QStringList({"Omnivel has been updated", "and is ready for use"}));
     EXPECT_TRUE(link.DeviceConnected);
     EXPECT_EQ(Letters(c.Received), "Td");

@@ -19,14 +19,14 @@ TEST_F(LinkFaults, AControllerThatDoesNotAnswerIsTreatedAsGoneAndTheUserToldOnce
     EXPECT_FALSE(link.DeviceConnected);
     EXPECT_EQ(link.CurrentHidDevice, nullptr);
     EXPECT_EQ(link.LinkLossCount(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return notConnectedShown == 1; }));
-    Settle(50);
+    ASSERT_TRUE(WaitFor([&] { return notConnectedShown == 1; }));
+    DrainEvents();
     EXPECT_EQ(notConnectedShown, 1);
     EXPECT_EQ(Letters(c.Received), "Td"); // not asked again until something changes
 
     c.Faults.NoReply = false; // it recovers; the next notification finds it
     backend->notifyLater();
-    ASSERT_TRUE(WaitUntil([&] { return link.DeviceConnected; }));
+    ASSERT_TRUE(WaitFor([&] { return link.DeviceConnected; }));
     EXPECT_EQ(Letters(c.Received), "TdTd");
 }
 
@@ -40,8 +40,8 @@ TEST_F(LinkFaults, UnplugInTheMiddleOfASendStopsItAndTellsTheUserOnce)
     EXPECT_EQ(comm.SendConfiguration(), TransferResult::LinkLost);
     EXPECT_FALSE(link.DeviceConnected);
     EXPECT_EQ(c.Received.size(), 3u); // 'c', reply, 'c', reply, 'c' and then nothing
-    ASSERT_TRUE(WaitUntil([&] { return notConnectedShown == 1; }));
-    Settle(50); // the removal notification does not bring a second message
+    ASSERT_TRUE(WaitFor([&] { return notConnectedShown == 1; }));
+    DrainEvents(); // the removal notification does not bring a second message
     EXPECT_EQ(notConnectedShown, 1);
 }
 
@@ -53,7 +53,7 @@ TEST_F(LinkFaults, AFailedWriteLosesTheLink)
     TCommunicatie comm(link, holder.store);
     EXPECT_EQ(comm.ExecuteScene(2), TransferResult::LinkLost);
     EXPECT_FALSE(link.DeviceConnected);
-    ASSERT_TRUE(WaitUntil([&] { return notConnectedShown == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return notConnectedShown == 1; }));
 }
 
 TEST_F(LinkFaults, AFailedReadLeavesTheBufferAndReportsNoSuccess)

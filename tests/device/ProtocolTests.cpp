@@ -1,25 +1,10 @@
 #include "DeviceTestSupport.h"
+#include "support/TimerActions.h"
 
 #include "device/Communicatie.h"
 #include "device/SunTableTransfer.h"
 
 namespace {
-
-ProgAktiePtr Action(int room, int device, int month, int day, int hour, int minute, int command, int sunOffset = 0,
-                    bool random = false)
-{
-    auto a = std::make_shared<ProgAktie>();
-    a->RoomIndex = room;
-    a->DeviceIndex = device;
-    a->Month = month;
-    a->Day = day;
-    a->Hour = hour;
-    a->Minute = minute;
-    a->Command = static_cast<std::uint8_t>(command);
-    a->SunOffset = sunOffset;
-    a->IsRandom = random ? 1 : 0;
-    return a;
-}
 
 QString RecordHex(const std::array<std::uint8_t, 5>& r)
 {
@@ -50,7 +35,7 @@ protected:
     void addActions(int n)
     {
         for (int i = 0; i < n; ++i)
-            store().TimerActions.AddIfAbsent(Action(0, 0, 1 + i % 12, 1 + i % 28, i % 24, i % 60, 17));
+            store().TimerActions.AddIfAbsent(TimerAction(0, 0, 1 + i % 12, 1 + i % 28, i % 24, i % 60, 17));
     }
 
     TLoadSave& store() { return holder.store; }
@@ -68,12 +53,12 @@ TEST_F(Protocol, TimerRecordsPackTheirFieldsBitByBit)
         const char* bytes;
     };
     const Case cases[] = {
-        {"weekly Mon+Fri 07:30 every month, code wheel on", Action(0, 0, 13, 162, 7, 30, 17), "78 07 44 89 25"},
-        {"15 min before sunset, 1 March, off, scene 3", Action(20, 0, 3, 1, 0, 0, 0, 165), "3f 63 02 00 03"},
-        {"self-learning dim 5, 31 December 23:59, random", Action(0, 1, 12, 31, 23, 59, 5, 0, true),
+        {"weekly Mon+Fri 07:30 every month, code wheel on", TimerAction(0, 0, 13, 162, 7, 30, 17), "78 07 44 89 25"},
+        {"15 min before sunset, 1 March, off, scene 3", TimerAction(20, 0, 3, 1, 0, 0, 0).Sun(165), "3f 63 02 00 03"},
+        {"self-learning dim 5, 31 December 23:59, random", TimerAction(0, 1, 12, 31, 23, 59, 5).Random(),
          "ec 97 3f 2e 07"},
-        {"every day in February at 00:00, off", Action(0, 0, 2, 255, 0, 0, 0), "00 40 fe 01 25"},
-        {"scene 16 at 12:00, no command", Action(32, 0, 13, 255, 12, 0, 18), "02 0c fe 91 0f"},
+        {"every day in February at 00:00, off", TimerAction(0, 0, 2, 255, 0, 0, 0), "00 40 fe 01 25"},
+        {"scene 16 at 12:00, no command", TimerAction(32, 0, 13, 255, 12, 0, 18), "02 0c fe 91 0f"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RecordHex(TCommunicatie::EncodeTimerRecord(*c.action, store())), QString::fromLatin1(c.bytes))
@@ -92,7 +77,7 @@ TEST_F(Protocol, SunOffsetsBecomeSunCodeAndMinutesInTheAction)
                           {119, true, 0, 59},  {120, false, 9, 45}, {121, true, 3, 59}, {179, true, 3, 1},
                           {180, true, 1, 0},   {239, true, 1, 59}, {240, false, 9, 45}, {0, false, 9, 45}};
     for (const Case& c : cases) {
-        ProgAktiePtr a = Action(0, 0, 1, 1, 9, 45, 17, c.offset);
+        ProgAktiePtr a = TimerAction(0, 0, 1, 1, 9, 45, 17).Sun(c.offset);
         const auto r = TCommunicatie::EncodeTimerRecord(*a, store());
         EXPECT_EQ(a->Hour, c.hour) << "offset " << c.offset;
         EXPECT_EQ(a->Minute, c.minute) << "offset " << c.offset;
@@ -105,7 +90,7 @@ TEST_F(Protocol, SunOffsetsBecomeSunCodeAndMinutesInTheAction)
 TEST_F(Protocol, AnActionOnAMissingDeviceNeverReadsOutsideTheRooms)
 {
     for (const auto& [room, device] : {std::pair{-1, -1}, {16, 0}, {0, 16}, {0, -1}, {16, 16}}) {
-        const auto r = TCommunicatie::EncodeTimerRecord(*Action(room, device, 1, 1, 1, 1, 17), store());
+        const auto r = TCommunicatie::EncodeTimerRecord(*TimerAction(room, device, 1, 1, 1, 1, 17), store());
         EXPECT_EQ(r[4], 0) << room << "/" << device;
         EXPECT_EQ(r[3] & 4, 0) << room << "/" << device;
     }
@@ -136,8 +121,8 @@ TEST_F(Protocol, TwelveActionsTravelInTwoBlocks)
 
 TEST_F(Protocol, TheTimerImageIsSentInSortKeyOrderAndTheListStaysSorted)
 {
-    store().TimerActions.AddIfAbsent(Action(0, 1, 5, 1, 8, 0, 3));
-    store().TimerActions.AddIfAbsent(Action(0, 0, 5, 1, 8, 0, 17));
+    store().TimerActions.AddIfAbsent(TimerAction(0, 1, 5, 1, 8, 0, 3));
+    store().TimerActions.AddIfAbsent(TimerAction(0, 0, 5, 1, 8, 0, 17));
     TCommunicatie c = comm();
     c.EncodeTimerImage();
     EXPECT_EQ(c.TimerImage[4], 0x25); // device 0 first
@@ -176,6 +161,24 @@ TEST_F(Protocol, SceneItemsCarryCodeCommandAndReceiverKind)
     EXPECT_EQ(image.mid(8, 24), QByteArray(24, '\0'));
     EXPECT_EQ(image.mid(32, 32), QByteArray(32, '\0'));
     EXPECT_EQ(image.mid(64, 4).toHex(' '), QByteArray("07 a3 00 00"));
+}
+
+TEST_F(Protocol, AnItemWhoseDeviceIsGoneIsNeverSent)
+{
+    // Device 2 of room 0 and room 3 hold nothing (a file from elsewhere, or a missed removal).
+    SceneRecord& s0 = store().Scenes[0];
+    s0.Items[0] = {0, 2, 17};
+    s0.Items[1] = {0, 1, 5};
+    s0.Items[2] = {3, 0, 17};
+    s0.Items[3] = {0, 0, 0};
+    s0.Items[4] = {-1, -1, 0};
+    store().Scenes[1].Items[0] = {3, 0, 17};
+    store().Scenes[1].Items[1] = {-1, -1, 0};
+    TCommunicatie c = comm();
+    c.BuildSceneImage();
+    const QByteArray image(reinterpret_cast<const char*>(c.SceneImage.data()), kSceneImageSize);
+    EXPECT_EQ(image.mid(0, 6).toHex(' '), QByteArray("07 8b 25 80 00 00"));
+    EXPECT_EQ(image.mid(32, 32), QByteArray(32, '\0'));
 }
 
 TEST_F(Protocol, TheSceneTableIsWrittenOnlyWhenItDiffers)
@@ -255,7 +258,7 @@ TEST_F(Protocol, TheTimerReadBackStopsAtTheEndMarker)
     comm().VerifyController();
     EXPECT_EQ(Letters(controller->Received), std::string(8, 'c') + "eee" + "p");
 
-    store().TimerActions.AddIfAbsent(Action(0, 0, 1, 1, 1, 1, 17)); // marker at 65
+    store().TimerActions.AddIfAbsent(TimerAction(0, 0, 1, 1, 1, 1, 17)); // marker at 65
     comm().SendTimerImage();
     controller->Received.clear();
     EXPECT_EQ(comm().VerifyController(), TransferResult::Done);
@@ -266,7 +269,7 @@ TEST_F(Protocol, TheTimerReadBackStopsAtTheEndMarker)
 TEST_F(Protocol, AMarkerByteOffARecordBoundaryDoesNotEndTheReadBack)
 {
     // Day 120 (never valid, but encoded unchanged) packs into 0xF0 at byte 2 of the record.
-    store().TimerActions.AddIfAbsent(Action(0, 0, 1, 120, 1, 1, 17));
+    store().TimerActions.AddIfAbsent(TimerAction(0, 0, 1, 120, 1, 1, 17));
     comm().SendConfiguration();
     ASSERT_EQ(controller->TimerMemory[2], 0xF0);
     EXPECT_EQ(comm().VerifyController(), TransferResult::Done);

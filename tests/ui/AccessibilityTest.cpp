@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                         owner->Pages->AddIndicator(second);
                         return second;
                     },
-                    QAccessible::Button, GetLangText(155) + QStringLiteral("2"), true}),
+                    QAccessible::Button, GetLangText(169) + QStringLiteral("2"), true}),
     [](const ::testing::TestParamInfo<ControlCase>& param) { return std::string(param.param.name); });
 
 TEST(GradBtnHover, ShowsALighterGradientUnderTheMouseOnlyWhileEnabled)

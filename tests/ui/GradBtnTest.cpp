@@ -1,3 +1,4 @@
+#include "support/CaseNames.h"
 #include "ui/controls/GradBtn.h"
 
 #include <QApplication>
@@ -60,6 +61,8 @@ QVector<QPoint> PixelsOf(const QImage& image, const QColor& color)
 
 struct GradientCase {
     const char* name;
+    // Listed and reported by name, not as a dump of the bytes (which hold pointers).
+    friend void PrintTo(const GradientCase& c, std::ostream* os) { *os << c.name; }
     TGradientStyle style;
     QSize size;
     QColor begin;
@@ -112,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The first rectangles do not shrink yet at this size: the edge shows step 7.
         GradientCase{"rectangle edge", TGradientStyle::gsRectangle, {64, 64}, kBlack, kOrange, {0, 32}, QColor(5, 2, 1)},
         GradientCase{"rectangle centre", TGradientStyle::gsRectangle, {64, 64}, kBlack, kOrange, {32, 32}, QColor(199, 99, 49)}),
-    [](const ::testing::TestParamInfo<GradientCase>& param) { return std::to_string(param.index); });
+    [](const ::testing::TestParamInfo<GradientCase>& param) { return CaseName(param.param.name); });
 
 TEST(GradBtnLook, EllipticGradientReachesTheEndColourInTheCentre)
 {

@@ -71,9 +71,9 @@ TEST_P(StatusMarkAtStart, ShowsWhatTheFirstPassFound)
 
 INSTANTIATE_TEST_SUITE_P(
     States, StatusMarkAtStart,
-    ::testing::Values(StartCase{"Connected", int(Mode::Application), false, LinkStatus::Connected, 151},
-                      StartCase{"BootLoader", int(Mode::BootLoader), false, LinkStatus::Updating, 152},
-                      StartCase{"NothingAttached", -1, false, LinkStatus::NotConnected, 153},
+    ::testing::Values(StartCase{"Connected", int(Mode::Application), false, LinkStatus::Connected, 165},
+                      StartCase{"BootLoader", int(Mode::BootLoader), false, LinkStatus::Updating, 166},
+                      StartCase{"NothingAttached", -1, false, LinkStatus::NotConnected, 167},
                       StartCase{"NoPermission", int(Mode::Application), true, LinkStatus::NoPermission, 144}),
     [](const ::testing::TestParamInfo<StartCase>& param) { return std::string(param.param.name); });
 

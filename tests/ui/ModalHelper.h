@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "support/Waiting.h"
+
 #include <functional>
 #include <memory>
 
@@ -17,7 +19,7 @@ class NextModal {
 public:
     using Answer = std::function<void(QWidget* dialog)>;
 
-    explicit NextModal(Answer answer, int timeoutMs = 5000, const char* inherits = nullptr)
+    explicit NextModal(Answer answer, int timeoutMs = kEventLimitMs, const char* inherits = nullptr)
         : m_answer(std::move(answer))
         , m_before(QApplication::activeModalWidget())
         , m_inherits(inherits)
@@ -50,17 +52,3 @@ private:
     QTimer m_timer;
     bool m_answered = false;
 };
-
-// Runs the event loop until `done` holds or the time is up.
-inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}

@@ -260,11 +260,11 @@ TEST_F(LoadTile, UnreadableFilesGiveANullPictureAndAReason)
 TEST(Checks, PassWithoutAMessageWhenConnectedOrCoded)
 {
     GetHidLink().DeviceConnected = true;
-    NextModal watcher([](QWidget* d) { static_cast<QDialog*>(d)->done(1); }, 200);
+    // A message would be modal: the calls could only return after the watcher answered it.
+    NextModal watcher([](QWidget* d) { static_cast<QDialog*>(d)->done(1); });
     EXPECT_TRUE(TUtilities::CheckConnected());
     EXPECT_TRUE(TUtilities::CheckDeviceCode(0));
     EXPECT_TRUE(TUtilities::CheckDeviceCode(255));
-    WaitFor([] { return false; }, 250);
     EXPECT_FALSE(watcher.Answered());
     GetHidLink().DeviceConnected = false;
 }

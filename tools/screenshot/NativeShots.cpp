@@ -92,14 +92,14 @@ bool NativeShots(TMainForm& window, const QString& folder)
     }
     SimulatedController& controller = *backend->controllers().front();
     AnswerMessages answer;
-    bool ok = shotOfState(window, folder, LinkStatus::Connected, "6-status-connected.png");
+    bool ok = shotOfState(window, folder, LinkStatus::Connected, "status-1-connected.png");
 
     // A transfer in progress: a slower controller so the strip is caught half-way.
     controller.ReportTime = std::chrono::milliseconds(8);
     std::optional<TransferResult> result;
     RunTransfer([](TCommunicatie& c) { return c.SendConfigurationSteps(); }, [&](TransferResult r) { result = r; });
     waitUntil([&] { return window.TransferProgress->Done() * 3 >= window.TransferProgress->Planned() && window.TransferProgress->Done() > 0; });
-    const QString path = QDir(folder).filePath(QStringLiteral("7-transfer-in-progress.png"));
+    const QString path = QDir(folder).filePath(QStringLiteral("status-2-transfer-in-progress.png"));
     const bool shot = window.grab().save(path);
     std::printf("%s %s\n", shot ? "wrote" : "could not write", qPrintable(path));
     ok &= shot;
@@ -107,11 +107,11 @@ bool NativeShots(TMainForm& window, const QString& folder)
     controller.ReportTime = std::chrono::milliseconds(0);
 
     controller.unplug();
-    ok &= shotOfState(window, folder, LinkStatus::NotConnected, "8-status-not-connected.png");
+    ok &= shotOfState(window, folder, LinkStatus::NotConnected, "status-3-not-connected.png");
 
     controller.Faults.OpenDenied = true;
     controller.plugIn();
-    ok &= shotOfState(window, folder, LinkStatus::NoPermission, "9-status-no-permission.png");
+    ok &= shotOfState(window, folder, LinkStatus::NoPermission, "status-4-no-permission.png");
 
     // The boot loader: the mark says updating; Timer1 is held so the update does not start.
     controller.unplug();
@@ -121,7 +121,7 @@ bool NativeShots(TMainForm& window, const QString& folder)
     controller.EnumeratedMode = SimulatedController::Mode::BootLoader;
     QObject::disconnect(&window.Timer1, &QTimer::timeout, &window, &TMainForm::Timer1Timer);
     controller.plugIn();
-    ok &= shotOfState(window, folder, LinkStatus::Updating, "10-status-updating.png");
+    ok &= shotOfState(window, folder, LinkStatus::Updating, "status-5-updating.png");
     window.Timer1.stop();
     QObject::connect(&window.Timer1, &QTimer::timeout, &window, &TMainForm::Timer1Timer);
 

@@ -2,8 +2,8 @@
 //   omnivel-screenshot shots OUT_DIR    the overview's states and the exit question as PNG
 //   omnivel-screenshot startup [--bare] milliseconds to the first shown frame and peak memory
 // Run it where a window system is available (scripts/screenshot.sh starts Xvfb).
+#include "ScenesShots.h"
 #include "NativeShots.h"
-
 #include "app/BaseForm.h"
 #include "core/LoadSave.h"
 #include "device/MyDevFunctions.h"
@@ -22,6 +22,9 @@
 #include <QTimer>
 
 #include <cstdio>
+
+bool EditorShots(TMainForm& window, const QString& folder); // EditorShots.cpp
+bool SettingsShots(QWidget* window, const QString& folder);
 
 namespace {
 
@@ -90,6 +93,10 @@ int shots(const QString& folder)
     }
     settle();
     ok &= save(&window, folder, "3-dimmable-device.png");
+    ok &= ScenesShots(window, [&](const char* name) { return save(&window, folder, name); }, settle);
+
+    ok &= EditorShots(window, folder);
+    ok &= SettingsShots(&window, folder);
 
     // The exit question appears when the controller holds other tables than the configuration.
     overview->OnQuit = [] {};

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kPageRow = 155;
+constexpr int kPageRow = 169;
 
 } // namespace
 

@@ -11,9 +11,9 @@ namespace {
 constexpr int kNotConnectedRow = 31;
 constexpr int kCannotOpenRow = 143;
 constexpr int kUdevRuleRow = 144;
-constexpr int kConnectedRow = 151;
-constexpr int kUpdatingRow = 152;
-constexpr int kPlugInRow = 153;
+constexpr int kConnectedRow = 165;
+constexpr int kUpdatingRow = 166;
+constexpr int kPlugInRow = 167;
 
 QColor lampColour(LinkStatus status)
 {

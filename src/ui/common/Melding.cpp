@@ -1,6 +1,7 @@
 #include "ui/common/Melding.h"
 
 #include "core/Language.h"
+#include "core/LanguageRows.h"
 #include "device/MyDevFunctions.h"
 #include "ui/common/Artwork.h"
 #include "ui/common/DialogPlacement.h"
@@ -41,7 +42,7 @@ TGradBtn* makeButton(QWidget* parent, int left, int top)
 {
     auto* button = new TGradBtn(parent);
     button->setGeometry(left, top, 130, 40);
-    button->SetBeginColor(QColor(128, 128, 128));
+    button->SetBeginColor(TUtilities::ButtonGray);
     button->SetEndColor(Qt::white);
     button->SetFontColor(Qt::black);
     button->setFont(arialPx(19));
@@ -145,9 +146,9 @@ void ConnectMessageDialogHooks(THidLink& link)
 {
     link.Hooks.isMessageDialogOpen = [] { return MessageDialog != nullptr; };
     link.Hooks.showNotConnected = [&link] {
-        ShowMeld(link.LangText(29), link.LangText(31), link.LangText(41), QString());
+        ShowMeld(link.LangText(Text::Attention), link.LangText(Text::NotConnected), link.LangText(Text::OK), QString());
     };
     link.Hooks.showCannotOpen = [&link] {
-        ShowMeld(link.LangText(143), link.LangText(144), link.LangText(41), QString());
+        ShowMeld(link.LangText(Text::FoundButCannotOpen), link.LangText(Text::InstallUdevRule), link.LangText(Text::OK), QString());
     };
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kWorkingRow = 154;
+constexpr int kWorkingRow = 168;
 
 TTransferProgress* g_current = nullptr;
 

@@ -1,15 +1,15 @@
 #include "ui/common/Utilities.h"
 
 #include "core/Language.h"
+#include "core/PictureFile.h"
+#include "core/LanguageRows.h"
 #include "device/MyDevFunctions.h"
 #include "ui/common/Melding.h"
 #include "ui/controls/ClickLabel.h"
 #include "ui/controls/GradBtn.h"
 #include "ui/controls/PictureBox.h"
 
-#include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 
@@ -55,7 +55,7 @@ void TUtilities::NormalButton(TGradBtn* button)
     if (!button)
         return;
     button->SetFontColor(Qt::black);
-    button->SetBeginColor(QColor(128, 128, 128));
+    button->SetBeginColor(ButtonGray);
     button->SetEndColor(Qt::white);
 }
 
@@ -63,7 +63,7 @@ bool TUtilities::CheckConnected()
 {
     if (GetHidLink().DeviceConnected)
         return true;
-    ShowMeld(GetLangText(29), GetLangText(31), GetLangText(41), QString());
+    ShowMeld(GetLangText(Text::Attention), GetLangText(Text::NotConnected), GetLangText(Text::OK), QString());
     return false;
 }
 
@@ -71,7 +71,7 @@ bool TUtilities::CheckDeviceCode(std::int32_t code)
 {
     if (code != -1)
         return true;
-    ShowMeld(GetLangText(29), GetLangText(32), GetLangText(41), QString());
+    ShowMeld(GetLangText(Text::Attention), GetLangText(Text::DeviceHasNoCode), GetLangText(Text::OK), QString());
     return false;
 }
 
@@ -152,24 +152,15 @@ TilePicture TUtilities::LoadTilePicture(const QString& path, QString* error)
             *error = message;
         return TilePicture{};
     };
-    const QString extension = QFileInfo(path).suffix().toUpper();
-    QByteArray format;
-    if (extension == QLatin1String("BMP"))
-        format = "bmp";
-    else if (extension == QLatin1String("JPG"))
-        format = "jpg";
-    else if (extension == QLatin1String("GIF"))
-        format = "gif";
-    else
-        return fail(QStringLiteral("Not a .bmp, .jpg or .gif file: %1").arg(path));
-
-    QImageReader reader(path, format);
-    reader.setAutoTransform(false);
-    const QImage source = reader.read(); // a GIF gives its first frame
+    // Decoded already shrunk (a photo costs no full-size copy), but well above the tile's
+    // size so the final smooth scaling keeps the detail; the fit uses the file's own size.
+    QString readError;
+    QSize original;
+    const QImage source = PictureFile::Read(path, QSize(4 * kPictureWidth, 4 * kPictureHeight), &readError, &original);
     if (source.isNull())
-        return fail(QStringLiteral("%1: %2").arg(path, reader.errorString()));
+        return fail(QStringLiteral("%1: %2").arg(path, readError));
 
-    const Fit fit = FitTile(source.width(), source.height());
+    const Fit fit = FitTile(original.width(), original.height());
     const QImage fitted = source.convertToFormat(QImage::Format_RGB888)
                               .scaled(fit.Width, fit.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                               .convertToFormat(QImage::Format_RGB888);

@@ -2,6 +2,7 @@
 
 #include "core/PictureList.h"
 
+#include <QColor>
 #include <QString>
 
 #include <cstdint>
@@ -22,6 +23,9 @@ public:
     // Gives every gradient button of the form rounded corners (corner ellipse 20 x 20).
     static void RoundButtons(QWidget* form);
     static constexpr int kButtonCornerSize = 20;
+
+    // The gray every button's gradient begins with (the platform's "gray", not Qt's lighter one).
+    static inline const QColor ButtonGray{128, 128, 128};
 
     // The chosen look: white caption on #1A200B. And back to gray-to-white with black text.
     static void HighlightButton(TGradBtn* button);

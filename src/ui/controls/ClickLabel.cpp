@@ -30,9 +30,12 @@ void TClickLabel::mousePressEvent(QMouseEvent* e)
 
 void TClickLabel::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton && m_pressedHere) {
+    if (e->button() == Qt::LeftButton && (m_pressedHere || m_doublePressed)) {
+        // The release that ends a double click is no click of its own.
+        const bool click = m_pressedHere && rect().contains(e->position().toPoint());
         m_pressedHere = false;
-        if (rect().contains(e->position().toPoint()) && OnClick)
+        m_doublePressed = false;
+        if (click && OnClick)
             OnClick(this);
         e->accept();
         return;
@@ -43,7 +46,8 @@ void TClickLabel::mouseReleaseEvent(QMouseEvent* e)
 void TClickLabel::mouseDoubleClickEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::LeftButton) {
-        m_pressedHere = true;
+        m_pressedHere = false;
+        m_doublePressed = true;
         if (OnDblClick)
             OnDblClick(this);
         e->accept();

@@ -26,4 +26,5 @@ protected:
 
 private:
     bool m_pressedHere = false;
+    bool m_doublePressed = false; // the second press of a double click is down
 };

@@ -131,11 +131,14 @@ void TPictureBox::mousePressEvent(QMouseEvent* e)
 
 void TPictureBox::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton && m_pressedHere) {
+    if (e->button() == Qt::LeftButton && (m_pressedHere || m_doublePressed)) {
+        // The release that ends a double click is no click of its own.
+        const bool click = m_pressedHere && rect().contains(e->position().toPoint());
         m_pressedHere = false;
+        m_doublePressed = false;
         if (OnMouseUp)
             OnMouseUp(this);
-        if (rect().contains(e->position().toPoint()) && OnClick)
+        if (click && OnClick)
             OnClick(this);
         e->accept();
         return;
@@ -146,7 +149,8 @@ void TPictureBox::mouseReleaseEvent(QMouseEvent* e)
 void TPictureBox::mouseDoubleClickEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::LeftButton) {
-        m_pressedHere = true;
+        m_pressedHere = false;
+        m_doublePressed = true;
         if (OnMouseDown)
             OnMouseDown(this);
         if (OnDblClick)

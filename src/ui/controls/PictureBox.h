@@ -64,4 +64,5 @@ private:
     bool m_center = false;
     bool m_transparent = true;
     bool m_pressedHere = false;
+    bool m_doublePressed = false; // the second press of a double click is down
 };

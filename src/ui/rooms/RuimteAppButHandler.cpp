@@ -1,6 +1,7 @@
 #include "ui/rooms/RuimteAppButHandler.h"
 
 #include "core/Language.h"
+#include "core/LanguageRows.h"
 #include "ui/common/Utilities.h"
 #include "ui/controls/DesignUnits.h"
 #include "ui/controls/GradBtn.h"
@@ -14,9 +15,10 @@ TGradBtn* makeButton(QWidget* parent, int x, int y, int w, int h, const QString&
     auto* button = new TGradBtn(parent);
     DesignUnits::Place(button, x, y, w, h);
     button->SetCaption(caption);
-    button->SetBeginColor(Qt::gray);
+    button->SetBeginColor(TUtilities::ButtonGray);
     button->SetEndColor(Qt::white);
-    button->SetShowFocus(false);
+    // Enter presses the focused button: the user sees which one.
+    button->SetShowFocus(true);
     button->SetTextStyle(TTextStyle::tsNormal);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(DesignUnits::FontPx(fontPx));
@@ -78,14 +80,14 @@ TfrmRuimteAppButInterface::~TfrmRuimteAppButInterface()
 TRuimteAppButHandler::TRuimteAppButHandler(QWidget* buttonHost)
     : m_host(buttonHost)
 {
-    m_form.ButExit->SetCaption(GetLangText(40));
-    m_form.ButOK->SetCaption(GetLangText(41));
-    m_form.ButExtra->SetCaption(GetLangText(42));
-    m_form.ButScene->SetCaption(GetLangText(43));
-    m_form.ButTimer->SetCaption(GetLangText(44));
-    m_form.ButOn->SetCaption(GetLangText(45));
-    m_form.ButDimmer->SetCaption(GetLangText(46));
-    m_form.ButOff->SetCaption(GetLangText(47));
+    m_form.ButExit->SetCaption(GetLangText(Text::Exit));
+    m_form.ButOK->SetCaption(GetLangText(Text::OK));
+    m_form.ButExtra->SetCaption(GetLangText(Text::Extra));
+    m_form.ButScene->SetCaption(GetLangText(Text::Scenes));
+    m_form.ButTimer->SetCaption(GetLangText(Text::Timer));
+    m_form.ButOn->SetCaption(GetLangText(Text::On));
+    m_form.ButDimmer->SetCaption(GetLangText(Text::DimValue));
+    m_form.ButOff->SetCaption(GetLangText(Text::Off));
     if (m_host) {
         m_form.MainBtnContainer->setParent(m_host);
         m_form.MainBtnContainer->hide();

@@ -3,6 +3,7 @@
 #include "ui/common/TransferProgress.h"
 
 #include "core/Language.h"
+#include "core/LanguageRows.h"
 #include "core/LoadSave.h"
 #include "device/Communicatie.h"
 #include "device/MyDevFunctions.h"
@@ -13,6 +14,10 @@
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/RoundPanel.h"
 #include "ui/rooms/RuimteAppButHandler.h"
+#include "ui/rooms/RuimteAppSelHandler.h"
+#include "ui/scenes/ScenesOverzichtHandler.h"
+#include "ui/timers/TimerHandler.h"
+#include "ui/settings/ExtraHandler.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -44,6 +49,13 @@ private:
     QWidget* m_panel;
     bool m_wasEnabled;
 };
+
+std::function<void(const EditorRequest&)> opener(TRuimteAppSelHandler& editor)
+{
+    return [&editor](const EditorRequest& r) {
+        editor.Open(r.Description, r.ImageIndex, r.IsDimmable, r.CanDelete, r.IsCodeWheel, r.Code, r.OnApply);
+    };
+}
 
 } // namespace
 
@@ -198,19 +210,28 @@ TRuimteUIHandler::TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel, std
     : TRuimteAppUIHandler(mainPanel, buttonPanel, form.get(), true, form->Ruimtes)
     , m_form(std::move(form))
 {
-    m_form->Ruimtes.Title->setText(GetLangText(38));
-    m_form->Apparaten.Title->setText(GetLangText(39));
+    m_form->Ruimtes.Title->setText(GetLangText(Text::Rooms));
+    m_form->Apparaten.Title->setText(GetLangText(Text::Devices));
 
+    // The editors fill empty picture libraries, so they come before anything shows pictures.
+    RoomEditor = std::make_unique<TRuimteAppSelHandler>(true, buttonPanel, mainPanel);
+    Editor = opener(*RoomEditor);
     DeviceHandler = std::make_unique<TAppUIHandler>(mainPanel, buttonPanel, m_form.get(), this);
+    DeviceEditor = std::make_unique<TRuimteAppSelHandler>(false, buttonPanel, mainPanel);
+    DeviceHandler->Editor = opener(*DeviceEditor);
 
     ButtonHandler = std::make_unique<TRuimteAppButHandler>(buttonPanel);
     ButtonHandler->BindExit([this] { ExitClick(); });
+    ButtonHandler->BindScenes([this] { ScenesClick(); });
     TAppUIHandler* devices = DeviceHandler.get();
     ButtonHandler->BindOn([devices] { devices->SwitchOnClick(); });
     ButtonHandler->BindOff([devices] { devices->SwitchOffClick(); });
     ButtonHandler->BindDimmer([devices] { devices->DimLevelClick(); });
     ButtonHandler->BindDimDown([devices] { devices->DimDownClick(); });
     ButtonHandler->BindDimUp([devices] { devices->DimUpClick(); });
+    ButtonHandler->BindExtra([devices] { devices->ExtraClick(); });
+    TimerList = std::make_unique<TTimerHandler>(mainPanel, buttonPanel);
+    ButtonHandler->BindTimer([this] { TimerClick(); });
 
     Library = &store().RuimteImageList;
     UsedPictures = &store().CustomRuimteImageList;
@@ -224,7 +245,7 @@ TRuimteUIHandler::~TRuimteUIHandler() = default;
 void TRuimteUIHandler::ApplyHintSetting()
 {
     // Children without a hint of their own show the panel's.
-    m_form->pnlRuimteApparaat->setToolTip(store().ShowHints ? GetLangText(48) : QString());
+    m_form->pnlRuimteApparaat->setToolTip(store().ShowHints ? GetLangText(Text::DoubleClickToEdit) : QString());
 }
 
 void TRuimteUIHandler::ShowOverview()
@@ -318,27 +339,22 @@ void TRuimteUIHandler::ApplyEdit(const QString& description, int imageIndex, boo
 
 void TRuimteUIHandler::DeleteItem(int index)
 {
-    TLoadSave& s = store();
-    if (index < 0 || index >= kRoomCount)
+    if (!store().DeleteRoom(index))
         return;
-    for (int r = index; r < kRoomCount - 1; ++r)
-        s.Rooms[static_cast<std::size_t>(r)] = s.Rooms[static_cast<std::size_t>(r + 1)];
-    RoomRecord& last = s.Rooms[kRoomCount - 1];
-    last.Name.clear();
-    last.ImageIndex = -1;
-    for (DeviceRecord& device : last.Devices)
-        device = DeviceRecord::Cleared();
-
     GoToPage(PageIndicator->CurrentPage);
     DeviceHandler->ShowRoom(SelectedIndex());
+}
 
-    for (SceneRecord& scene : s.Scenes) {
-        for (SceneItem& item : scene.Items) {
-            if (item.RoomIndex >= index)
-                item.RoomIndex -= 1;
-        }
-    }
-    s.TimerActions.DeleteRoom(index);
+void TRuimteUIHandler::TimerClick()
+{
+    TimerList->OpenTimerList(SelectedIndex(), DeviceHandler->SelectedIndex());
+}
+
+void TRuimteUIHandler::ScenesClick()
+{
+    if (!ScenesOverview)
+        ScenesOverview = std::make_unique<TScenesOverzichtHandler>(HostPanel, ButtonHost, false);
+    ScenesOverview->ShowScenes(0);
 }
 
 void TRuimteUIHandler::ExitClick()
@@ -353,8 +369,8 @@ void TRuimteUIHandler::ExitClick()
         for (const FileProblem& problem : failed)
             names << QFileInfo(problem.File).fileName();
         QApplication::restoreOverrideCursor();
-        const int answer = ShowMeld(GetLangText(147) + names.join(QStringLiteral(", ")), failed.front().Problem,
-                                    GetLangText(40), GetLangText(3));
+        const int answer = ShowMeld(GetLangText(Text::SavingFailed) + names.join(QStringLiteral(", ")), failed.front().Problem,
+                                    GetLangText(Text::Exit), GetLangText(Text::Cancel));
         if (answer != TfrmMeld::kResultOK)
             return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -376,9 +392,10 @@ void TRuimteUIHandler::ExitClick()
             quitAfterExit();
             return;
         }
-        const int answer = ShowMeld(GetLangText(141),
-                                    GetLangText(142) + QStringLiteral(" '") + GetLangText(140) + QStringLiteral("'"),
-                                    GetLangText(40), GetLangText(140));
+        const int answer = ShowMeld(GetLangText(Text::ChangesOnlyInEffect),
+                                    GetLangText(Text::AfterClickingOn) + QStringLiteral(" '")
+                                        + GetLangText(Text::SendToOmnivel) + QStringLiteral("'"),
+                                    GetLangText(Text::Exit), GetLangText(Text::SendToOmnivel));
         if (answer != TfrmMeld::kResultCancel) {
             quitAfterExit();
             return;
@@ -407,6 +424,15 @@ TAppUIHandler::TAppUIHandler(QWidget* mainPanel, QWidget* buttonPanel, TRuimteAp
     owner->ApplyHintSetting();
     Library = &store().AppImageList;
     UsedPictures = &store().CustomAppImageList;
+}
+
+TAppUIHandler::~TAppUIHandler() = default;
+
+void TAppUIHandler::ExtraClick()
+{
+    // A new screen each time; the one before is closed and goes now.
+    m_settings = std::make_unique<TExtraHandler>(HostPanel, ButtonHost);
+    m_settings->Show([owner = Owner](bool changed) { owner->SettingsClosed(changed); });
 }
 
 int TAppUIHandler::ItemCount() const
@@ -524,34 +550,8 @@ void TAppUIHandler::ApplyEdit(const QString& description, int imageIndex, bool i
 
 void TAppUIHandler::DeleteItem(int index)
 {
-    TLoadSave& s = store();
-    if (CurrentRoom < 0 || CurrentRoom >= kRoomCount || index < 0 || index >= kDevicesPerRoom)
+    if (!store().DeleteDevice(CurrentRoom, index))
         return;
-    for (SceneRecord& scene : s.Scenes) {
-        for (int i = kSceneItemCount - 1; i >= 0; --i) {
-            const SceneItem& item = scene.Items[static_cast<std::size_t>(i)];
-            if (item.RoomIndex != CurrentRoom || item.DeviceIndex != index)
-                continue;
-            for (int j = i; j < kSceneItemCount - 1; ++j)
-                scene.Items[static_cast<std::size_t>(j)] = scene.Items[static_cast<std::size_t>(j + 1)];
-            scene.Items[kSceneItemCount - 1].RoomIndex = -1;
-            scene.Items[kSceneItemCount - 1].DeviceIndex = -1;
-        }
-    }
-    s.TimerActions.DeleteDevice(CurrentRoom, index);
-    for (SceneRecord& scene : s.Scenes) {
-        for (SceneItem& item : scene.Items) {
-            if (item.RoomIndex == CurrentRoom && item.DeviceIndex > index)
-                item.DeviceIndex -= 1;
-        }
-    }
-    auto& devices = s.Rooms[static_cast<std::size_t>(CurrentRoom)].Devices;
-    for (int d = index; d < kDevicesPerRoom - 1; ++d)
-        devices[static_cast<std::size_t>(d)] = devices[static_cast<std::size_t>(d + 1)];
-    DeviceRecord& last = devices[kDevicesPerRoom - 1];
-    last.Name.clear();
-    last.ImageIndex = -1;
-    last.Code = -1;
     GoToPage(PageIndicator->CurrentPage);
 }
 

@@ -15,9 +15,13 @@ class PictureList;
 class QWidget;
 class TAppUIHandler;
 class TClickLabel;
+class TExtraHandler;
 class TPictureBox;
 class TRuimteAppButHandler;
+class TRuimteAppSelHandler;
 class TRuimteAppUIHandler;
+class TScenesOverzichtHandler;
+class TTimerHandler;
 struct DeviceRecord;
 struct TilePicture;
 
@@ -114,9 +118,17 @@ public:
     void ReloadImages();
 
     void ExitClick();
+    void ScenesClick();
+    void TimerClick();
 
     std::unique_ptr<TAppUIHandler> DeviceHandler;
     std::unique_ptr<TRuimteAppButHandler> ButtonHandler;
+    // Built on the first press of "scenes" and kept.
+    std::unique_ptr<TScenesOverzichtHandler> ScenesOverview;
+    // The room/device editors the two rows open (through their Editor hooks).
+    std::unique_ptr<TRuimteAppSelHandler> RoomEditor;
+    std::unique_ptr<TRuimteAppSelHandler> DeviceEditor;
+    std::unique_ptr<TTimerHandler> TimerList;
 
     // Ends the program after the exit path (the application's quit by default).
     std::function<void()> OnQuit;
@@ -139,6 +151,7 @@ private:
 class TAppUIHandler : public TRuimteAppUIHandler {
 public:
     TAppUIHandler(QWidget* mainPanel, QWidget* buttonPanel, TRuimteApparaat* form, TRuimteUIHandler* owner);
+    ~TAppUIHandler() override;
 
     bool CanSelect(QWidget* control) override;
     void SelectTile(QWidget* control) override;
@@ -158,6 +171,8 @@ public:
     void DimLevelClick();
     void DimDownClick();
     void DimUpClick();
+    // Opens a new settings screen; the rooms row hears when it closes.
+    void ExtraClick();
 
     int CurrentRoom = 0;
     TRuimteUIHandler* Owner;
@@ -165,4 +180,6 @@ public:
 private:
     DeviceRecord& selectedDevice() const;
     void sendCommand(int command);
+
+    std::unique_ptr<TExtraHandler> m_settings;
 };

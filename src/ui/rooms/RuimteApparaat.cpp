@@ -28,8 +28,8 @@ TRuimteApparaat::TRuimteApparaat()
     pnlRuimteApparaat->SetCornerRadius(10);
     pnlRuimteApparaat->SetTransparentFill();
 
-    Ruimtes = makeRow(0, 308, 52, 197, "R");
-    Apparaten = makeRow(313, 307, 364, 510, "A");
+    Ruimtes = makeRow(0, 308, 4, 52, 197, "R");
+    Apparaten = makeRow(313, 307, 316, 364, 510, "A");
     Ruimtes.Background->setObjectName(QStringLiteral("imgRuimtes"));
     Apparaten.Background->setObjectName(QStringLiteral("imgApparaten"));
     Ruimtes.Title->setObjectName(QStringLiteral("lblRuimtes"));
@@ -53,7 +53,8 @@ TRuimteApparaat::~TRuimteApparaat()
         delete pnlRuimteApparaat;
 }
 
-TRuimteApparaat::Row TRuimteApparaat::makeRow(int top, int height, int tileTop, int captionTop, const char* prefix)
+TRuimteApparaat::Row TRuimteApparaat::makeRow(int top, int height, int titleTop, int tileTop, int captionTop,
+                                              const char* prefix)
 {
     Row row{};
     row.Background = new TRoundPanel(pnlRuimteApparaat);
@@ -63,7 +64,7 @@ TRuimteApparaat::Row TRuimteApparaat::makeRow(int top, int height, int tileTop, 
     row.Background->SetBorder(QColor(255, 255, 255, 40), 1);
 
     row.Title = new QLabel(pnlRuimteApparaat);
-    DesignUnits::Place(row.Title, 0, top + 4, 736, 40);
+    DesignUnits::Place(row.Title, 0, titleTop, 736, 40);
     row.Title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QFont titleFont(QStringLiteral("Arial"));
     titleFont.setPixelSize(DesignUnits::FontPx(26));
@@ -75,7 +76,7 @@ TRuimteApparaat::Row TRuimteApparaat::makeRow(int top, int height, int tileTop, 
     for (int i = 0; i < 4; ++i) {
         const auto at = static_cast<std::size_t>(i);
         auto* indicator = new TPictureBox(pnlRuimteApparaat);
-        DesignUnits::Place(indicator, kIndicatorX[i], top + 4, 30, 30);
+        DesignUnits::Place(indicator, kIndicatorX[i], titleTop, 30, 30);
         indicator->SetStretch(true);
         indicator->setObjectName(name(prefix, "imgPI", i + 1));
         indicator->setCursor(Qt::PointingHandCursor);

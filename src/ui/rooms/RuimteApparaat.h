@@ -33,5 +33,6 @@ public:
     std::array<TPictureBox*, 4> imgLeds;
 
 private:
-    Row makeRow(int top, int height, int tileTop, int captionTop, const char* prefix);
+    // titleTop: the row title and its page indicators.
+    Row makeRow(int top, int height, int titleTop, int tileTop, int captionTop, const char* prefix);
 };

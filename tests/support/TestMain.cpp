@@ -1,20 +1,31 @@
+#ifdef OMNIVEL_TEST_WIDGETS
+#include <QApplication>
+using TestApplication = QApplication;
+#else
 #include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+// The one main of every test program: nothing a test does may touch the user's own
+// configuration, settings or controller.
 int main(int argc, char** argv)
 {
-    // Nothing here may touch the user's configuration or settings.
     QTemporaryDir home;
     qputenv("OMNIVEL_CONFIG_DIR", home.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("xdg")).toLocal8Bit());
     qunsetenv("OMNIVEL_SIMULATOR");
     qunsetenv("OMNIVEL_SIMULATOR_STATE");
     QStandardPaths::setTestModeEnabled(true);
-
-    QCoreApplication app(argc, argv);
+#ifdef OMNIVEL_TEST_WIDGETS
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+    TestApplication app(argc, argv);
+    TestApplication::setOrganizationName(QStringLiteral("OmnivelTests"));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

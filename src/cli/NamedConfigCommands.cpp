@@ -1,0 +1,179 @@
+// config list, save-as, load, delete, export, import: the named configurations for scripts.
+// Nothing asks; exit 2 for a refused name or bad arguments, 1 when something did not go.
+#include "cli/CliCommon.h"
+#include "core/NamedConfigs.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+
+namespace {
+
+QString configDirectory(CliArguments& args)
+{
+    const QString folder = args.takeOption(QStringLiteral("--dir")).value_or(QString());
+    if (folder.isEmpty())
+        return ProgramConfigDirectory();
+    if (!QFileInfo(folder).isDir())
+        throw UsageError{QStringLiteral("'%1' is not a folder").arg(folder)};
+    return QDir(folder).absolutePath();
+}
+
+QString takeWord(CliArguments& args, const char* what)
+{
+    const QStringList words = args.rest();
+    if (words.isEmpty())
+        throw UsageError{QStringLiteral("%1 is missing").arg(QLatin1String(what))};
+    CliArguments rest(words.mid(1));
+    rest.expectNoMore();
+    return words.first();
+}
+
+void printError(const QString& text)
+{
+    std::fprintf(stderr, "omnivel-cli: %s\n", text.toUtf8().constData());
+}
+
+// Prints what went wrong and gives the exit code.
+int report(const NamedConfigResult& result, const QString& name)
+{
+    using Status = NamedConfigResult::Status;
+    switch (result.Result) {
+    case Status::Done:
+        return 0;
+    case Status::RefusedName:
+        printError(QStringLiteral("'%1' is refused: %2").arg(name, NameProblemText(result.NameRefusal)));
+        return 2;
+    case Status::NotFound:
+        printError(name.isEmpty() ? QStringLiteral("there are no configurations to copy")
+                                  : QStringLiteral("there is no configuration named '%1'").arg(name));
+        return 1;
+    case Status::Damaged:
+        printError(QStringLiteral("'%1' is damaged; the current configuration stays").arg(name));
+        break;
+    case Status::CopyFailed:
+    case Status::NoFolder:
+        break;
+    }
+    for (const FileProblem& problem : result.Problems)
+        printError(QStringLiteral("%1: %2").arg(problem.File, problem.Problem));
+    return 1;
+}
+
+void printCopied(const NamedConfigResult& result)
+{
+    printLine(QStringLiteral("%1 files copied").arg(result.FilesCopied));
+}
+
+int list(CliArguments& args)
+{
+    const bool json = args.takeFlag(QStringLiteral("--json"));
+    const NamedConfigurations configs(configDirectory(args));
+    args.expectNoMore();
+    const QStringList names = configs.List();
+    if (json) {
+        printJson(QJsonDocument(QJsonArray::fromStringList(names)));
+        return 0;
+    }
+    for (const QString& name : names)
+        printLine(name);
+    return 0;
+}
+
+int saveAs(CliArguments& args)
+{
+    const NamedConfigurations configs(configDirectory(args));
+    const QString name = takeWord(args, "NAME");
+    const int code = report(configs.SaveAs(name), name);
+    if (code == 0)
+        printLine(QStringLiteral("saved as '%1'").arg(name));
+    return code;
+}
+
+int load(CliArguments& args)
+{
+    const bool noBackup = args.takeFlag(QStringLiteral("--no-backup"));
+    const NamedConfigurations configs(configDirectory(args));
+    const QString name = takeWord(args, "NAME");
+    if (const NameProblem problem = CheckConfigurationName(name); problem != NameProblem::None) {
+        NamedConfigResult refused;
+        refused.Result = NamedConfigResult::Status::RefusedName;
+        refused.NameRefusal = problem;
+        return report(refused, name);
+    }
+    if (!configs.Exists(name))
+        return report(NamedConfigResult{NamedConfigResult::Status::NotFound, {}, {}, 0}, name);
+    if (!noBackup) {
+        const QString backup = AutomaticConfigurationName(QDateTime::currentDateTime());
+        if (const int code = report(configs.SaveAs(backup), backup); code != 0) {
+            printError(QStringLiteral("the current configuration could not be kept; nothing was loaded"));
+            return code;
+        }
+        printLine(QStringLiteral("current configuration saved as '%1'").arg(backup));
+    }
+    const int code = report(configs.Load(name), name);
+    if (code == 0)
+        printLine(QStringLiteral("loaded '%1'").arg(name));
+    return code;
+}
+
+int remove(CliArguments& args)
+{
+    const NamedConfigurations configs(configDirectory(args));
+    const QString name = takeWord(args, "NAME");
+    const int code = report(configs.Delete(name), name);
+    if (code == 0)
+        printLine(QStringLiteral("deleted '%1'").arg(name));
+    return code;
+}
+
+QString existingFolder(CliArguments& args)
+{
+    const QString folder = takeWord(args, "DIR");
+    if (!QFileInfo(folder).isDir())
+        throw UsageError{QStringLiteral("'%1' is not a folder").arg(folder)};
+    return folder;
+}
+
+int exportAll(CliArguments& args)
+{
+    const NamedConfigurations configs(configDirectory(args));
+    const QString folder = existingFolder(args);
+    const NamedConfigResult result = configs.Export(folder);
+    printCopied(result);
+    return report(result, QString());
+}
+
+int importAll(CliArguments& args)
+{
+    const NamedConfigurations configs(configDirectory(args));
+    const QString folder = existingFolder(args);
+    const NamedConfigResult result = configs.Import(folder);
+    printCopied(result);
+    return report(result, QString());
+}
+
+} // namespace
+
+bool IsNamedConfigCommand(const QString& sub)
+{
+    return sub == QLatin1String("list") || sub == QLatin1String("save-as") || sub == QLatin1String("load")
+        || sub == QLatin1String("delete") || sub == QLatin1String("export") || sub == QLatin1String("import");
+}
+
+int RunNamedConfigCommand(const QString& sub, const QStringList& arguments)
+{
+    CliArguments args(arguments);
+    if (sub == QLatin1String("list"))
+        return list(args);
+    if (sub == QLatin1String("save-as"))
+        return saveAs(args);
+    if (sub == QLatin1String("load"))
+        return load(args);
+    if (sub == QLatin1String("delete"))
+        return remove(args);
+    if (sub == QLatin1String("export"))
+        return exportAll(args);
+    return importAll(args);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// Names of the language-table rows that the code uses on its own (LanguageTable.cpp holds
+// the texts). Rows that are only read as a run, such as the months or the week days, keep
+// their numbers where they are used.
+namespace Text {
+
+enum Row : int {
+    Version = 0,             // "Versie " / "Version "
+    Updating = 1,            // "opwaarderen " / "updating "
+    UpdatingTo = 2,          // " naar " / " to "
+    Cancel = 3,              // "annuleren" / "cancel"
+    SunRise = 13,            // "zon op" / "sun rise"
+    SunSet = 14,             // "zon onder" / "sun set"
+    Attention = 29,          // "Let op!" / "Attention!"
+    NotConnected = 31,       // "De Omnivel is niet aangesloten" / "The Omnivel is not connected"
+    DeviceHasNoCode = 32,    // "Apparaat heeft nog geen code" / "Device has no code"
+    Rooms = 38,              // "ruimtes" / "rooms"
+    Devices = 39,            // "apparaten" / "devices"
+    Exit = 40,               // "afsluiten" / "exit"
+    OK = 41,                 // "OK"
+    Extra = 42,              // "extra"
+    Scenes = 43,             // "scenes"
+    Timer = 44,              // "timer"
+    On = 45,                 // "aan" / "on"
+    DimValue = 46,           // "dimstand" / "dim value"
+    Off = 47,                // "uit" / "off"
+    DoubleClickToEdit = 48,  // "Dubbelklik om in te stellen" / "Double click to edit"
+    SendToOmnivel = 140,     // "naar Omnivel" / "Send to Omnivel"
+    ChangesOnlyInEffect = 141, // "Wijzigingen worden pas actief" / "Changes in effect only"
+    AfterClickingOn = 142,   // "na klik op" / "after clicking on"
+    FoundButCannotOpen = 143,
+    InstallUdevRule = 144,
+    DamagedFile = 145,       // "Bestand beschadigd: " / "Damaged file: "
+    CopyKeptAs = 146,        // "Kopie bewaard als: " / "Copy kept as: "
+    SavingFailed = 147,      // "Opslaan mislukt: " / "Saving failed: "
+    NotReconnected = 148,    // "The Omnivel did not reconnect"
+    NoRealFirmware = 149,
+    CannotWriteFile = 150,
+    RunningButNotAnswering = 164, // "Omnivel is already running but does not respond"
+};
+
+} // namespace Text

@@ -1,0 +1,43 @@
+#include "ui/common/KeyRouting.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+
+bool isArrow(int key)
+{
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+bool takesTab(const QWidget* control)
+{
+    if (const auto* text = qobject_cast<const QTextEdit*>(control))
+        return !text->tabChangesFocus() && !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(control))
+        return !plain->tabChangesFocus() && !plain->isReadOnly();
+    return false;
+}
+
+} // namespace
+
+bool ControlUsesKey(const QWidget* control, int qtKey)
+{
+    if (!control)
+        return false;
+    if (qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab)
+        return takesTab(control);
+    if (isArrow(qtKey)) {
+        // The edit field of a spin box or an editable combo box is a line edit too.
+        return qobject_cast<const QLineEdit*>(control) || qobject_cast<const QAbstractSpinBox*>(control)
+            || qobject_cast<const QComboBox*>(control) || qobject_cast<const QAbstractItemView*>(control)
+            || qobject_cast<const QAbstractSlider*>(control) || qobject_cast<const QTextEdit*>(control)
+            || qobject_cast<const QPlainTextEdit*>(control);
+    }
+    return false;
+}

@@ -1,0 +1,223 @@
+// The settings screen's named configurations, export and import.
+#include "core/Language.h"
+#include "core/LoadSave.h"
+#include "core/NamedConfigs.h"
+#include "ui/common/Melding.h"
+#include "ui/controls/GradBtn.h"
+#include "ui/settings/Extra.h"
+#include "ui/settings/ExtraHandler.h"
+#include "ui/settings/ExtraTexts.h"
+#include "ui/settings/Migratie.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QProgressBar>
+
+namespace {
+
+constexpr int kNamesShown = 3;
+
+// The hourglass for the length of one operation.
+class Hourglass {
+public:
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QApplication::restoreOverrideCursor(); }
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+};
+
+} // namespace
+
+QString FileNames(const std::vector<FileProblem>& problems)
+{
+    QStringList names;
+    for (const FileProblem& problem : problems) {
+        if (names.size() == kNamesShown) {
+            names << QStringLiteral("(+%1)").arg(problems.size() - kNamesShown);
+            break;
+        }
+        const QFileInfo info(problem.File);
+        names << info.dir().dirName() + QLatin1Char('/') + info.fileName();
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+void TExtraHandler::FillConfigurationList()
+{
+    QComboBox* box = m_form->cmbxLaden;
+    const QString typed = box->currentText();
+    box->clear();
+    box->addItems(configurations().List());
+    box->setEditText(typed);
+}
+
+QString TExtraHandler::checkedName()
+{
+    const QString name = m_form->cmbxLaden->currentText();
+    const NameProblem problem = CheckConfigurationName(name);
+    if (problem == NameProblem::None)
+        return name;
+    const int why = problem == NameProblem::Empty       ? kRowNameEmpty
+                    : problem == NameProblem::Separator ? kRowNameSeparator
+                                                        : kRowNameDots;
+    ShowMeld(GetLangText(kRowNameRefused), GetLangText(why), GetLangText(41), QString());
+    return {};
+}
+
+bool TExtraHandler::reportResult(const NamedConfigResult& result, const QString& name)
+{
+    using Status = NamedConfigResult::Status;
+    switch (result.Result) {
+    case Status::Done:
+    case Status::NotFound:
+        return result.Ok();
+    case Status::RefusedName:
+        ShowMeld(GetLangText(kRowNameRefused), GetLangText(kRowNameSeparator), GetLangText(41), QString());
+        return false;
+    case Status::Damaged:
+        ShowMeld(GetLangText(kRowDamagedNotLoaded) + name, GetLangText(145) + FileNames(result.Problems),
+                 GetLangText(41), QString());
+        return false;
+    case Status::CopyFailed:
+        ShowMeld(GetLangText(kRowCopyFailed) + FileNames(result.Problems), result.Problems.front().Problem,
+                 GetLangText(41), QString());
+        return false;
+    case Status::NoFolder:
+        ShowMeld(GetLangText(kRowCannotRemove) + FileNames(result.Problems), result.Problems.front().Problem,
+                 GetLangText(41), QString());
+        return false;
+    }
+    return false;
+}
+
+void TExtraHandler::LoadClick()
+{
+    const QString name = checkedName();
+    if (!name.isEmpty())
+        LoadConfiguration(name);
+}
+
+void TExtraHandler::SaveAsClick()
+{
+    const QString name = checkedName();
+    if (!name.isEmpty())
+        SaveConfigurationAs(name);
+}
+
+void TExtraHandler::RemoveClick()
+{
+    const QString name = checkedName();
+    if (!name.isEmpty())
+        DeleteConfiguration(name);
+}
+
+void TExtraHandler::OfferSaveCurrent()
+{
+    const QString automatic = AutomaticConfigurationName(Now());
+    if (ShowMeld(GetLangText(22), automatic + QLatin1Char('?'), GetLangText(8), GetLangText(9)) == TfrmMeld::kResultOK)
+        SaveConfigurationAs(automatic);
+}
+
+void TExtraHandler::SaveConfigurationAs(const QString& name)
+{
+    std::vector<FileProblem> failed;
+    NamedConfigResult result;
+    {
+        Hourglass hourglass;
+        failed = GetLoadSave()->SaveAll();
+        if (failed.empty())
+            result = configurations().SaveAs(name);
+        FillConfigurationList();
+    }
+    if (!failed.empty()) {
+        // An older copy of the files must not be kept under the name as if it were current.
+        ShowMeld(GetLangText(147) + FileNames(failed), failed.front().Problem, GetLangText(41), QString());
+        return;
+    }
+    reportResult(result, name);
+}
+
+void TExtraHandler::LoadConfiguration(const QString& name)
+{
+    const NamedConfigurations configs = configurations();
+    if (!configs.Exists(name))
+        return;
+    OfferSaveCurrent();
+    NamedConfigResult result;
+    {
+        Hourglass hourglass;
+        result = configs.Load(name);
+        if (result.Ok()) {
+            ReloadLoadSave();
+            ConfigurationLoaded = 1;
+        }
+        FillConfigurationList();
+    }
+    reportResult(result, name);
+}
+
+void TExtraHandler::DeleteConfiguration(const QString& name)
+{
+    if (ShowMeld(GetLangText(30), QLatin1Char('\'') + name + QLatin1Char('\''), GetLangText(41), GetLangText(3))
+        != TfrmMeld::kResultOK)
+        return;
+    std::vector<FileProblem> failed;
+    NamedConfigResult result;
+    {
+        Hourglass hourglass;
+        failed = GetLoadSave()->SaveAll();
+        result = configurations().Delete(name);
+        FillConfigurationList();
+    }
+    if (!failed.empty())
+        ShowMeld(GetLangText(147) + FileNames(failed), failed.front().Problem, GetLangText(41), QString());
+    reportResult(result, name);
+}
+
+void TExtraHandler::copyWithProgress(const std::function<NamedConfigResult(const CopyProgress&)>& copy,
+                                     const QString& source)
+{
+    QProgressBar* gauge = m_form->Gauge1;
+    NamedConfigResult result;
+    {
+        Hourglass hourglass;
+        result = copy([gauge](int done, int total) {
+            if (done == 0) {
+                gauge->setRange(0, total);
+                gauge->show();
+            }
+            gauge->setValue(done);
+            gauge->repaint();
+        });
+        gauge->hide();
+        FillConfigurationList();
+    }
+    if (result.Result == NamedConfigResult::Status::NotFound)
+        ShowMeld(GetLangText(kRowNoSettingsFound), QDir::toNativeSeparators(source), GetLangText(41), QString());
+    else
+        reportResult(result, QString());
+}
+
+void TExtraHandler::ExportClick()
+{
+    OfferSaveCurrent();
+    TFormMigratie dialog(TFormMigratie::Mode::Export);
+    if (dialog.exec() != TFormMigratie::kResultOK)
+        return;
+    const NamedConfigurations configs = configurations();
+    const QString chosen = dialog.SelectedPath;
+    copyWithProgress([&](const CopyProgress& progress) { return configs.Export(chosen, progress); },
+                     configs.ConfigFolder());
+}
+
+void TExtraHandler::ImportClick()
+{
+    TFormMigratie dialog(TFormMigratie::Mode::Import);
+    if (dialog.exec() != TFormMigratie::kResultAbort)
+        return;
+    const NamedConfigurations configs = configurations();
+    const QString backup = dialog.SelectedPath;
+    copyWithProgress([&](const CopyProgress& progress) { return configs.Import(backup, progress); }, backup);
+}

@@ -1,0 +1,397 @@
+#include "ui/settings/ExtraHandler.h"
+
+#include "core/Language.h"
+#include "core/LoadSave.h"
+#include "core/SettingsRules.h"
+#include "device/Communicatie.h"
+#include "device/MyDevFunctions.h"
+#include "ui/common/ImageFetcher.h"
+#include "ui/common/Melding.h"
+#include "ui/common/Utilities.h"
+#include "ui/controls/ClickLabel.h"
+#include "ui/controls/GradBtn.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/controls/RoundPanel.h"
+#include "ui/settings/Extra.h"
+#include "ui/settings/ExtraButHandler.h"
+#include "ui/settings/ExtraTexts.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+
+namespace {
+
+TLoadSave& store()
+{
+    return *GetLoadSave();
+}
+
+const char* const kLanguageNames[kLanguageCount] = {"Nederlands", "English",  "Deutsch",  "Français", "Español",
+                                                    "Português",  "Italiano", "Suomi",    "Magyar",   "Türkçe"};
+
+// Hints may hold the original's carriage returns.
+QString hintText(int row)
+{
+    return GetLangText(row).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+// Makes programmatic changes of the controls run no change handler.
+class Filling {
+public:
+    explicit Filling(bool& flag)
+        : m_flag(flag)
+        , m_was(flag)
+    {
+        m_flag = true;
+    }
+    ~Filling() { m_flag = m_was; }
+    Filling(const Filling&) = delete;
+    Filling& operator=(const Filling&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_was;
+};
+
+} // namespace
+
+RestartHooks& GetRestartHooks()
+{
+    static RestartHooks hooks{
+        [] { return QProcess::startDetached(QCoreApplication::applicationFilePath(), {}); },
+        {},
+        {},
+        [] { QCoreApplication::quit(); },
+    };
+    return hooks;
+}
+
+TExtraHandler::TExtraHandler(QWidget* host, QWidget* buttonHost)
+    : m_host(host)
+    , m_buttonHost(buttonHost)
+    , m_form(std::make_unique<TfrmExtra>())
+{
+    TfrmExtra& f = *m_form;
+    f.pnlExtra->hide();
+    if (m_host)
+        f.pnlExtra->setParent(m_host);
+    f.pnlExtra->hide();
+
+    configurations().EnsureConfigFolder();
+
+    f.imgOudModelJa->OnClick = [this](QWidget* w) { CodeWheelsClicked(w); };
+    f.imgOudModelNee->OnClick = [this](QWidget* w) { CodeWheelsClicked(w); };
+    f.imgHintsJa->OnClick = [this](QWidget* w) { HintsClicked(w); };
+    f.imgHintsNee->OnClick = [this](QWidget* w) { HintsClicked(w); };
+    // The words beside the pictures choose as well.
+    f.lblOudModelJa->OnClick = [this](QWidget*) { CodeWheelsClicked(m_form->imgOudModelJa); };
+    f.lbllblOudModelNee->OnClick = [this](QWidget*) { CodeWheelsClicked(m_form->imgOudModelNee); };
+    f.lblHintsJa->OnClick = [this](QWidget*) { HintsClicked(m_form->imgHintsJa); };
+    f.lblHintsNee->OnClick = [this](QWidget*) { HintsClicked(m_form->imgHintsNee); };
+
+    m_buttons = std::make_unique<TExtraButHandler>(m_buttonHost);
+    m_buttons->BindCancel([this] { CancelAndClose(); });
+    m_buttons->BindOK([this] { ApplyAndClose(); });
+    m_buttons->BindSend([this] { SendToController(); });
+
+    FillConfigurationList();
+    f.ButLaden->OnClick = [this](TGradBtn*) { LoadClick(); };
+    f.ButOpslaan->OnClick = [this](TGradBtn*) { SaveAsClick(); };
+    f.butVerwijderen->OnClick = [this](TGradBtn*) { RemoveClick(); };
+    f.butExport->OnClick = [this](TGradBtn*) { ExportClick(); };
+    f.butImport->OnClick = [this](TGradBtn*) { ImportClick(); };
+
+    {
+        Filling filling(m_filling);
+        for (const std::string& country : store().GetCountries())
+            f.cmbxLand->addItem(QString::fromStdString(country));
+    }
+    QObject::connect(f.cmbxLand, &QComboBox::currentIndexChanged, f.pnlExtra, [this] {
+        if (!m_filling)
+            CountryChanged();
+    });
+    QObject::connect(f.cmbxPlaats, &QComboBox::currentIndexChanged, f.pnlExtra, [this] {
+        if (!m_filling)
+            CityChanged();
+    });
+    for (QComboBox* hemisphere : {f.cmbxLatNS, f.cmbxLonEW})
+        QObject::connect(hemisphere, &QComboBox::currentIndexChanged, f.pnlExtra, [this] { LocationChanged(); });
+    for (QLineEdit* edit : {f.edLatEB, f.edLatEBmin, f.edLonEB, f.edLonEBmin})
+        QObject::connect(edit, &QLineEdit::textChanged, f.pnlExtra, [this] { LocationChanged(); });
+
+    {
+        Filling filling(m_filling);
+        f.pnlExtra->SetCaption(GetLangText(42));
+        f.lblLanguage->setText(GetLangText(7));
+        f.lblHints->setText(GetLangText(6));
+        f.lblHintsJa->setText(GetLangText(8));
+        f.lblHintsNee->setText(GetLangText(9));
+        f.lblOudModel->setText(GetLangText(5));
+        f.lblOudModelJa->setText(GetLangText(8));
+        f.lbllblOudModelNee->setText(GetLangText(9));
+        f.lblBestand->setText(GetLangText(4));
+        f.ButLaden->SetCaption(GetLangText(17));
+        f.ButOpslaan->SetCaption(GetLangText(18));
+        f.butVerwijderen->SetCaption(GetLangText(19));
+        f.butImport->SetCaption(GetLangText(21));
+        f.butExport->SetCaption(GetLangText(20));
+        f.lblLocatie->setText(GetLangText(10));
+        f.lblLand->setText(GetLangText(11));
+        f.lblPlaats->setText(GetLangText(12));
+        f.cmbxLonEW->addItems({GetLangText(25), GetLangText(26)});
+        f.cmbxLatNS->addItems({GetLangText(27), GetLangText(28)});
+        f.lblSunRise->setText(GetLangText(13));
+        f.lblSunSet->setText(GetLangText(14));
+        for (const char* name : kLanguageNames)
+            f.cmbxTaal->addItem(QString::fromUtf8(name));
+    }
+}
+
+TExtraHandler::~TExtraHandler() = default;
+
+NamedConfigurations TExtraHandler::configurations() const
+{
+    return NamedConfigurations(ConfigDirectory());
+}
+
+void TExtraHandler::Show(ClosedHandler onClosed)
+{
+    TfrmExtra& f = *m_form;
+    OnClosed = std::move(onClosed);
+    if (m_host && f.pnlExtra->parentWidget() != m_host)
+        f.pnlExtra->setParent(m_host);
+    TUtilities::RoundButtons(f.pnlExtra);
+
+    f.lblVersie->setText(GetLangText(0) + QCoreApplication::applicationVersion());
+
+    WorkCodeWheels = store().CodeWheels;
+    WorkShowHints = store().ShowHints;
+    setChoicePictures();
+    applyHints();
+
+    f.pnlExtra->move(0, 0);
+    f.pnlExtra->show();
+    f.pnlExtra->raise();
+    m_buttons->ShowButtons();
+
+    ConfigurationLoaded = 0;
+
+    const LocationRecord& location = store().Location;
+    {
+        Filling filling(m_filling);
+        f.cmbxLand->setCurrentIndex(f.cmbxLand->findText(QString::fromStdString(location.Country)));
+    }
+    CountryChanged();
+    {
+        Filling filling(m_filling);
+        const int city = f.cmbxPlaats->findText(QString::fromStdString(location.City));
+        f.cmbxPlaats->setCurrentIndex(city < 0 ? 0 : city);
+        f.cmbxTaal->setCurrentIndex(store().LanguageIndex);
+    }
+
+    // The store's place stands in for its table entry during this run of the screen: for an
+    // own location that is the country's own-location entry, now with the user's coordinates.
+    m_ownEntryIndex = store().FindLocationIndex(location.Country, location.City);
+    m_ownEntry = location;
+    WorkLocation = location;
+
+    CityChanged();
+    LocationChanged();
+}
+
+LocationRecord TExtraHandler::tableEntry(const std::string& country, const std::string& city) const
+{
+    const int index = store().FindLocationIndex(country, city);
+    if (index >= 0 && index == m_ownEntryIndex)
+        return m_ownEntry;
+    return store().GetLocation(country, city);
+}
+
+void TExtraHandler::setChoicePictures()
+{
+    const TImageFetcher& pictures = *GetImageFetcher();
+    TfrmExtra& f = *m_form;
+    f.imgOudModelJa->SetPicture(WorkCodeWheels ? pictures.imgPIsel : pictures.imgPIDisabled);
+    f.imgOudModelNee->SetPicture(WorkCodeWheels ? pictures.imgPIDisabled : pictures.imgPIsel);
+    f.imgHintsJa->SetPicture(WorkShowHints ? pictures.imgPIsel : pictures.imgPIDisabled);
+    f.imgHintsNee->SetPicture(WorkShowHints ? pictures.imgPIDisabled : pictures.imgPIsel);
+}
+
+void TExtraHandler::applyHints()
+{
+    TfrmExtra& f = *m_form;
+    const bool hints = store().ShowHints != 0;
+    f.cmbxPlaats->setToolTip(hints ? hintText(34) : QString());
+    const bool ownLocation = f.cmbxPlaats->currentIndex() == 0;
+    f.ImgCoords->setToolTip(hints && !ownLocation ? hintText(35) : QString());
+}
+
+void TExtraHandler::CancelAndClose()
+{
+    if (OnClosed)
+        OnClosed(ConfigurationLoaded != 0);
+    m_form->pnlExtra->hide();
+    m_buttons->HideButtons();
+}
+
+void TExtraHandler::ApplyAndClose()
+{
+    TLoadSave& s = store();
+    s.CodeWheels = WorkCodeWheels;
+    s.ShowHints = WorkShowHints;
+    s.Location = WorkLocation;
+    if (OnClosed)
+        OnClosed(ConfigurationLoaded != 0);
+    if (GetHidLink().DeviceConnected)
+        sendConfiguration();
+    m_form->pnlExtra->hide();
+    m_buttons->HideButtons();
+
+    const int language = m_form->cmbxTaal->currentIndex();
+    if (language >= 0 && language != store().LanguageIndex)
+        restart();
+}
+
+void TExtraHandler::restart()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TLoadSave& s = store();
+    const std::vector<FileProblem> failed = s.SaveAll();
+    if (!failed.empty()) {
+        // Restarting now would lose what could not be saved.
+        QApplication::restoreOverrideCursor();
+        ShowMeld(GetLangText(147) + FileNames(failed), failed.front().Problem, GetLangText(41), QString());
+        return;
+    }
+    const int previous = s.LanguageIndex;
+    s.LanguageIndex = m_form->cmbxTaal->currentIndex();
+    if (!s.WriteLanguageSetting()) {
+        s.LanguageIndex = previous;
+        QApplication::restoreOverrideCursor();
+        ShowMeld(GetLangText(kRowRestartFailed), GetLangText(kRowStartAgain), GetLangText(41), QString());
+        return;
+    }
+    RestartHooks& hooks = GetRestartHooks();
+    if (hooks.ReleaseInstanceGuard)
+        hooks.ReleaseInstanceGuard();
+    const bool started = hooks.StartNewInstance && hooks.StartNewInstance();
+    QApplication::restoreOverrideCursor();
+    if (!started) {
+        // The new language is stored; it shows at the next start.
+        if (hooks.ReacquireInstanceGuard)
+            hooks.ReacquireInstanceGuard();
+        ShowMeld(GetLangText(kRowRestartFailed), GetLangText(kRowStartAgain), GetLangText(41), QString());
+        return;
+    }
+    if (hooks.EndProgram)
+        hooks.EndProgram();
+}
+
+void TExtraHandler::sendConfiguration()
+{
+    TCommunicatie communicatie;
+    // Without a controller nothing was meant to go; a lost one is worth saying.
+    if (communicatie.SendConfiguration() == TransferResult::LinkLost)
+        ShowMeld(GetLangText(29), GetLangText(kRowSendIncomplete), GetLangText(41), QString());
+}
+
+void TExtraHandler::SendToController()
+{
+    // The store as it is: the screen's own changes wait for OK.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool connected = TUtilities::CheckConnected();
+    if (connected)
+        sendConfiguration();
+    QApplication::restoreOverrideCursor();
+}
+
+void TExtraHandler::CodeWheelsClicked(QWidget* sender)
+{
+    WorkCodeWheels = sender == m_form->imgOudModelJa ? 1 : 0;
+    setChoicePictures();
+}
+
+void TExtraHandler::HintsClicked(QWidget* sender)
+{
+    WorkShowHints = sender == m_form->imgHintsJa ? 1 : 0;
+    setChoicePictures();
+}
+
+void TExtraHandler::CountryChanged()
+{
+    TfrmExtra& f = *m_form;
+    {
+        Filling filling(m_filling);
+        f.cmbxPlaats->clear();
+        for (const std::string& city : store().GetCities(f.cmbxLand->currentText().toStdString()))
+            f.cmbxPlaats->addItem(QString::fromStdString(city));
+        if (f.cmbxPlaats->count() > 0)
+            f.cmbxPlaats->setItemText(0, GetLangText(36));
+        else
+            f.cmbxPlaats->addItem(GetLangText(36));
+        f.cmbxPlaats->setCurrentIndex(0);
+    }
+    CityChanged();
+}
+
+void TExtraHandler::fillCoordinates(const LocationRecord& entry)
+{
+    TfrmExtra& f = *m_form;
+    Filling filling(m_filling);
+    f.edLatEB->setText(QString::number(entry.LatDegrees));
+    f.edLatEBmin->setText(QString::number(entry.LatMinutes));
+    f.edLonEB->setText(QString::number(entry.LonDegrees));
+    f.edLonEBmin->setText(QString::number(entry.LonMinutes));
+    f.cmbxLatNS->setCurrentIndex(entry.LatSouth ? 1 : 0);
+    f.cmbxLonEW->setCurrentIndex(entry.LonWest ? 1 : 0);
+}
+
+void TExtraHandler::CityChanged()
+{
+    TfrmExtra& f = *m_form;
+    fillCoordinates(tableEntry(f.cmbxLand->currentText().toStdString(), f.cmbxPlaats->currentText().toStdString()));
+    const bool ownLocation = f.cmbxPlaats->currentIndex() == 0;
+    for (QWidget* control : f.coordinateControls)
+        control->setEnabled(ownLocation);
+    applyHints();
+    LocationChanged();
+}
+
+void TExtraHandler::takeField(QLineEdit* edit, int maximum, std::uint8_t& field)
+{
+    // A field being retyped (or holding pasted text) keeps its last valid value.
+    const std::optional<std::uint8_t> value = ParseCoordinateField(edit->text(), maximum);
+    TfrmExtra::MarkInvalid(edit, !value);
+    if (value)
+        field = *value;
+}
+
+void TExtraHandler::LocationChanged()
+{
+    if (m_filling)
+        return;
+    TfrmExtra& f = *m_form;
+    const QString country = f.cmbxLand->currentText();
+    const QString city = f.cmbxPlaats->currentText();
+    const LocationRecord entry = tableEntry(country.toStdString(), city.toStdString());
+
+    WorkLocation.Country = LocationName(country);
+    WorkLocation.City = LocationName(city);
+    takeField(f.edLatEB, kMaxLatitudeDegrees, WorkLocation.LatDegrees);
+    takeField(f.edLatEBmin, kMaxMinutes, WorkLocation.LatMinutes);
+    takeField(f.edLonEB, kMaxLongitudeDegrees, WorkLocation.LonDegrees);
+    takeField(f.edLonEBmin, kMaxMinutes, WorkLocation.LonMinutes);
+    WorkLocation.LatSouth = f.cmbxLatNS->currentIndex() == 1 ? 1 : 0;
+    WorkLocation.LonWest = f.cmbxLonEW->currentIndex() == 1 ? 1 : 0;
+    WorkLocation.TimeZoneHours = entry.TimeZoneHours;
+    WorkLocation.TimeZoneWest = entry.TimeZoneWest;
+
+    const SunTimesToday sun = ComputeSunTimesToday(WorkLocation, Now(), TimeZone);
+    if (sun.DaylightSaving)
+        f.lblDaylight->setText(GetLangText(*sun.DaylightSaving ? 16 : 15));
+    f.lblZonOp->setText(FormatSunTime(sun.Sunrise));
+    f.lblZonOnder->setText(FormatSunTime(sun.Sunset));
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/NamedConfigs.h"
+#include "sun/LocationTable.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+class QWidget;
+class TExtraButHandler;
+class TfrmExtra;
+
+// How the program starts itself again after a language change. The program installs the
+// guard hooks; tests replace the start and the end.
+struct RestartHooks {
+    // Starts the program's own executable; false when it did not start.
+    std::function<bool()> StartNewInstance;
+    // Lets the new instance past the single-instance guard while this one ends, and takes
+    // the guard back when no new instance came.
+    std::function<void()> ReleaseInstanceGuard;
+    std::function<void()> ReacquireInstanceGuard;
+    std::function<void()> EndProgram;
+};
+RestartHooks& GetRestartHooks();
+
+// The settings screen ("extra"): language, hints, code wheels, location with today's sun
+// times, sending, and the named configurations. Works on copies; OK takes them over.
+// A new handler is made each time the screen is opened.
+class TExtraHandler {
+public:
+    TExtraHandler(QWidget* host, QWidget* buttonHost);
+    ~TExtraHandler();
+    TExtraHandler(const TExtraHandler&) = delete;
+    TExtraHandler& operator=(const TExtraHandler&) = delete;
+
+    using ClosedHandler = std::function<void(bool configurationLoaded)>;
+
+    std::uint8_t ConfigurationLoaded = 0;
+    LocationRecord WorkLocation;
+    std::uint8_t WorkCodeWheels = 0;
+    std::uint8_t WorkShowHints = 0;
+    ClosedHandler OnClosed;
+
+    // The clock and the time zone of the sun times and the automatic name.
+    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+    QTimeZone TimeZone = QTimeZone::systemTimeZone();
+
+    void Show(ClosedHandler onClosed);
+    void CancelAndClose();
+    void ApplyAndClose();
+    void SendToController();
+    void CodeWheelsClicked(QWidget* sender);
+    void HintsClicked(QWidget* sender);
+    void CountryChanged();
+    void CityChanged();
+    void LocationChanged();
+
+    // Named configurations and backups.
+    void FillConfigurationList();
+    void LoadClick();
+    void SaveAsClick();
+    void RemoveClick();
+    void ExportClick();
+    void ImportClick();
+    void OfferSaveCurrent();
+    void LoadConfiguration(const QString& name);
+    void SaveConfigurationAs(const QString& name);
+    void DeleteConfiguration(const QString& name);
+
+    TfrmExtra& Form() { return *m_form; }
+    TExtraButHandler& Buttons() { return *m_buttons; }
+    QWidget* Host() const { return m_host; }
+
+private:
+    void setChoicePictures();
+    // The table entry of a place, with the user's own coordinates where Show put them.
+    LocationRecord tableEntry(const std::string& country, const std::string& city) const;
+    void fillCoordinates(const LocationRecord& entry);
+    void takeField(QLineEdit* edit, int maximum, std::uint8_t& field);
+    void applyHints();
+    void sendConfiguration();
+    void restart();
+    // The name in cmbxLaden, or empty after telling the user why it is refused.
+    QString checkedName();
+    bool reportResult(const NamedConfigResult& result, const QString& name);
+    void copyWithProgress(const std::function<NamedConfigResult(const CopyProgress&)>& copy, const QString& source);
+    NamedConfigurations configurations() const;
+
+    QWidget* m_host;
+    QWidget* m_buttonHost;
+    std::unique_ptr<TfrmExtra> m_form;
+    std::unique_ptr<TExtraButHandler> m_buttons;
+    bool m_filling = false;
+    int m_ownEntryIndex = -1;
+    LocationRecord m_ownEntry;
+};

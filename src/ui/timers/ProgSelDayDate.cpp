@@ -1,0 +1,177 @@
+#include "ui/timers/ProgSelDayDate.h"
+
+#include "core/Language.h"
+#include "core/ProgAktie.h"
+#include "ui/controls/GradBtn.h"
+#include "ui/controls/RoundPanel.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kWeekDays = 128;
+constexpr int kEveryDay = 255;
+
+struct DayButton {
+    const char* Name;
+    int Row; // language row
+    int Tag; // week-day bit
+};
+constexpr DayButton kDays[7] = {
+    {"ButMaandag", 81, 2}, {"ButDinsdag", 82, 4}, {"ButWoensdag", 83, 8}, {"ButDonderdag", 84, 16},
+    {"ButVrijdag", 85, 32}, {"ButZaterdag", 86, 64}, {"ButZondag", 87, 1},
+};
+
+} // namespace
+
+TFormDagDatum::TFormDagDatum(int day, QWidget* parent)
+    : TTimerDialog(parent, 612, 335, 25, 278)
+    , Day(day)
+{
+    setObjectName(QStringLiteral("FormDagDatum"));
+    ButWeekdagen = makeButton(this, 20, 22, 180, 50, GetLangText(78));
+    ButWeekdagen->setObjectName(QStringLiteral("ButWeekdagen"));
+    ButDatum = makeButton(this, 20, 84, 180, 50, GetLangText(79));
+    ButDatum->setObjectName(QStringLiteral("ButDatum"));
+    ButWeekdagen->OnClick = [this](TGradBtn*) { WeekdagenClick(); };
+    ButDatum->OnClick = [this](TGradBtn*) { DatumClick(); };
+
+    pnlDagen = makePanel(215, 10, 380, 257, GetLangText(78));
+    pnlDagen->setObjectName(QStringLiteral("pnlDagen"));
+    for (int i = 0; i < 8; ++i) {
+        const int x = 14 + (i % 2) * 182;
+        const int y = 42 + (i / 2) * 53;
+        if (i == 7) {
+            ButElkeDag = makeButton(pnlDagen, x, y, 170, 46, GetLangText(80));
+            ButElkeDag->setObjectName(QStringLiteral("ButElkeDag"));
+            ButElkeDag->OnClick = [this](TGradBtn*) { ElkeDagClick(); };
+            break;
+        }
+        const DayButton& d = kDays[i];
+        TGradBtn* button = makeButton(pnlDagen, x, y, 170, 46, GetLangText(d.Row));
+        button->setObjectName(QString::fromLatin1(d.Name));
+        const int tag = d.Tag;
+        button->OnClick = [this, tag](TGradBtn*) { DayClick(tag); };
+        DayButtons[static_cast<std::size_t>(i)] = button;
+        DayTags[static_cast<std::size_t>(i)] = tag;
+    }
+
+    pnlDatum = makePanel(215, 10, 380, 257, GetLangText(79));
+    pnlDatum->setObjectName(QStringLiteral("pnlDatum"));
+    EdDatum = makeEdit(pnlDatum, 150, 105, 80, 52);
+    EdDatum->setObjectName(QStringLiteral("EdDatum"));
+    EdDatum->installEventFilter(this);
+    connect(EdDatum, &QLineEdit::textChanged, this, [this] { dateChanged(); });
+    finishForm();
+
+    if (Day >= 1 && Day < kWeekDays) {
+        choose(ButDatum, {ButWeekdagen});
+        pnlDagen->hide();
+        // A damaged value shows whole (and red), not cut to two digits.
+        const QString text = QString::number(Day);
+        EdDatum->setMaxLength(std::max(2, static_cast<int>(text.size())));
+        EdDatum->setText(text);
+        EdDatum->setFocus();
+    } else {
+        choose(Day >= kWeekDays ? ButWeekdagen : nullptr, {ButWeekdagen, ButDatum});
+        pnlDatum->hide();
+        showDays();
+    }
+}
+
+void TFormDagDatum::WeekdagenClick()
+{
+    choose(ButWeekdagen, {ButDatum});
+    pnlDatum->hide();
+    pnlDagen->show();
+    Day = kWeekDays;
+    showDays();
+    ButOK->setEnabled(true);
+}
+
+void TFormDagDatum::DatumClick()
+{
+    choose(ButDatum, {ButWeekdagen});
+    pnlDagen->hide();
+    pnlDatum->show();
+    Day = 1;
+    EdDatum->setText(QStringLiteral("1"));
+    dateChanged();
+    EdDatum->setFocus();
+}
+
+void TFormDagDatum::DayClick(int tag)
+{
+    Day = (Day ^ tag) | kWeekDays;
+    choose(ButWeekdagen, {ButDatum});
+    showDays();
+}
+
+void TFormDagDatum::ElkeDagClick()
+{
+    Day = kEveryDay;
+    choose(ButWeekdagen, {ButDatum});
+    showDays();
+}
+
+void TFormDagDatum::showDays()
+{
+    const int mask = Day >= kWeekDays ? Day - kWeekDays : 0;
+    for (std::size_t i = 0; i < DayButtons.size(); ++i)
+        choose((mask & DayTags[i]) ? DayButtons[i] : nullptr, {DayButtons[i]});
+    choose(Day == kEveryDay ? ButElkeDag : nullptr, {ButElkeDag});
+}
+
+bool TFormDagDatum::dateValid() const
+{
+    return TimerInput::IsDate(TimerInput::Number(EdDatum->text(), 0));
+}
+
+void TFormDagDatum::dateChanged()
+{
+    const bool valid = dateValid();
+    markValid(EdDatum, valid);
+    ButOK->setEnabled(valid);
+}
+
+void TFormDagDatum::storeDate()
+{
+    if (dateValid())
+        Day = TimerInput::Number(EdDatum->text(), 0);
+}
+
+bool TFormDagDatum::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == EdDatum && pnlDatum->isVisibleTo(this)) {
+        if (e->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(e);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                storeDate();
+                return true;
+            }
+        } else if (e->type() == QEvent::FocusOut) {
+            if (dateValid())
+                storeDate();
+            else
+                QTimer::singleShot(0, EdDatum, [edit = EdDatum] { edit->setFocus(); });
+        }
+    }
+    return TTimerDialog::eventFilter(watched, e);
+}
+
+void TFormDagDatum::OKClick()
+{
+    if (pnlDatum->isVisibleTo(this)) {
+        // What the field shows is what is taken, even when it still has the focus.
+        if (!dateValid())
+            return;
+        storeDate();
+    }
+    if (Day == kWeekDays)
+        Day = 0;
+    accept();
+}

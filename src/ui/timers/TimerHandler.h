@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/ProgAktie.h"
+#include "ui/timers/SelectedTarget.h"
+#include "ui/timers/TimerButHandler.h"
+#include "ui/timers/TimerForm.h"
+#include "ui/timers/TimerLine.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+// The timer list: all timer actions of the configuration, ten lines at a time in sort-key
+// order, opened for one target (a device or a scene). Edits of actions that are already
+// in the configuration act at once; additions and deletions wait for OK.
+class TTimerHandler {
+public:
+    TTimerHandler(QWidget* hostPanel, QWidget* buttonHost);
+    ~TTimerHandler();
+    TTimerHandler(const TTimerHandler&) = delete;
+    TTimerHandler& operator=(const TTimerHandler&) = delete;
+
+    static constexpr int kLineCount = 10;
+    static constexpr int kKeyUp = 38;
+    static constexpr int kKeyDown = 40;
+    // "The timer program was not sent completely"
+    static constexpr int kNotSentRow = 163;
+
+    // roomIndex 0..15 with a device, or 17 + scene with device 0.
+    void OpenTimerList(int roomIndex, int deviceIndex);
+    // Re-sorts and draws the ten lines from `top` (-1: keep line 1's action on line 1).
+    void ShowLines(int top);
+    void ShowTarget(int roomIndex, int deviceIndex);
+    bool RandomAllowed() const;
+    bool IsOpen() const;
+
+    void KeyDown(int virtualKey);
+    void LineClick(int line);
+    void ColumnDblClick(int line, int column);
+    void ScrollUp();
+    void ScrollDown();
+    void GroupJump(int direction);
+    void TargetClick();
+    void TargetDblClick();
+    void AddClick();
+    void CopyClick();
+    void DeleteClick();
+    void OKClick();
+    void TerugClick();
+    void UpdateButtons();
+
+    // The other-target choosers: given the shown target, they call back with the choice
+    // on their OK only.
+    std::function<void(int roomIndex, int deviceIndex, std::function<void(int roomIndex, int deviceIndex)> chosen)>
+        ChooseDevice;
+    std::function<void(int sceneIndex, std::function<void(int sceneIndex)> chosen)> ChooseScene;
+
+    // The clock and time zone that the lines' "next" hints count from.
+    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+    QTimeZone Zone = QTimeZone::systemTimeZone();
+
+    // The line index (0..9) and the top position the list shows now.
+    int TopIndex() const;
+    const PlineClass& Line(int index) const { return *Lines[static_cast<std::size_t>(index)]; }
+
+    bool SelectionRefused = false;
+    QWidget* HostPanel;
+    QWidget* ButtonHost;
+    int ShownRoomIndex = 0;
+    int ShownDeviceIndex = 0;
+    std::unique_ptr<TfrmTimer> Form;
+    std::unique_ptr<TSelectedAppUI> SelectedApp;
+    std::unique_ptr<TSelectedSceneUI> SelectedScene;
+    bool GroupMode = false;
+    std::unique_ptr<ProgAktieList> List;
+    std::array<std::unique_ptr<PlineClass>, kLineCount> Lines;
+    std::unique_ptr<TTimerButHandler> Buttons;
+
+private:
+    void drawLines();
+    void setGroupMode(bool on);
+    void close();
+    int lineOneIndex() const;
+    bool selectionComplete() const;
+    void editMonth();
+    void editDay();
+    void editTime();
+    void editCommand();
+    void sendToController();
+    QWidget* dialogParent() const;
+};

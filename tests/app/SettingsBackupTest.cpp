@@ -1,0 +1,281 @@
+#include "SettingsFixture.h"
+
+#include "ui/settings/ExtraTexts.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+// Chooses a folder in the backup location dialog and presses export or import.
+ModalSequence::Answer chooseFolder(const QString& path, bool* importEnabledBefore = nullptr)
+{
+    return [path, importEnabledBefore](QWidget* dialog) {
+        auto* migratie = qobject_cast<TFormMigratie*>(dialog);
+        ASSERT_NE(migratie, nullptr) << dialog->metaObject()->className();
+        if (importEnabledBefore)
+            *importEnabledBefore = migratie->butImport->isEnabled();
+        migratie->SelectFolder(path);
+        TGradBtn* go = migratie->butExport->isVisible() ? migratie->butExport : migratie->butImport;
+        ASSERT_TRUE(go->isEnabled());
+        QTest::mouseClick(go, Qt::LeftButton);
+    };
+}
+
+class SettingsBackup : public SettingsFixture {
+protected:
+    void SetUp() override
+    {
+        SettingsFixture::SetUp();
+        connect(false);
+    }
+
+    // The current configuration with room 0 named, written to the files.
+    void saveCurrent(const QString& roomName)
+    {
+        store().Rooms[0].Name = roomName;
+        store().Rooms[0].ImageIndex = -1;
+        ASSERT_TRUE(store().SaveAll().empty());
+    }
+
+    void typeName(const QString& name) { form().cmbxLaden->setEditText(name); }
+    QStringList listed() const
+    {
+        QStringList names;
+        for (int i = 0; i < settings->Form().cmbxLaden->count(); ++i)
+            names << settings->Form().cmbxLaden->itemText(i);
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(SettingsBackup, SaveAsOverAnExistingNameReplacesItsFiles)
+{
+    saveCurrent(QStringLiteral("Keuken"));
+    openSettings();
+    typeName(QStringLiteral("huis"));
+    click(form().ButOpslaan);
+    EXPECT_EQ(listed(), QStringList{"huis"});
+
+    store().Rooms[0].Name = QStringLiteral("Zolder"); // not yet saved: save as saves first
+    typeName(QStringLiteral("huis"));
+    click(form().ButOpslaan);
+    const TLoadSave copy(configs().ConfigFolder() + QStringLiteral("/huis"), TLoadSave::DamagedFiles::LeaveAlone);
+    EXPECT_EQ(copy.Rooms[0].Name, QStringLiteral("Zolder"));
+    EXPECT_EQ(listed(), QStringList{"huis"});
+}
+
+TEST_F(SettingsBackup, LoadWithNoAndWithYes)
+{
+    saveCurrent(QStringLiteral("Keuken"));
+    ASSERT_TRUE(configs().SaveAs(QStringLiteral("keuken")).Ok());
+    saveCurrent(QStringLiteral("Zolder"));
+    openSettings(QDateTime(QDate(2026, 12, 14), QTime(8, 15, 40)));
+
+    // "nee": the current files are replaced without a copy.
+    {
+        ModalSequence answers({ModalSequence::Meld(2)});
+        typeName(QStringLiteral("keuken"));
+        click(form().ButLaden);
+        ASSERT_TRUE(answers.AllAnswered());
+        ASSERT_EQ(answers.Lines.size(), 1);
+        EXPECT_EQ(answers.Lines[0], GetLangText(22) + QStringLiteral(" | Omnivel 2026-12-14 0815?"));
+    }
+    EXPECT_EQ(store().Rooms[0].Name, QStringLiteral("Keuken"));
+    EXPECT_EQ(settings->ConfigurationLoaded, 1);
+    EXPECT_EQ(configs().List(), QStringList{"keuken"});
+
+    // "ja": the current one is kept under the name of that minute first.
+    store().Rooms[0].Name = QStringLiteral("Kelder");
+    {
+        ModalSequence answers({ModalSequence::Meld(1)});
+        typeName(QStringLiteral("keuken"));
+        click(form().ButLaden);
+        ASSERT_TRUE(answers.AllAnswered());
+    }
+    EXPECT_EQ(listed(), (QStringList{"Omnivel 2026-12-14 0815", "keuken"}));
+    const TLoadSave kept(configs().ConfigFolder() + QStringLiteral("/Omnivel 2026-12-14 0815"),
+                         TLoadSave::DamagedFiles::LeaveAlone);
+    EXPECT_EQ(kept.Rooms[0].Name, QStringLiteral("Kelder"));
+    EXPECT_EQ(store().Rooms[0].Name, QStringLiteral("Keuken"));
+
+    // Cancel still tells the overview that the configuration was replaced.
+    click(column().ButExit);
+    EXPECT_EQ(closed, std::vector<bool>{true});
+}
+
+TEST_F(SettingsBackup, ADamagedNamedConfigurationIsRefusedAndTheCurrentOneStays)
+{
+    saveCurrent(QStringLiteral("Keuken"));
+    ASSERT_TRUE(configs().SaveAs(QStringLiteral("kapot")).Ok());
+    QFile damaged(configs().ConfigFolder() + QStringLiteral("/kapot/CustomAppImageList.dat"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("no pictures here");
+    damaged.close();
+    saveCurrent(QStringLiteral("Zolder"));
+    const QByteArray before = [&] {
+        QFile f(folder.filePath(QStringLiteral("omnivel.dat")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    TLoadSave* storeBefore = GetLoadSave();
+
+    openSettings();
+    ModalSequence answers({ModalSequence::Meld(2), ModalSequence::Meld(1)});
+    typeName(QStringLiteral("kapot"));
+    click(form().ButLaden);
+    ASSERT_TRUE(answers.AllAnswered());
+    ASSERT_EQ(answers.Lines.size(), 2);
+    EXPECT_EQ(answers.Lines[1], GetLangText(kRowDamagedNotLoaded) + QStringLiteral("kapot | ") + GetLangText(145)
+                                    + QStringLiteral("kapot/CustomAppImageList.dat"));
+    EXPECT_EQ(GetLoadSave(), storeBefore);
+    EXPECT_EQ(store().Rooms[0].Name, QStringLiteral("Zolder"));
+    EXPECT_EQ(settings->ConfigurationLoaded, 0);
+    QFile after(folder.filePath(QStringLiteral("omnivel.dat")));
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+}
+
+TEST_F(SettingsBackup, DeleteAsksFirst)
+{
+    saveCurrent(QStringLiteral("Keuken"));
+    ASSERT_TRUE(configs().SaveAs(QStringLiteral("oud")).Ok());
+    QTemporaryDir outside;
+    QFile target(outside.filePath(QStringLiteral("doel.txt")));
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.write("blijft");
+    target.close();
+    ASSERT_TRUE(QFile::link(target.fileName(), configs().ConfigFolder() + QStringLiteral("/oud/link")));
+    openSettings();
+
+    {
+        ModalSequence answers({ModalSequence::Meld(2)});
+        typeName(QStringLiteral("oud"));
+        click(form().butVerwijderen);
+        ASSERT_TRUE(answers.AllAnswered());
+        EXPECT_EQ(answers.Lines, QStringList{GetLangText(30) + QStringLiteral(" | 'oud'")});
+    }
+    EXPECT_EQ(configs().List(), QStringList{"oud"});
+
+    {
+        ModalSequence answers({ModalSequence::Meld(1)});
+        typeName(QStringLiteral("oud"));
+        click(form().butVerwijderen);
+        ASSERT_TRUE(answers.AllAnswered());
+    }
+    EXPECT_TRUE(configs().List().isEmpty());
+    EXPECT_TRUE(listed().isEmpty());
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), QByteArray("blijft"));
+}
+
+TEST_F(SettingsBackup, NamesThatAreNoPlainFolderNameDoNothingAndSayWhy)
+{
+    saveCurrent(QStringLiteral("Keuken"));
+    ASSERT_TRUE(configs().SaveAs(QStringLiteral("x")).Ok());
+    openSettings();
+    const struct {
+        const char* Name;
+        int WhyRow;
+    } cases[] = {
+        {"../x", kRowNameSeparator},
+        {"a/b", kRowNameSeparator},
+        {"..", kRowNameDots},
+        {"", kRowNameEmpty},
+    };
+    for (const auto& c : cases) {
+        for (TGradBtn* button : {form().ButLaden, form().ButOpslaan, form().butVerwijderen}) {
+            ModalSequence answers({ModalSequence::Meld(1)});
+            typeName(QString::fromLatin1(c.Name));
+            click(button);
+            ASSERT_TRUE(answers.AllAnswered()) << c.Name;
+            EXPECT_EQ(answers.Lines, QStringList{GetLangText(kRowNameRefused) + " | " + GetLangText(c.WhyRow)})
+                << c.Name;
+        }
+    }
+    EXPECT_EQ(configs().List(), QStringList{"x"});
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("a"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder.path()).filePath(QStringLiteral("../x"))));
+    EXPECT_EQ(settings->ConfigurationLoaded, 0);
+}
+
+TEST_F(SettingsBackup, ExportOfThreeConfigurationsFillsTheBarExactly)
+{
+    saveCurrent(QStringLiteral("Keuken"));
+    for (const QString& name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
+        ASSERT_TRUE(configs().SaveAs(name).Ok());
+    QTemporaryDir stick;
+    openSettings();
+    int maximum = -1;
+    int highest = -1;
+    QObject::connect(form().Gauge1, &QProgressBar::valueChanged, [&](int value) {
+        maximum = form().Gauge1->maximum();
+        highest = std::max(highest, value);
+    });
+    ModalSequence answers({ModalSequence::Meld(2), chooseFolder(stick.path())});
+    click(form().butExport);
+    ASSERT_TRUE(answers.AllAnswered());
+
+    EXPECT_EQ(maximum, 18);
+    EXPECT_EQ(highest, 18);
+    EXPECT_FALSE(form().Gauge1->isVisible());
+    int files = 0;
+    for (const QString& name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
+        files += QDir(stick.filePath(QStringLiteral("Omnivel back up/") + name)).entryList(QDir::Files).size();
+    EXPECT_EQ(files, 18);
+    EXPECT_EQ(answers.Lines.size(), 1); // only the offer; no failure to tell
+}
+
+TEST_F(SettingsBackup, ImportIsEnabledOnlyForTheBackupFolder)
+{
+    saveCurrent(QStringLiteral("Keuken"));
+    QTemporaryDir stick;
+    {
+        const NamedConfigurations elsewhere(stick.filePath(QStringLiteral("pc2")));
+        ASSERT_TRUE(QDir().mkpath(elsewhere.ConfigDirectory()));
+        TLoadSave other(elsewhere.ConfigDirectory());
+        other.Rooms[0].Name = QStringLiteral("Garage");
+        ASSERT_TRUE(other.SaveAll().empty());
+        ASSERT_TRUE(elsewhere.SaveAs(QStringLiteral("garage")).Ok());
+        ASSERT_TRUE(elsewhere.Export(stick.path()).Ok());
+    }
+    openSettings();
+
+    bool enabledAtFirst = true;
+    bool enabledElsewhere = true;
+    ModalSequence answers({[&](QWidget* dialog) {
+        auto* migratie = qobject_cast<TFormMigratie*>(dialog);
+        ASSERT_NE(migratie, nullptr);
+        enabledAtFirst = migratie->butImport->isEnabled();
+        EXPECT_FALSE(migratie->butExport->isVisible());
+        migratie->SelectFolder(stick.filePath(QStringLiteral("pc2")));
+        enabledElsewhere = migratie->butImport->isEnabled();
+        chooseFolder(stick.filePath(QStringLiteral("Omnivel back up")))(dialog);
+    }});
+    click(form().butImport);
+    ASSERT_TRUE(answers.AllAnswered());
+    EXPECT_FALSE(enabledAtFirst);
+    EXPECT_FALSE(enabledElsewhere);
+    EXPECT_EQ(listed(), QStringList{"garage"});
+    // Import only adds: nothing is loaded.
+    EXPECT_EQ(store().Rooms[0].Name, QStringLiteral("Keuken"));
+    EXPECT_EQ(settings->ConfigurationLoaded, 0);
+}
+
+TEST_F(SettingsBackup, AFailedCopyIsReportedByName)
+{
+    saveCurrent(QStringLiteral("Keuken"));
+    for (const QString& name : {QStringLiteral("a"), QStringLiteral("b")})
+        ASSERT_TRUE(configs().SaveAs(name).Ok());
+    QTemporaryDir stick;
+    ASSERT_TRUE(QDir().mkpath(stick.filePath(QStringLiteral("Omnivel back up/b/omnivel.dat"))));
+    openSettings();
+    ModalSequence answers({ModalSequence::Meld(2), chooseFolder(stick.path()), ModalSequence::Meld(1)});
+    click(form().butExport);
+    ASSERT_TRUE(answers.AllAnswered());
+    ASSERT_EQ(answers.Lines.size(), 2);
+    EXPECT_TRUE(answers.Lines[1].startsWith(GetLangText(kRowCopyFailed) + QStringLiteral("b/omnivel.dat |")))
+        << answers.Lines[1].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(stick.filePath(QStringLiteral("Omnivel back up/b/environment.dat"))));
+    EXPECT_TRUE(QFileInfo::exists(stick.filePath(QStringLiteral("Omnivel back up/a/omnivel.dat"))));
+}

@@ -1,0 +1,238 @@
+#include "SettingsFixture.h"
+
+#include "device/Communicatie.h"
+#include "device/SimulatedController.h"
+#include "ui/settings/ExtraTexts.h"
+
+#include <QRegularExpression>
+
+using Settings = SettingsFixture;
+
+TEST_F(Settings, ACityFillsAndDisablesTheCoordinatesAndMyLocationEnablesThem)
+{
+    connect(false);
+    openSettings();
+    choose(form().cmbxLand, QStringLiteral("Nederland"));
+    EXPECT_EQ(form().cmbxPlaats->itemText(0), QStringLiteral("mijn locatie"));
+    choose(form().cmbxPlaats, QStringLiteral("Amsterdam"));
+
+    EXPECT_EQ(form().edLatEB->text(), QStringLiteral("52"));
+    EXPECT_EQ(form().edLatEBmin->text(), QStringLiteral("22"));
+    EXPECT_EQ(form().edLonEB->text(), QStringLiteral("4"));
+    EXPECT_EQ(form().edLonEBmin->text(), QStringLiteral("54"));
+    EXPECT_EQ(form().cmbxLatNS->currentIndex(), 0);
+    EXPECT_EQ(form().cmbxLonEW->currentIndex(), 0);
+    for (QWidget* control : form().coordinateControls)
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    EXPECT_FALSE(form().ImgCoords->toolTip().isEmpty());
+
+    form().cmbxPlaats->setCurrentIndex(0);
+    for (QWidget* control : form().coordinateControls)
+        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+    EXPECT_TRUE(form().ImgCoords->toolTip().isEmpty());
+
+    // London lies west of Greenwich.
+    choose(form().cmbxLand, QStringLiteral("England"));
+    choose(form().cmbxPlaats, QStringLiteral("London"));
+    EXPECT_EQ(form().cmbxLonEW->currentIndex(), 1);
+    EXPECT_EQ(settings->WorkLocation.LonWest, 1);
+    EXPECT_EQ(settings->WorkLocation.City, "London");
+}
+
+TEST_F(Settings, HintsNoAndCancelKeepHintsOn)
+{
+    connect(false);
+    ASSERT_EQ(store().ShowHints, 1);
+    openSettings();
+    click(form().imgHintsNee);
+    EXPECT_EQ(settings->WorkShowHints, 0);
+    click(form().imgOudModelJa);
+    EXPECT_EQ(settings->WorkCodeWheels, 1);
+    click(column().ButExit);
+
+    EXPECT_EQ(store().ShowHints, 1);
+    EXPECT_EQ(store().CodeWheels, 0);
+    EXPECT_EQ(closed, std::vector<bool>{false});
+    EXPECT_FALSE(form().pnlExtra->isVisible());
+    EXPECT_FALSE(column().MainBtnContainer->isVisible());
+}
+
+TEST_F(Settings, SunTimesFollowSummerTimeOfTheTimeZone)
+{
+    connect(false);
+    // Amsterdam's sunrise on 15 September 2026 is 06:15 in standard time.
+    const struct {
+        const char* Zone;
+        const char* Sunrise;
+        int DaylightRow;
+    } cases[] = {
+        {"Europe/Amsterdam", "07:15", 16},
+        {"UTC+01:00", "06:15", 15},
+        {"UTC", "06:15", 15},
+    };
+    for (const auto& c : cases) {
+        const QTimeZone zone(QByteArray(c.Zone));
+        ASSERT_TRUE(zone.isValid()) << c.Zone;
+        settings = std::make_unique<TExtraHandler>(&mainPanel, &buttonPanel);
+        settings->Now = [zone] { return QDateTime(QDate(2026, 9, 15), QTime(12, 0), zone); };
+        settings->TimeZone = zone;
+        settings->Show({});
+        choose(form().cmbxLand, QStringLiteral("Nederland"));
+        choose(form().cmbxPlaats, QStringLiteral("Amsterdam"));
+        EXPECT_EQ(form().lblZonOp->text(), QLatin1String(c.Sunrise)) << c.Zone;
+        EXPECT_EQ(form().lblDaylight->text(), GetLangText(c.DaylightRow)) << c.Zone;
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d$")).match(form().lblZonOnder->text()).hasMatch());
+    }
+}
+
+TEST_F(Settings, OwnCoordinatesAreStoredAndShownAgain)
+{
+    connect(false);
+    openSettings();
+    choose(form().cmbxLand, QStringLiteral("Nederland"));
+    form().cmbxPlaats->setCurrentIndex(0);
+    retype(form().edLatEB, QStringLiteral("52"));
+    retype(form().edLatEBmin, QStringLiteral("10"));
+    retype(form().edLonEB, QStringLiteral("4"));
+    retype(form().edLonEBmin, QStringLiteral("30"));
+    form().cmbxLatNS->setCurrentIndex(0);
+    form().cmbxLonEW->setCurrentIndex(0);
+    const QString sunriseBefore = form().lblZonOp->text();
+    click(column().ButOK);
+
+    const LocationRecord& stored = store().Location;
+    EXPECT_EQ(stored.Country, "Nederland");
+    EXPECT_EQ(stored.City, "mijn locatie");
+    EXPECT_EQ(stored.LatDegrees, 52);
+    EXPECT_EQ(stored.LatMinutes, 10);
+    EXPECT_EQ(stored.LonDegrees, 4);
+    EXPECT_EQ(stored.LonMinutes, 30);
+    EXPECT_EQ(stored.TimeZoneHours, 1);
+    EXPECT_EQ(closed, std::vector<bool>{false});
+    EXPECT_TRUE(events.isEmpty());
+
+    openSettings();
+    EXPECT_EQ(form().cmbxLand->currentText(), QStringLiteral("Nederland"));
+    EXPECT_EQ(form().cmbxPlaats->currentIndex(), 0);
+    EXPECT_EQ(form().edLatEB->text(), QStringLiteral("52"));
+    EXPECT_EQ(form().edLatEBmin->text(), QStringLiteral("10"));
+    EXPECT_EQ(form().edLonEB->text(), QStringLiteral("4"));
+    EXPECT_EQ(form().edLonEBmin->text(), QStringLiteral("30"));
+    EXPECT_EQ(form().lblZonOp->text(), sunriseBefore);
+    // Another city and back: the own location still carries the user's coordinates.
+    choose(form().cmbxPlaats, QStringLiteral("Amsterdam"));
+    form().cmbxPlaats->setCurrentIndex(0);
+    EXPECT_EQ(form().edLatEBmin->text(), QStringLiteral("10"));
+}
+
+TEST_F(Settings, AFieldWithoutAWholeNumberTurnsRedAndKeepsItsLastValue)
+{
+    connect(false);
+    openSettings();
+    choose(form().cmbxLand, QStringLiteral("Nederland"));
+    form().cmbxPlaats->setCurrentIndex(0);
+    retype(form().edLatEB, QStringLiteral("51"));
+    ASSERT_EQ(settings->WorkLocation.LatDegrees, 51);
+
+    const struct {
+        const char* Text;
+    } bad[] = {{""}, {"5x"}, {"-1"}, {"+5"}, {"91"}, {"ab"}};
+    for (const auto& b : bad) {
+        retype(form().edLatEB, QString::fromLatin1(b.Text));
+        EXPECT_TRUE(form().edLatEB->property("invalid").toBool()) << b.Text;
+        EXPECT_EQ(settings->WorkLocation.LatDegrees, 51) << b.Text;
+    }
+    // The other fields are still taken over meanwhile, and a pasted text is no number either.
+    retype(form().edLonEBmin, QStringLiteral("7"));
+    EXPECT_EQ(settings->WorkLocation.LonMinutes, 7);
+    form().edLonEB->setText(QStringLiteral("abc"));
+    EXPECT_TRUE(form().edLonEB->property("invalid").toBool());
+    EXPECT_FALSE(form().edLonEBmin->property("invalid").toBool());
+
+    retype(form().edLatEB, QStringLiteral("53"));
+    EXPECT_FALSE(form().edLatEB->property("invalid").toBool());
+    click(column().ButOK);
+    EXPECT_EQ(store().Location.LatDegrees, 53);
+    EXPECT_EQ(store().Location.LonMinutes, 7);
+    EXPECT_EQ(store().Location.LonDegrees, 4);
+}
+
+TEST_F(Settings, OkWithTheSameLanguageNeitherSavesNorRestarts)
+{
+    connect(false);
+    openSettings();
+    click(column().ButOK);
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("omnivel.dat"))));
+    EXPECT_EQ(closed, std::vector<bool>{false});
+}
+
+TEST_F(Settings, OkWithAnotherLanguageSavesWritesTheSettingAndStartsANewInstance)
+{
+    connect(false);
+    openSettings();
+    click(form().imgHintsNee);
+    form().cmbxTaal->setCurrentIndex(2);
+    click(column().ButOK);
+
+    // The guard lets the new instance in before it starts; then this one ends.
+    EXPECT_EQ(events, (QStringList{"release", "start", "end"}));
+    EXPECT_EQ(TLoadSave::ReadLanguageSetting(), 2);
+    const TLoadSave saved(folder.path(), TLoadSave::DamagedFiles::LeaveAlone);
+    EXPECT_EQ(saved.ShowHints, 0);
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("omnivel.dat"))));
+}
+
+TEST_F(Settings, ARestartThatDoesNotStartIsToldAndTheProgramStays)
+{
+    connect(false);
+    startSucceeds = false;
+    openSettings();
+    form().cmbxTaal->setCurrentIndex(3);
+    ModalSequence answers({ModalSequence::Meld(1)});
+    click(column().ButOK);
+    ASSERT_TRUE(answers.AllAnswered());
+    EXPECT_EQ(events, (QStringList{"release", "start", "reacquire"}));
+    EXPECT_EQ(answers.Lines, QStringList{GetLangText(kRowRestartFailed) + " | " + GetLangText(kRowStartAgain)});
+}
+
+TEST_F(Settings, OkSendsTheConfigurationToAConnectedController)
+{
+    SimulatedController* controller = connect(true);
+    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(GetHidLink().DeviceConnected);
+    store().Scenes[0].Name = QStringLiteral("Avond");
+    openSettings();
+    choose(form().cmbxLand, QStringLiteral("Nederland"));
+    choose(form().cmbxPlaats, QStringLiteral("Amsterdam"));
+    click(column().ButOK);
+
+    TCommunicatie check;
+    EXPECT_TRUE(check.VerifyEach().allEqual());
+}
+
+TEST_F(Settings, TheExtraButtonOpensTheScreenAndClosingRefreshesTheOverview)
+{
+    connect(false);
+    open();
+    click(buttons().ButExtra);
+    auto* panel = mainPanel.findChild<QWidget*>(QStringLiteral("pnlExtra"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    auto* ok = buttonPanel.findChild<TGradBtn*>(QStringLiteral("ButOK"), Qt::FindChildrenRecursively);
+    ASSERT_NE(ok, nullptr);
+
+    // Hints off with OK: the overview drops its hint.
+    click(mainPanel.findChild<TPictureBox*>(QStringLiteral("imgHintsNee")));
+    for (TGradBtn* button : buttonPanel.findChildren<TGradBtn*>(QStringLiteral("ButOK"))) {
+        if (button->isVisible())
+            click(button);
+    }
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(store().ShowHints, 0);
+    EXPECT_TRUE(mainPanel.findChild<QWidget*>(QStringLiteral("pnlRuimteApparaat"))->toolTip().isEmpty());
+
+    // Each press builds a new screen.
+    click(buttons().ButExtra);
+    EXPECT_EQ(mainPanel.findChildren<QWidget*>(QStringLiteral("pnlExtra")).size(), 1);
+}
