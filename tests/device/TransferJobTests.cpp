@@ -45,7 +45,7 @@ protected:
         });
         job.start();
         EXPECT_TRUE(link.TransferActive());
-        EXPECT_TRUE(WaitUntil([&] { return finished.has_value(); }, 10000));
+        EXPECT_TRUE(WaitFor([&] { return finished.has_value(); }, 10000));
         EXPECT_FALSE(link.TransferActive());
         return finished.value_or(TransferResult::NotConnected);
     }
@@ -93,7 +93,7 @@ TEST_F(TransferJobs, ALossPartWayEndsTheJobWithLinkLost)
     EXPECT_EQ(runJob(comm.SendConfigurationSteps(), comm.Progress), TransferResult::LinkLost);
     EXPECT_FALSE(link.DeviceConnected);
     EXPECT_LT(comm.Progress.Done, comm.Progress.Planned);
-    ASSERT_TRUE(WaitUntil([&] { return notConnectedShown == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return notConnectedShown == 1; }));
 }
 
 TEST_F(TransferJobs, ADeviceChangeDuringTheJobWaitsUntilItHasEnded)
@@ -115,12 +115,12 @@ TEST_F(TransferJobs, ADeviceChangeDuringTheJobWaitsUntilItHasEnded)
         }
     });
     job.start();
-    ASSERT_TRUE(WaitUntil([&] { return finished.has_value(); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return finished.has_value(); }, 10000));
     EXPECT_TRUE(plugged);
     EXPECT_EQ(*finished, TransferResult::Done);
     // No clock and address check in the middle of the tables; they come after.
     EXPECT_EQ(Letters(controller->Received), "ccccccccCCCCCCCCCccccccccEEEPPPP");
-    ASSERT_TRUE(WaitUntil([&] { return Letters(controller->Received).size() > 32; }));
+    ASSERT_TRUE(WaitFor([&] { return Letters(controller->Received).size() > 32; }));
     EXPECT_EQ(Letters(controller->Received, 32), "Td");
 }
 

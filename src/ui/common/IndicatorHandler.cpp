@@ -1,13 +1,14 @@
 #include "ui/common/IndicatorHandler.h"
 
 #include "core/Language.h"
+#include "core/LanguageRows.h"
 #include "ui/common/ImageFetcher.h"
 #include "ui/common/Utilities.h"
 #include "ui/controls/PictureBox.h"
 
 namespace {
 
-constexpr int kPageRow = 169;
+constexpr int kPageRow = Text::PageNumber;
 
 } // namespace
 

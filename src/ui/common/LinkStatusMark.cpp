@@ -1,6 +1,7 @@
 #include "ui/common/LinkStatusMark.h"
 
 #include "core/Language.h"
+#include "core/LanguageRows.h"
 
 #include <QAccessible>
 #include <QPainter>
@@ -8,12 +9,12 @@
 
 namespace {
 
-constexpr int kNotConnectedRow = 31;
-constexpr int kCannotOpenRow = 143;
-constexpr int kUdevRuleRow = 144;
-constexpr int kConnectedRow = 165;
-constexpr int kUpdatingRow = 166;
-constexpr int kPlugInRow = 167;
+constexpr int kNotConnectedRow = Text::NotConnected;
+constexpr int kCannotOpenRow = Text::FoundButCannotOpen;
+constexpr int kUdevRuleRow = Text::InstallUdevRule;
+constexpr int kConnectedRow = Text::ControllerReady;
+constexpr int kUpdatingRow = Text::ControllerUpdating;
+constexpr int kPlugInRow = Text::PlugInController;
 
 QColor lampColour(LinkStatus status)
 {

@@ -1,6 +1,7 @@
 #include "ui/common/TransferProgress.h"
 
 #include "core/Language.h"
+#include "core/LanguageRows.h"
 #include "core/LoadSave.h"
 #include "device/Communicatie.h"
 #include "device/MyDevFunctions.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kWorkingRow = 168;
+constexpr int kWorkingRow = Text::WorkingWithController;
 
 TTransferProgress* g_current = nullptr;
 
