@@ -18,10 +18,14 @@
 #include "ui/rooms/RuimteAppUIHandler.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QWindow>
+
+#include <cstdio>
+#include <utility>
 
 const char* const ProgramVersionText = "2";
 
@@ -128,6 +132,11 @@ void TMainForm::FormCreate()
 
     m_overview = std::make_unique<TRuimteUIHandler>(MainPanel, ButtonPanel);
     m_overview->ShowOverview();
+    // Ending through the exit button closes this window; that close must not ask again.
+    m_overview->OnQuit = [this] {
+        m_exitDone = true;
+        QApplication::quit();
+    };
 
     THidLink& link = GetHidLink();
     link.DeviceModelName = QStringLiteral("Omnivel");
@@ -188,6 +197,52 @@ void TMainForm::ReportLoadProblems()
         ShowMeld(GetLangText(Text::DamagedFile) + QDir::toNativeSeparators(QFileInfo(problem.File).absoluteFilePath()), kept,
                  GetLangText(Text::OK), QString());
     }
+}
+
+void TMainForm::closeEvent(QCloseEvent* e)
+{
+    if (m_exitDone) {
+        e->accept();
+        return;
+    }
+    if (m_inExit) { // a second close while the exit path asks its question
+        e->ignore();
+        return;
+    }
+    // The same way out as the exit button: save, and with a controller the offer to send.
+    bool ending = false;
+    std::function<void()> onQuit = std::exchange(m_overview->OnQuit, [&ending] { ending = true; });
+    m_inExit = true;
+    m_overview->ExitClick();
+    m_inExit = false;
+    m_overview->OnQuit = onQuit;
+    if (!ending) { // the save failed and the user stays
+        e->ignore();
+        return;
+    }
+    m_exitDone = true;
+    e->accept();
+    if (onQuit)
+        onQuit();
+}
+
+bool TMainForm::SaveNow()
+{
+    const std::vector<FileProblem> failed = GetLoadSave()->SaveAll();
+    for (const FileProblem& problem : failed)
+        std::fprintf(stderr, "Omnivel: %s could not be written: %s\n", qPrintable(problem.File),
+                     qPrintable(problem.Problem));
+    return failed.empty();
+}
+
+void TMainForm::EndWithoutQuestions()
+{
+    if (m_exitDone)
+        return;
+    SaveNow();
+    m_exitDone = true;
+    if (m_overview->OnQuit)
+        m_overview->OnQuit();
 }
 
 void TMainForm::Image1MouseDown()

@@ -44,11 +44,19 @@ public:
 
     void Timer1Timer();
 
+    // A logout cannot wait for a question: saves the configuration (a failed save is
+    // written to stderr); false when a file could not be written.
+    bool SaveNow();
+    // A termination signal: SaveNow, then the program ends through the overview's OnQuit.
+    void EndWithoutQuestions();
+
     // How long the firmware dialog waits for the controller to come back.
     int UpdateReconnectTimeoutMs;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // Alt+F4 and the window manager's close run the overview's exit path.
+    void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
@@ -57,6 +65,8 @@ private:
     void Image1MouseDown();
 
     std::unique_ptr<TRuimteUIHandler> m_overview;
+    bool m_exitDone = false; // the exit path ran: the close that follows ends the program
+    bool m_inExit = false;
 };
 
 // The program's icon in all its sizes (the window's, the taskbar's).

@@ -96,18 +96,48 @@ std::vector<FileProblem> WriteDemoHouse(const QString& folder)
     scene(7, "Reading", {{0, 3, 16}, {4, 0, 14}});
     const int everyDay = 255;
     const int weekdays = 128 + 2 + 4 + 8 + 16 + 32;
-    std::vector<ProgAktiePtr> actions = {
-        action(0, 0, 13, weekdays, 7, 0, 8),
-        action(0, 0, 13, everyDay, 23, 30, 0),
-        action(1, 0, 13, weekdays, 6, 45, 17),
-        action(5, 0, 13, everyDay, 0, 0, 17),
-        action(5, 0, 13, everyDay, 23, 0, 0),
-        action(3, 0, 13, everyDay, 22, 0, 6),
-        action(17, 0, 12, 24, 18, 0, 18),
-        action(6, 0, 6, 128 + 1 + 64, 12, 0, 17),
+    const int weekend = 128 + 1 + 64;
+    const int everyMonth = 13;
+    const int scene0 = 17; // scene targets are 17 + the scene index
+    const auto sun = [](ProgAktiePtr a, int offset) {
+        a->Hour = 24;
+        a->SunOffset = offset;
+        return a;
     };
-    actions[3]->SunOffset = 195;   // 15 minutes after sunset
-    actions[5]->IsRandom = 1;      // somewhere between 22:00 and 23:00
+    const auto random = [](ProgAktiePtr a) {
+        a->IsRandom = 1;
+        return a;
+    };
+    std::vector<ProgAktiePtr> actions = {
+        // Living room: light in the morning on working days, dimmed at dusk, off at night.
+        action(0, 0, everyMonth, weekdays, 7, 0, 8),
+        sun(action(0, 0, everyMonth, everyDay, 0, 0, 12), 165),   // 15 minutes before sunset
+        action(0, 0, everyMonth, everyDay, 23, 30, 0),
+        random(action(0, 1, everyMonth, everyDay, 19, 0, 10)),    // someone seems to be home
+        action(0, 1, everyMonth, everyDay, 23, 45, 0),
+        action(0, 2, 12, 31, 23, 55, 17),                         // New Year's Eve
+        // Kitchen: coffee time.
+        action(1, 0, everyMonth, weekdays, 6, 45, 17),
+        action(1, 0, everyMonth, weekdays, 8, 15, 0),
+        action(1, 1, everyMonth, weekend, 8, 30, 12),
+        // Bedroom: a gentle wake-up light in winter, a random lamp on holidays.
+        sun(action(3, 0, 1, weekdays, 0, 0, 4), 40),              // 20 minutes before sunrise
+        sun(action(3, 0, 2, weekdays, 0, 0, 4), 40),
+        random(action(3, 0, 8, everyDay, 22, 0, 6)),
+        // Garden and terrace follow the sun.
+        sun(action(5, 0, everyMonth, everyDay, 0, 0, 17), 195),   // 15 minutes after sunset
+        action(5, 0, everyMonth, everyDay, 23, 0, 0),
+        sun(action(5, 1, 6, everyDay, 0, 0, 17), 90),             // 30 minutes after sunrise
+        sun(action(5, 1, 6, everyDay, 0, 0, 0), 180),             // at sunset
+        sun(action(5, 2, everyMonth, everyDay, 0, 0, 0), 60),     // at sunrise
+        action(6, 0, 7, weekend, 12, 0, 17),
+        action(6, 0, 7, weekend, 19, 30, 0),
+        // Scenes: the evening scene at dusk, all off at night, a garden party in summer.
+        sun(action(scene0 + 0, 0, everyMonth, everyDay, 0, 0, 18), 170),
+        action(scene0 + 2, 0, everyMonth, everyDay, 0, 30, 18),
+        action(scene0 + 3, 0, 7, 128 + 64, 20, 0, 18),
+        action(scene0 + 1, 0, 12, 24, 18, 0, 18),
+    };
     for (const ProgAktiePtr& a : actions)
         store.TimerActions.AddIfAbsent(a);
 

@@ -1,6 +1,7 @@
 #include "app/BaseForm.h"
 #include "app/CommandLine.h"
 #include "app/SingleInstance.h"
+#include "app/TermSignal.h"
 #include "core/Language.h"
 #include "core/LanguageRows.h"
 #include "core/LoadSave.h"
@@ -85,6 +86,9 @@ int main(int argc, char** argv)
         guard.OnActivate = [&window] { window.BringToFront(); };
         window.HideLogoForDutch();
         window.show();
+        // Every way of ending saves: a logout, and SIGTERM, SIGINT or SIGHUP.
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window] { window.SaveNow(); });
+        TerminationSignals terminate([&window](int) { window.EndWithoutQuestions(); });
         QTimer::singleShot(0, &window, [&window] { window.ReportLoadProblems(); });
         result = QApplication::exec();
         guard.OnActivate = nullptr;

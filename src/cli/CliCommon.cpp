@@ -49,12 +49,37 @@ QString ProgramConfigDirectory()
     return ConfigDirectoryFor(QString());
 }
 
+QString TakeConfigFolder(CliArguments& args)
+{
+    const QString folder = args.takeOption(QStringLiteral("--dir")).value_or(QString());
+    if (folder.isEmpty())
+        return ProgramConfigDirectory();
+    if (!QFileInfo(folder).isDir())
+        throw UsageError{QStringLiteral("'%1' is not a folder").arg(folder)};
+    return QDir(folder).absolutePath();
+}
+
+QString MissingConfiguration(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (!info.exists())
+        return QStringLiteral("%1: there is no configuration folder").arg(folder);
+    if (!info.isDir())
+        return QStringLiteral("%1: is not a folder").arg(folder);
+    // A folder that cannot be listed cannot be judged either.
+    const QDir dir(folder);
+    if (!info.isReadable() || !info.isExecutable() || !dir.isReadable())
+        return QStringLiteral("%1: the folder cannot be listed").arg(folder);
+    for (const char* name : {kConfigFileName, kEnvironmentFileName, kRuimteImageListFileName, kAppImageListFileName,
+                             kCustomRuimteImageListFileName, kCustomAppImageListFileName}) {
+        const QFileInfo file(dir.filePath(QString::fromLatin1(name)));
+        if (file.exists() || file.isSymLink())
+            return {};
+    }
+    return QStringLiteral("%1: the folder holds no configuration file").arg(folder);
+}
+
 std::unique_ptr<TLoadSave> OpenConfigFolder(CliArguments& args)
 {
-    QString folder = args.takeOption(QStringLiteral("--dir")).value_or(QString());
-    if (folder.isEmpty())
-        folder = ProgramConfigDirectory();
-    else if (!QFileInfo(folder).isDir())
-        throw UsageError{QStringLiteral("'%1' is not a folder").arg(folder)};
-    return std::make_unique<TLoadSave>(QDir(folder).absolutePath(), TLoadSave::DamagedFiles::LeaveAlone);
+    return std::make_unique<TLoadSave>(TakeConfigFolder(args), TLoadSave::DamagedFiles::LeaveAlone);
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -48,7 +49,8 @@ public:
             throw UsageError{name + QStringLiteral(" is missing")};
         bool ok = false;
         const double value = text->toDouble(&ok);
-        if (!ok || value < low || value > high)
+        // "nan" and "inf" parse as numbers but are no place, zone or year.
+        if (!ok || !std::isfinite(value) || value < low || value > high)
             throw UsageError{QStringLiteral("%1 must be a number from %2 to %3, not '%4'")
                                  .arg(name)
                                  .arg(low)
@@ -91,8 +93,14 @@ QJsonObject locationJson(const LocationRecord& location);
 QString ProgramConfigDirectory();
 
 class TLoadSave;
+// The folder given with --dir (default: the program's). A --dir that is not a folder is a
+// usage error; the default folder may not exist yet.
+QString TakeConfigFolder(CliArguments& args);
+// Why the folder holds no configuration (missing, cannot be listed, none of the six files);
+// empty when it holds one.
+QString MissingConfiguration(const QString& folder);
 // The store of the folder given with --dir (default: the program's), loaded without
-// writing anything to it. A --dir that is not a folder is a usage error.
+// writing anything to it.
 std::unique_ptr<TLoadSave> OpenConfigFolder(CliArguments& args);
 
 int RunSunCommand(const QString& command, const QStringList& arguments);

@@ -24,6 +24,11 @@ namespace {
 constexpr int kExitDiffers = 1;
 constexpr int kExitNoController = 3;
 
+// The simulated controller cannot be set up (its state file is unusable).
+struct SimulatorError {
+    QString Message;
+};
+
 QString english(int row)
 {
     return LanguageText(row, kEnglish);
@@ -95,10 +100,17 @@ int firmware(CliArguments& args)
     QStringList words = args.rest();
     if (words.size() != 2 || words[0] != QLatin1String("check"))
         throw UsageError{QStringLiteral("usage: firmware check FILE [--json]")};
+    // A pipe or a device would never end; an image is some 14 kB of text.
+    constexpr qint64 kMaxHexFileSize = 4 << 20;
+    const QFileInfo info(words[1]);
+    if (info.exists() && !info.isFile())
+        throw UsageError{QStringLiteral("'%1' is not a regular file").arg(words[1])};
+    if (info.size() > kMaxHexFileSize)
+        throw UsageError{QStringLiteral("'%1' is too large for a firmware image (%2 bytes)").arg(words[1]).arg(info.size())};
     QFile file(words[1]);
     if (!file.open(QIODevice::ReadOnly))
         throw UsageError{QStringLiteral("cannot read '%1': %2").arg(words[1], file.errorString())};
-    const QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'));
+    const QStringList lines = QString::fromLatin1(file.read(kMaxHexFileSize)).split(QLatin1Char('\n'));
 
     std::vector<std::uint8_t> image;
     const HexParseResult result = readbuf(image, kFlashLimit, lines);
@@ -110,15 +122,17 @@ int firmware(CliArguments& args)
         printJson(QJsonDocument(QJsonObject{
             {QStringLiteral("ok"), result.Ok},
             {QStringLiteral("messageRow"), result.Ok ? QJsonValue() : QJsonValue(result.MessageRow)},
+            {QStringLiteral("line"), result.Ok ? QJsonValue() : QJsonValue(result.LineNumber)},
+            {QStringLiteral("problem"), result.Ok ? QJsonValue() : QJsonValue(result.Detail)},
             {QStringLiteral("pages"), pages},
             {QStringLiteral("imageSha256"), QString::fromLatin1(sha)},
         }));
     } else if (result.Ok) {
         printLine(QStringLiteral("ok: %1 pages to program, image SHA-256 %2").arg(pages).arg(QString::fromLatin1(sha)));
     } else {
-        printLine(QStringLiteral("line %1: %2 (the update would stop before erasing)")
+        printLine(QStringLiteral("line %1: %2: %3 (the update would refuse it and erase nothing)")
                       .arg(result.LineNumber)
-                      .arg(english(result.MessageRow)));
+                      .arg(english(result.MessageRow), result.Detail));
     }
     return result.Ok ? 0 : kExitDiffers;
 }
@@ -135,7 +149,11 @@ std::unique_ptr<HidBackend> takeBackend(QStringList& words)
                                       QStringLiteral("old")};
     if (at < words.size() && modes.contains(words[at]))
         mode = words.takeAt(at);
-    return CreateSimulatedBackend(mode);
+    QString error;
+    std::unique_ptr<HidBackend> backend = CreateSimulatedBackend(mode, &error);
+    if (!backend)
+        throw SimulatorError{error};
+    return backend;
 }
 
 struct Controller {
@@ -193,10 +211,11 @@ int status(Controller& c, bool json)
         HidReport& out = c.link.OutReport;
         out.fill(0);
         out[1] = 'd';
-        if (c.link.WriteReport(out) && c.link.ReadReport(c.link.InReport)) {
-            const HidReport& in = c.link.InReport;
-            address = QStringLiteral("0x%1").arg((in[1] << 16) | (in[2] << 8) | in[3], 6, 16, QLatin1Char('0'));
-        }
+        // A controller that stops answering here is lost, not one that needs new firmware.
+        if (!c.link.WriteReport(out) || !c.link.ReadReport(c.link.InReport))
+            return wentAway(json);
+        const HidReport& in = c.link.InReport;
+        address = QStringLiteral("0x%1").arg((in[1] << 16) | (in[2] << 8) | in[3], 6, 16, QLatin1Char('0'));
     }
     const bool needsUpdate = !c.link.DeviceConnected;
     if (json) {
@@ -338,7 +357,13 @@ int runScene(Controller& c, TLoadSave& store, const QStringList& words, bool jso
 int controller(const QStringList& arguments)
 {
     QStringList words = arguments;
-    std::unique_ptr<HidBackend> backend = takeBackend(words);
+    std::unique_ptr<HidBackend> backend;
+    try {
+        backend = takeBackend(words);
+    } catch (const SimulatorError& error) {
+        std::fprintf(stderr, "omnivel-cli: %s\n", qPrintable(error.Message));
+        return kExitNoController;
+    }
     CliArguments rest(words);
     const bool json = rest.takeFlag(QStringLiteral("--json"));
     const std::unique_ptr<TLoadSave> store = OpenConfigFolder(rest);
@@ -360,6 +385,9 @@ int controller(const QStringList& arguments)
 
     Controller c;
     attach(c, std::move(backend));
+    // Lost while it was set up (clock, address): nothing it says can be trusted.
+    if (c.link.LinkLossCount() > 0)
+        return wentAway(json);
     if (action == QLatin1String("status"))
         return status(c, json);
     if (action == QLatin1String("verify"))

@@ -1,4 +1,5 @@
 // The binary configuration files: "omnivel.dat", "environment.dat" and the picture lists.
+#include "core/ConfigRules.h"
 #include "core/LoadSave.h"
 #include "core/Log.h"
 #include "core/Win1252.h"
@@ -10,6 +11,7 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -93,10 +95,40 @@ void writeTimerRecord(Writer& w, const ProgAktie& a)
     w.f64(a.Created);
 }
 
+void writeRooms(Writer& w, const std::array<RoomRecord, kRoomCount>& rooms)
+{
+    for (const RoomRecord& room : rooms) {
+        w.shortString(room.Name, kNameField);
+        w.i32(room.ImageIndex);
+        for (const DeviceRecord& device : room.Devices) {
+            w.shortString(device.Name, kNameField);
+            w.i32(device.ImageIndex);
+            w.u8(device.IsCodeWheel);
+            w.u8(device.IsDimmable);
+            w.zeros(2);
+            w.i32(device.Code);
+            w.i32(device.DimLevel);
+        }
+    }
+}
+
+void writeScenes(Writer& w, const std::array<SceneRecord, kSceneCount>& scenes)
+{
+    for (const SceneRecord& scene : scenes) {
+        w.shortString(scene.Name, kNameField);
+        for (const SceneItem& item : scene.Items) {
+            w.i32(item.RoomIndex);
+            w.i32(item.DeviceIndex);
+            w.i32(item.Command);
+        }
+    }
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
     // Written to a temporary beside the file and renamed over it, so an interrupted save
     // leaves the previous file whole.
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
@@ -106,13 +138,13 @@ bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
     return true;
 }
 
+
 // --- reading ---------------------------------------------------------------
 
 class Reader {
 public:
-    Reader(const char* data, int size)
-        : m_data(reinterpret_cast<const unsigned char*>(data))
-        , m_size(size)
+    explicit Reader(const QByteArray& bytes)
+        : m_data(reinterpret_cast<const unsigned char*>(bytes.constData()))
     {
     }
     std::uint8_t u8(int offset) const { return m_data[offset]; }
@@ -134,11 +166,9 @@ public:
         text = fromWindows1252(QByteArray(reinterpret_cast<const char*>(m_data + offset + 1), length));
         return fits;
     }
-    int size() const { return m_size; }
 
 private:
     const unsigned char* m_data;
-    int m_size;
 };
 
 LocationRecord readLocation(const Reader& r, int offset, bool* namesFit)
@@ -164,69 +194,140 @@ LocationRecord readLocation(const Reader& r, int offset, bool* namesFit)
 }
 
 // One section of a file: a big-endian length and that many bytes, of which at most the
-// block size are kept.
+// block size are kept. The block starts as `defaults`, so what the file does not give
+// keeps the value of an empty store.
 struct Section {
-    QByteArray Block;    // block-sized, zero where the file gave nothing
-    int Length = 0;      // the stated length
-    int Read = 0;        // bytes that landed in the block
-    bool Present = false;
+    QByteArray Block;
+    int Length = 0;         // the stated length
+    int Read = 0;           // bytes that landed in the block
+    bool Present = false;   // the file had bytes left for it
     bool CutShort = false;  // the file ended before the stated length
-    bool Oversized = false; // the stated length exceeds the block
 };
 
-Section readSection(QFile& file, int blockSize)
+Section takeSection(const QByteArray& bytes, qsizetype& pos, const QByteArray& defaults)
 {
     Section section;
-    section.Block = QByteArray(blockSize, '\0');
-    char lengthBytes[2];
-    const qint64 got = file.read(lengthBytes, 2);
-    if (got <= 0)
+    section.Block = defaults;
+    if (pos >= bytes.size())
         return section;
     section.Present = true;
-    if (got < 2) {
+    if (bytes.size() - pos < 2) {
         section.CutShort = true;
+        pos = bytes.size();
         return section;
     }
-    section.Length = (static_cast<unsigned char>(lengthBytes[0]) << 8) | static_cast<unsigned char>(lengthBytes[1]);
-    const int wanted = std::min(section.Length, blockSize);
-    const qint64 read = file.read(section.Block.data(), wanted);
-    section.Read = read < 0 ? 0 : static_cast<int>(read);
-    if (section.Read < wanted) {
-        section.CutShort = true;
-        return section;
-    }
-    if (section.Length > blockSize) {
-        // Skip what does not fit so that the next section is found.
-        section.Oversized = true;
-        const qint64 skip = section.Length - blockSize;
-        if (file.read(skip).size() < skip)
-            section.CutShort = true;
-    }
+    section.Length = (static_cast<unsigned char>(bytes[pos]) << 8) | static_cast<unsigned char>(bytes[pos + 1]);
+    pos += 2;
+    const qsizetype available = std::min<qsizetype>(section.Length, bytes.size() - pos);
+    section.Read = static_cast<int>(std::min<qsizetype>(available, defaults.size()));
+    std::memcpy(section.Block.data(), bytes.constData() + pos, static_cast<std::size_t>(section.Read));
+    section.CutShort = available < section.Length;
+    pos += available;
     return section;
+}
+
+// What a section's length and completeness say about the file; empty when all is well.
+QStringList sectionProblems(const Section& s, const char* name, int expected, bool sectionBefore)
+{
+    QStringList problems;
+    if (!s.Present) {
+        if (sectionBefore)
+            problems << QStringLiteral("the file ends before the %1 section").arg(QLatin1String(name));
+        return problems;
+    }
+    if (s.Length != expected)
+        problems << QStringLiteral("the %1 section states %2 bytes instead of %3")
+                        .arg(QLatin1String(name))
+                        .arg(s.Length)
+                        .arg(expected);
+    if (s.CutShort)
+        problems << QStringLiteral("the %1 section is cut short").arg(QLatin1String(name));
+    return problems;
+}
+
+const QByteArray& emptyRoomsBlock()
+{
+    static const QByteArray block = [] {
+        std::array<RoomRecord, kRoomCount> rooms;
+        for (RoomRecord& room : rooms) {
+            room.ImageIndex = -1;
+            room.Devices.fill(DeviceRecord::Cleared());
+        }
+        QByteArray out;
+        Writer w(out);
+        writeRooms(w, rooms);
+        return out;
+    }();
+    return block;
+}
+
+const QByteArray& emptyScenesBlock()
+{
+    static const QByteArray block = [] {
+        std::array<SceneRecord, kSceneCount> scenes;
+        for (SceneRecord& scene : scenes)
+            scene.Items.fill(SceneItem{-1, -1, 0});
+        QByteArray out;
+        Writer w(out);
+        writeScenes(w, scenes);
+        return out;
+    }();
+    return block;
 }
 
 QString damagedCopyName(const QString& path)
 {
     QString copy = path + QStringLiteral(".damaged");
-    if (QFileInfo::exists(copy))
-        copy += QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmmss"));
+    for (int n = 2; QFileInfo::exists(copy) || QFileInfo(copy).isSymLink(); ++n) {
+        copy = path + QStringLiteral(".damaged")
+            + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmmss"));
+        if (n > 2)
+            copy += QStringLiteral("-%1").arg(n);
+    }
     return copy;
 }
 
 } // namespace
 
-bool TLoadSave::openExisting(QFile& file)
+bool TLoadSave::readExisting(const QString& path, qint64 maxSize, QByteArray& bytes, const QString& tooLarge)
 {
+    m_readingPath = path;
+    m_readingBytes.clear();
+    const QFileInfo info(path);
     // A missing file is a first run, not a fault.
-    if (!file.exists())
+    if (!info.exists() && !info.isSymLink())
         return false;
-    if (file.open(QIODevice::ReadOnly))
-        return true;
-    reportDamaged(file.fileName(), QStringLiteral("cannot be read (%1)").arg(file.errorString()));
-    return false;
+    // A pipe or a device would block or never end; a folder is no file.
+    if (!info.isFile()) {
+        reportDamaged(path, info.exists() ? QStringLiteral("is not a regular file; not read")
+                                          : QStringLiteral("is a link to nothing; not read"));
+        return false;
+    }
+    const qint64 size = info.size();
+    if (size > maxSize) {
+        reportDamaged(path, (tooLarge.isEmpty() ? QStringLiteral("holds %1 bytes, more than such a file can (%2)") : tooLarge)
+                                    .arg(size)
+                                    .arg(maxSize)
+                                + QStringLiteral("; not read"));
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reportDamaged(path, QStringLiteral("cannot be read (%1)").arg(file.errorString()));
+        return false;
+    }
+    // No more than the size allows, even if the file grows meanwhile.
+    bytes = file.read(maxSize + 1);
+    if (bytes.size() > maxSize) {
+        reportDamaged(path, QStringLiteral("grew beyond %1 bytes while it was read; not read").arg(maxSize));
+        bytes.clear();
+        return false;
+    }
+    m_readingBytes = bytes;
+    return true;
 }
 
-QByteArray TLoadSave::environmentImage() const
+QByteArray TLoadSave::EnvironmentFileImage() const
 {
     QByteArray out;
     Writer w(out);
@@ -240,53 +341,47 @@ QByteArray TLoadSave::environmentImage() const
 void TLoadSave::reportDamaged(const QString& path, const QString& problem)
 {
     // One report (and one copy) per file, made before anything can overwrite it.
+    constexpr int kMaxDetails = 40;
     for (FileProblem& known : LoadProblems) {
-        if (known.File == path) {
+        if (known.File != path)
+            continue;
+        if (known.Details.size() < kMaxDetails) {
             known.Problem += QStringLiteral("; ") + problem;
-            return;
+            known.Details << problem;
+        } else if (known.Details.size() == kMaxDetails) {
+            known.Details << QStringLiteral("(and more)");
         }
+        return;
     }
     qCWarning(lcConfig) << "damaged:" << path << problem;
-    FileProblem report{path, problem, {}};
+    FileProblem report{path, problem, {}, {problem}};
     if (m_damaged == DamagedFiles::KeepCopy) {
         const QString copy = damagedCopyName(path);
-        if (QFile::copy(path, copy))
+        bool kept = false;
+        if (path == m_readingPath && !m_readingBytes.isEmpty()) {
+            QFile out(copy);
+            kept = out.open(QIODevice::WriteOnly | QIODevice::NewOnly) && out.write(m_readingBytes) == m_readingBytes.size();
+        } else {
+            // Not read (too large, unreadable, no regular file): moved aside whole, so the
+            // next save cannot replace it.
+            // std::rename also moves a link to nothing, which QFile refuses.
+            kept = std::rename(QFile::encodeName(path).constData(), QFile::encodeName(copy).constData()) == 0;
+        }
+        if (kept)
             report.CopyPath = copy;
     }
     LoadProblems.push_back(report);
 }
 
-bool TLoadSave::SaveConfigFile(const QString& path, QString* error)
+QByteArray TLoadSave::ConfigFileImage() const
 {
     QByteArray out;
     out.reserve(2 + kRoomsBlock + 2 + kScenesBlock + 2 + kTimerBlock);
     Writer w(out);
-
     w.lengthBE(kRoomsBlock);
-    for (const RoomRecord& room : Rooms) {
-        w.shortString(room.Name, kNameField);
-        w.i32(room.ImageIndex);
-        for (const DeviceRecord& device : room.Devices) {
-            w.shortString(device.Name, kNameField);
-            w.i32(device.ImageIndex);
-            w.u8(device.IsCodeWheel);
-            w.u8(device.IsDimmable);
-            w.zeros(2);
-            w.i32(device.Code);
-            w.i32(device.DimLevel);
-        }
-    }
-
+    writeRooms(w, Rooms);
     w.lengthBE(kScenesBlock);
-    for (const SceneRecord& scene : Scenes) {
-        w.shortString(scene.Name, kNameField);
-        for (const SceneItem& item : scene.Items) {
-            w.i32(item.RoomIndex);
-            w.i32(item.DeviceIndex);
-            w.i32(item.Command);
-        }
-    }
-
+    writeScenes(w, Scenes);
     w.lengthBE(kTimerBlock);
     int written = 0;
     for (const AktieEntry& entry : TimerActions.All) {
@@ -298,46 +393,61 @@ bool TLoadSave::SaveConfigFile(const QString& path, QString* error)
     const ProgAktie empty;
     for (; written < kMaxTimerActions; ++written)
         writeTimerRecord(w, empty);
+    return out;
+}
 
-    return writeFile(path, out, error);
+bool TLoadSave::SaveConfigFile(const QString& path, QString* error)
+{
+    return writeFile(path, ConfigFileImage(), error);
 }
 
 bool TLoadSave::LoadConfigFile(const QString& path)
 {
-    QFile file(path);
-    if (!openExisting(file))
+    QByteArray bytes;
+    if (!readExisting(path, kMaxConfigFileSize, bytes))
         return false;
+    LoadConfigBytes(bytes, path);
+    return true;
+}
 
-    const Section rooms = readSection(file, kRoomsBlock);
-    const Section scenes = readSection(file, kScenesBlock);
-    const Section timers = readSection(file, kTimerBlock);
-
-    if (!rooms.Present)
-        reportDamaged(path, QStringLiteral("the file is empty"));
-    if (rooms.CutShort)
-        reportDamaged(path, QStringLiteral("the rooms section is cut short"));
-    else if (rooms.Present && !scenes.Present)
-        reportDamaged(path, QStringLiteral("the scenes section is missing"));
-    if (scenes.CutShort)
-        reportDamaged(path, QStringLiteral("the scenes section is cut short"));
-    if (timers.CutShort)
-        reportDamaged(path, QStringLiteral("the timer section is cut short; its actions were not loaded"));
-    for (const Section* s : {&rooms, &scenes, &timers}) {
-        if (s->Oversized)
-            reportDamaged(path, QStringLiteral("a section is longer than its block (%1 bytes)").arg(s->Length));
+void TLoadSave::LoadConfigBytes(const QByteArray& bytes, const QString& path)
+{
+    if (m_readingPath != path) {
+        m_readingPath = path;
+        m_readingBytes = bytes;
     }
+    const auto report = [&](const QString& problem) { reportDamaged(path, problem); };
 
-    bool namesFit = true;
-    const Reader roomBytes(rooms.Block.constData(), kRoomsBlock);
+    qsizetype pos = 0;
+    const Section rooms = takeSection(bytes, pos, emptyRoomsBlock());
+    const Section scenes = takeSection(bytes, pos, emptyScenesBlock());
+    const Section timers = takeSection(bytes, pos, QByteArray(kTimerBlock, '\0'));
+    if (!rooms.Present)
+        report(QStringLiteral("the file is empty"));
+    for (const QString& p : sectionProblems(rooms, "rooms", kRoomsBlock, false))
+        report(p);
+    for (const QString& p : sectionProblems(scenes, "scenes", kScenesBlock, rooms.Present))
+        report(p);
+    for (const QString& p : sectionProblems(timers, "timer", kTimerBlock, scenes.Present))
+        report(p);
+    if (pos < bytes.size())
+        report(QStringLiteral("%1 bytes follow the timer section").arg(bytes.size() - pos));
+
+    const auto nameTooLong = [&](const QString& where) {
+        report(QStringLiteral("%1: the name is longer than 30 characters (cut to 30)").arg(where));
+    };
+    const Reader roomBytes(rooms.Block);
     for (int r = 0; r < kRoomCount; ++r) {
         RoomRecord& room = Rooms[static_cast<std::size_t>(r)];
         const int base = r * kRoomRecordSize;
-        namesFit &= roomBytes.shortString(base, kMaxNameLength, room.Name);
+        if (!roomBytes.shortString(base, kMaxNameLength, room.Name))
+            nameTooLong(QStringLiteral("room %1").arg(r + 1));
         room.ImageIndex = roomBytes.i32(base + 32);
         for (int d = 0; d < kDevicesPerRoom; ++d) {
             DeviceRecord& device = room.Devices[static_cast<std::size_t>(d)];
             const int at = base + 36 + d * kDeviceRecordSize;
-            namesFit &= roomBytes.shortString(at, kMaxNameLength, device.Name);
+            if (!roomBytes.shortString(at, kMaxNameLength, device.Name))
+                nameTooLong(QStringLiteral("room %1 device %2").arg(r + 1).arg(d + 1));
             device.ImageIndex = roomBytes.i32(at + 32);
             device.IsCodeWheel = roomBytes.u8(at + 36);
             device.IsDimmable = roomBytes.u8(at + 37);
@@ -346,12 +456,12 @@ bool TLoadSave::LoadConfigFile(const QString& path)
         }
     }
 
-    const Reader sceneBytes(scenes.Block.constData(), kScenesBlock);
-    bool itemsValid = true;
+    const Reader sceneBytes(scenes.Block);
     for (int s = 0; s < kSceneCount; ++s) {
         SceneRecord& scene = Scenes[static_cast<std::size_t>(s)];
         const int base = s * kSceneRecordSize;
-        namesFit &= sceneBytes.shortString(base, kMaxNameLength, scene.Name);
+        if (!sceneBytes.shortString(base, kMaxNameLength, scene.Name))
+            nameTooLong(QStringLiteral("scene %1").arg(s + 1));
         for (int i = 0; i < kSceneItemCount; ++i) {
             SceneItem& item = scene.Items[static_cast<std::size_t>(i)];
             const int at = base + 32 + i * 12;
@@ -359,117 +469,111 @@ bool TLoadSave::LoadConfigFile(const QString& path)
             item.DeviceIndex = sceneBytes.i32(at + 4);
             item.Command = sceneBytes.i32(at + 8);
         }
-        // Items past the end of the list mean nothing; an item that names no device slot
-        // would make every user of the scene index outside the rooms, so it ends the list.
-        const int count = scene.ItemCount();
-        for (int i = 0; i < count; ++i) {
-            SceneItem& item = scene.Items[static_cast<std::size_t>(i)];
-            if (item.RoomIndex < 0 || item.RoomIndex >= kRoomCount || item.DeviceIndex < 0
-                || item.DeviceIndex >= kDevicesPerRoom) {
-                itemsValid = false;
-                for (int j = i; j < kSceneItemCount; ++j)
-                    scene.Items[static_cast<std::size_t>(j)] = SceneItem{-1, -1, 0};
-                break;
-            }
-        }
     }
-    // Records that a damaged file did not give in full are empty, not the zeros of a new
-    // store, which would read as rooms with picture 0 and scene items for room 0.
-    if (rooms.CutShort || !rooms.Present) {
-        for (int r = rooms.Read / kRoomRecordSize; r < kRoomCount; ++r) {
-            RoomRecord& room = Rooms[static_cast<std::size_t>(r)];
-            room.Name.clear();
-            room.ImageIndex = -1;
-            for (DeviceRecord& device : room.Devices)
-                device = DeviceRecord::Cleared();
-        }
-    }
-    if (rooms.CutShort || scenes.CutShort || !scenes.Present) {
-        for (int s = scenes.Read / kSceneRecordSize; s < kSceneCount; ++s) {
-            Scenes[static_cast<std::size_t>(s)].Name.clear();
-            for (SceneItem& item : Scenes[static_cast<std::size_t>(s)].Items)
-                item = SceneItem{-1, -1, 0};
-        }
-    }
-    if (!namesFit)
-        reportDamaged(path, QStringLiteral("a name is longer than 30 characters (cut to 30)"));
-    if (!itemsValid)
-        reportDamaged(path, QStringLiteral("a scene item names no device (the scene ends before it)"));
 
+    // Every whole record that was read counts, also from a section cut short.
     TimerActions.All.clear();
-    if (!timers.CutShort) {
-        const Reader timerBytes(timers.Block.constData(), kTimerBlock);
-        const int records = std::min(timers.Read, kTimerBlock) / kTimerRecordSize;
-        bool targetsValid = true;
-        for (int i = 0; i < records; ++i) {
-            const int at = i * kTimerRecordSize;
-            auto aktie = std::make_shared<ProgAktie>();
-            aktie->RoomIndex = timerBytes.i32(at);
-            aktie->DeviceIndex = timerBytes.i32(at + 4);
-            aktie->Month = timerBytes.i32(at + 8);
-            aktie->Day = timerBytes.i32(at + 12);
-            aktie->Hour = timerBytes.i32(at + 16);
-            aktie->Minute = timerBytes.i32(at + 20);
-            aktie->SunOffset = timerBytes.i32(at + 24);
-            aktie->IsRandom = timerBytes.u8(at + 28);
-            aktie->Command = timerBytes.u8(at + 32);
-            aktie->Created = timerBytes.f64(at + 40);
-            if (aktie->RoomIndex < 0)
-                continue;
-            // A target outside the rooms and scenes cannot be shown or sent.
-            if (!IsDeviceTarget(aktie->RoomIndex, aktie->DeviceIndex) && !IsExistingSceneTarget(aktie->RoomIndex)) {
-                targetsValid = false;
-                continue;
-            }
-            TimerActions.All.push_back({aktie->SortKey(), aktie});
-        }
-        if (!targetsValid)
-            reportDamaged(path, QStringLiteral("a timer action names no room, device or scene (left out)"));
+    const Reader timerBytes(timers.Block);
+    const int records = timers.Read / kTimerRecordSize;
+    for (int i = 0; i < records; ++i) {
+        const int at = i * kTimerRecordSize;
+        auto aktie = std::make_shared<ProgAktie>();
+        aktie->RoomIndex = timerBytes.i32(at);
+        aktie->DeviceIndex = timerBytes.i32(at + 4);
+        aktie->Month = timerBytes.i32(at + 8);
+        aktie->Day = timerBytes.i32(at + 12);
+        aktie->Hour = timerBytes.i32(at + 16);
+        aktie->Minute = timerBytes.i32(at + 20);
+        aktie->SunOffset = timerBytes.i32(at + 24);
+        aktie->IsRandom = timerBytes.u8(at + 28);
+        aktie->Command = timerBytes.u8(at + 32);
+        aktie->Created = timerBytes.f64(at + 40);
+        if (aktie->RoomIndex < 0)
+            continue; // an empty record
+        TimerActions.All.push_back({aktie->SortKey(), aktie});
     }
-    return true;
+    RepairStore(*this, report);
 }
 
 bool TLoadSave::SaveEnvironmentFile(const QString& path, QString* error)
 {
-    return writeFile(path, environmentImage(), error);
+    return writeFile(path, EnvironmentFileImage(), error);
 }
 
 bool TLoadSave::LoadEnvironmentFile(const QString& path)
 {
-    QFile file(path);
-    if (!openExisting(file))
+    QByteArray bytes;
+    if (!readExisting(path, kMaxEnvironmentFileSize, bytes))
         return false;
-    Section section = readSection(file, kEnvironmentBlock);
-    if (!section.Present || section.CutShort || section.Oversized) {
-        reportDamaged(path, !section.Present ? QStringLiteral("the file is empty")
-                              : section.CutShort ? QStringLiteral("the file is cut short")
-                                                 : QStringLiteral("its length is larger than 52 bytes"));
+    LoadEnvironmentBytes(bytes, path);
+    return true;
+}
+
+void TLoadSave::LoadEnvironmentBytes(const QByteArray& bytes, const QString& path)
+{
+    if (m_readingPath != path) {
+        m_readingPath = path;
+        m_readingBytes = bytes;
     }
-    if (section.Read < kEnvironmentBlock) {
-        // What the file did not give keeps the default of this language, not zeros.
-        SetDefaultEnvironment();
-        const QByteArray defaults = environmentImage().mid(2);
-        section.Block.replace(section.Read, kEnvironmentBlock - section.Read,
-                              defaults.mid(section.Read, kEnvironmentBlock - section.Read));
-    }
-    const Reader r(section.Block.constData(), kEnvironmentBlock);
+    const auto report = [&](const QString& problem) { reportDamaged(path, problem); };
+    // What the file does not give keeps the default of this language, not zeros.
+    SetDefaultEnvironment();
+    const LocationRecord defaultLocation = Location;
+    qsizetype pos = 0;
+    const Section section = takeSection(bytes, pos, EnvironmentFileImage().mid(2));
+    if (!section.Present)
+        report(QStringLiteral("the file is empty"));
+    for (const QString& p : sectionProblems(section, "settings", kEnvironmentBlock, false))
+        report(p);
+    if (pos < bytes.size())
+        report(QStringLiteral("%1 bytes follow the settings").arg(bytes.size() - pos));
+
+    const Reader r(section.Block);
     CodeWheels = r.u8(0);
     ShowHints = r.u8(1);
+    if (!ConfigRules::IsFlag(CodeWheels)) {
+        report(QStringLiteral("settings: CodeWheels is %1, not 0 or 1 (read as 0)").arg(CodeWheels));
+        CodeWheels = 0;
+    }
+    if (!ConfigRules::IsFlag(ShowHints)) {
+        report(QStringLiteral("settings: ShowHints is %1, not 0 or 1 (read as 1)").arg(ShowHints));
+        ShowHints = 1;
+    }
     bool namesFit = true;
     Location = readLocation(r, 2, &namesFit);
-    if (!namesFit)
-        reportDamaged(path, QStringLiteral("a place name is longer than 20 characters (cut to 20)"));
-    return true;
+    // Half a place would mix two; only a whole one is taken.
+    if (section.Read < kEnvironmentBlock)
+        Location = defaultLocation;
+    else if (!namesFit)
+        report(QStringLiteral("location: a place name is longer than 20 characters (cut to 20)"));
+    const QStringList wrong = ConfigRules::LocationProblems(Location);
+    if (!wrong.isEmpty()) {
+        for (const QString& p : wrong)
+            report(p + QStringLiteral(" (the language's default place is used)"));
+        Location = defaultLocation;
+    }
 }
 
 bool TLoadSave::LoadPictureListFile(const QString& path, PictureList& list)
 {
-    QFile file(path);
-    if (!openExisting(file))
+    // The header says how large the file must be; nothing larger is read.
+    qint64 maxSize = PictureList::kMaxFileSize;
+    QString tooLarge;
+    if (QFileInfo(path).isFile()) {
+        QFile head(path);
+        if (head.open(QIODevice::ReadOnly)) {
+            const qint64 announced = PictureList::FileSizeFromHeader(head.read(PictureList::kHeaderSize));
+            maxSize = announced >= 0 ? announced : PictureList::kHeaderSize;
+            tooLarge = announced >= 0 ? QStringLiteral("holds %1 bytes where its header announces %2")
+                                      : QStringLiteral("is not a picture list (%1 bytes, no header of one in the first %2)");
+        }
+    }
+    QByteArray bytes;
+    if (!readExisting(path, maxSize, bytes, tooLarge))
         return false;
     QString error;
     PictureList read;
-    if (!read.Deserialize(file.readAll(), &error)) {
+    if (!read.Deserialize(bytes, &error)) {
         reportDamaged(path, error);
         list.Clear();
         return false;

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <memory>
 
@@ -18,15 +17,6 @@ std::unique_ptr<TLoadSave>& storeSlot()
 {
     static std::unique_ptr<TLoadSave> store;
     return store;
-}
-
-bool isWritableFolder(const QString& folder)
-{
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return false;
-    // isWritable() does not see every reason a write fails (read-only mounts), so try one.
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".omnivel-write-test-XXXXXX")));
-    return probe.open();
 }
 
 struct DefaultCity {
@@ -50,18 +40,19 @@ QString ConfigDirectory()
 QString ConfigDirectoryFor(const QString& programFolder)
 {
     const QByteArray overridden = qgetenv("OMNIVEL_CONFIG_DIR");
-    if (!overridden.isEmpty()) {
-        const QString folder = QString::fromLocal8Bit(overridden);
-        QDir().mkpath(folder);
-        return QDir(folder).absolutePath();
-    }
-    if (isWritableFolder(programFolder))
-        return programFolder;
-    // The program's own data folder, whichever executable asks (the CLI shares it).
-    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/Varnholt/Omnivel");
-    QDir().mkpath(dataFolder);
-    return dataFolder;
+    if (!overridden.isEmpty())
+        return QDir(QString::fromLocal8Bit(overridden)).absolutePath();
+#if defined(Q_OS_WIN)
+    const bool besideProgram = !programFolder.isEmpty();
+#else
+    const bool besideProgram = !programFolder.isEmpty()
+        && QFileInfo::exists(QDir(programFolder).filePath(QStringLiteral("portable")));
+#endif
+    if (besideProgram)
+        return QDir(programFolder).absolutePath();
+    // The per-user data folder of "Varnholt/Omnivel" (AppDataLocation of the program), named
+    // explicitly so that omnivel-cli finds the same folder.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Varnholt/Omnivel");
 }
 
 int RoomRecord::DeviceCount() const
@@ -117,7 +108,7 @@ std::vector<FileProblem> TLoadSave::SaveAll()
         const QString path = FilePath(QString::fromLatin1(name));
         if (!write(path, &error)) {
             qCWarning(lcConfig) << "cannot write" << path << error;
-            failed.push_back({path, error, {}});
+            failed.push_back({path, error, {}, {error}});
         } else {
             qCDebug(lcConfig) << "written:" << path;
         }

@@ -6,6 +6,7 @@
 #include "sun/LocationTable.h"
 
 #include <QString>
+#include <QStringList>
 
 class QFile;
 
@@ -57,14 +58,17 @@ struct SceneRecord {
 // the damaged original was kept (empty when none was made).
 struct FileProblem {
     QString File;
-    QString Problem;
+    QString Problem;       // every problem of the file, joined by "; "
     QString CopyPath;
+    QStringList Details = {}; // the same problems one by one (empty: just Problem)
 };
 
-// The configuration folder: OMNIVEL_CONFIG_DIR, else the executable's folder when it is
-// writable, else the per-user data folder.
+// The configuration folder: OMNIVEL_CONFIG_DIR when set; else the executable's folder for a
+// portable install (a file "portable" beside it) and on Windows; else the per-user data
+// folder, where no build, reinstall or uninstall can delete the house. Nothing is created:
+// the folder is made when the store is first saved.
 QString ConfigDirectory();
-// The same rule for the program living in programFolder (used by tools beside it).
+// The same rule for the program living in programFolder (omnivel-cli asks for the program's).
 QString ConfigDirectoryFor(const QString& programFolder);
 
 // The one configuration store.
@@ -101,7 +105,18 @@ public:
     // Writes every file crash-safely; returns the files that could not be written.
     std::vector<FileProblem> SaveAll();
 
+    // Largest files the loader reads: three sections of at most 65535 bytes each with
+    // their lengths, and one such section.
+    static constexpr qint64 kMaxConfigFileSize = 3 * (2 + 65535);
+    static constexpr qint64 kMaxEnvironmentFileSize = 2 + 65535;
+
     bool LoadConfigFile(const QString& path);
+    // The same from bytes already read; `path` names the file in reports.
+    void LoadConfigBytes(const QByteArray& bytes, const QString& path);
+    void LoadEnvironmentBytes(const QByteArray& bytes, const QString& path);
+    // The bytes SaveConfigFile and SaveEnvironmentFile write.
+    QByteArray ConfigFileImage() const;
+    QByteArray EnvironmentFileImage() const;
     bool SaveConfigFile(const QString& path, QString* error = nullptr);
     bool LoadEnvironmentFile(const QString& path);
     bool SaveEnvironmentFile(const QString& path, QString* error = nullptr);
@@ -132,12 +147,16 @@ public:
     int RoomCount() const;
 
 private:
-    bool openExisting(QFile& file);
-    QByteArray environmentImage() const; // the whole "environment.dat"
+    // Reads a file that exists: only a regular file of at most maxSize bytes is read. False
+    // (and reported) for anything else; false without a report when there is no file.
+    bool readExisting(const QString& path, qint64 maxSize, QByteArray& bytes, const QString& tooLarge = {});
     void reportDamaged(const QString& path, const QString& problem);
 
     QString m_folder;
     DamagedFiles m_damaged;
+    // The bytes of the file being read, for the copy of a damaged one.
+    QString m_readingPath;
+    QByteArray m_readingBytes;
 };
 
 inline const char* const kConfigFileName = "omnivel.dat";

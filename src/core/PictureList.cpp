@@ -8,11 +8,10 @@ namespace {
 // 32-bit each), then per picture its key (0xRRGGBB) and width x height RGB bytes, row by row.
 constexpr char kMagic[8] = {'O', 'M', 'N', 'V', 'P', 'I', 'C', 'S'};
 constexpr quint32 kVersion = 1;
-constexpr int kHeaderSize = 8 + 4 * 4;
+constexpr int kHeaderSize = PictureList::kHeaderSize;
 constexpr int kPixelBytes = kPictureWidth * kPictureHeight * 3;
 constexpr int kRecordSize = 4 + kPixelBytes;
-// Far above any real list (64 library plus 256 custom pictures), low enough to refuse garbage.
-constexpr quint32 kMaxPictures = 4096;
+constexpr quint32 kMaxPictures = PictureList::kMaxPictures;
 
 QImage normalized(const QImage& image)
 {
@@ -61,6 +60,19 @@ void PictureList::Replace(int index, const QImage& image)
 void PictureList::Replace(int index, const QImage& image, QRgb key)
 {
     m_pictures.at(static_cast<std::size_t>(index)) = {normalized(image), key | 0xFF000000u};
+}
+
+qint64 PictureList::FileSizeFromHeader(const QByteArray& header)
+{
+    if (header.size() < kHeaderSize || !header.startsWith(QByteArray(kMagic, sizeof kMagic)))
+        return -1;
+    const char* data = header.constData();
+    if (readU32(data + 8) != kVersion || readU32(data + 16) != kPictureWidth || readU32(data + 20) != kPictureHeight)
+        return -1;
+    const quint32 count = readU32(data + 12);
+    if (count > kMaxPictures)
+        return -1;
+    return kHeaderSize + static_cast<qint64>(count) * kRecordSize;
 }
 
 QByteArray PictureList::Serialize() const
@@ -115,7 +127,10 @@ bool PictureList::Deserialize(const QByteArray& bytes, QString* error)
     const auto* p = reinterpret_cast<const unsigned char*>(data + kHeaderSize);
     for (quint32 i = 0; i < count; ++i) {
         TilePicture picture;
-        picture.Key = readU32(reinterpret_cast<const char*>(p)) | 0xFF000000u;
+        const quint32 key = readU32(reinterpret_cast<const char*>(p));
+        if (key > 0x00FFFFFFu)
+            return fail(QStringLiteral("picture %1: key 0x%2 is no colour").arg(i).arg(key, 8, 16, QLatin1Char('0')));
+        picture.Key = key | 0xFF000000u;
         p += 4;
         picture.Image = QImage(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
         for (int y = 0; y < kPictureHeight; ++y) {

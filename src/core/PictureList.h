@@ -33,6 +33,13 @@ public:
     void Replace(int index, const QImage& image, QRgb key);
     void Clear() { m_pictures.clear(); }
 
+    static constexpr int kHeaderSize = 8 + 4 * 4;
+    // Far above any real list (64 library plus 256 custom pictures), low enough to refuse garbage.
+    static constexpr int kMaxPictures = 4096;
+    static constexpr qint64 kMaxFileSize = kHeaderSize + qint64(kMaxPictures) * (4 + kPictureWidth * kPictureHeight * 3);
+    // The size of the file a header announces, or -1 when the bytes are no header of ours.
+    static qint64 FileSizeFromHeader(const QByteArray& header);
+
     QByteArray Serialize() const;
     // Returns false and leaves the list unchanged when the bytes are not a valid picture list.
     bool Deserialize(const QByteArray& bytes, QString* error);

@@ -49,7 +49,7 @@ QString ScheduleProblem(const ProgAktie& a)
         return QStringLiteral("incomplete");
     if (a.Month < 1 || a.Month > 13)
         return QStringLiteral("month %1 is not a month").arg(a.Month);
-    if (a.Day > 255)
+    if (a.Day < 0 || a.Day > 255)
         return QStringLiteral("day %1 is neither a date nor week days").arg(a.Day);
     if (!IsSunRelative(a.SunOffset) && !isClockTime(a))
         return QStringLiteral("%1:%2 is not a time of day").arg(a.Hour).arg(a.Minute, 2, 10, QLatin1Char('0'));

@@ -16,6 +16,10 @@ int encodeChar(char32_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return static_cast<int>(c);
+    // The five undefined bytes load as their C1 code points and go back as the same byte,
+    // so a name survives a load and a save unchanged.
+    if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)
+        return static_cast<int>(c);
     for (std::size_t i = 0; i < kHighControls.size(); ++i) {
         if (kHighControls[i] != 0 && kHighControls[i] == c)
             return static_cast<int>(0x80 + i);

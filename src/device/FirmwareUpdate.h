@@ -23,10 +23,15 @@ struct HexParseResult {
     bool Ok = true;
     int MessageRow = 0; // 138 or 139 when not Ok
     int LineNumber = 0; // 1-based line of the bad record
+    QString Detail;     // what is wrong, in English (for the command line and the build)
 };
 
 // Reads Intel HEX lines into `buffer` (filled with 0xFF up to `limit` first); data bytes
-// are stored with the two bytes of each pair exchanged. Stops at the first bad record.
+// are stored with the two bytes of each pair exchanged. Strict: every line is a record whose
+// checksum holds; types are data, end and extended address (applied); at least one data
+// record lies below `limit`; the end record comes last. A record at or above `limit` ends the
+// image (its data is not stored); data below `limit` after it is an error. Any fault refuses
+// the whole image, so a refused image is never sent.
 HexParseResult readbuf(std::vector<std::uint8_t>& buffer, int limit, const QStringList& lines);
 
 // Pages of the image (below 0x7000) that are not all 0xFF.

@@ -65,3 +65,5 @@ signals:
 // The backend the program uses: the simulated controller when OMNIVEL_SIMULATOR is set
 // (1/app, bootloader, old), hidapi otherwise.
 std::unique_ptr<HidBackend> CreateHidBackend();
+// The same for the simulator mode given (empty or "0": the real devices).
+std::unique_ptr<HidBackend> CreateHidBackend(const QString& simulator);

@@ -1,7 +1,9 @@
+// The one Intel HEX reader: the command line's check, the firmware update and the build-time
+// check of an embedded image all go through readbuf.
 #include "device/FirmwareUpdate.h"
 
 #include <algorithm>
-#include <optional>
+#include <vector>
 
 namespace {
 
@@ -17,15 +19,42 @@ int hexDigit(QChar c)
     return -1;
 }
 
-std::optional<int> hexByte(const QString& line, int position)
+// The bytes of one record line (after the colon), or a description of what is wrong.
+bool recordBytes(const QString& line, std::vector<int>& bytes, QString& problem)
 {
-    if (position + 2 > line.size())
-        return std::nullopt;
-    const int high = hexDigit(line.at(position));
-    const int low = hexDigit(line.at(position + 1));
-    if (high < 0 || low < 0)
-        return std::nullopt;
-    return high * 16 + low;
+    if (!line.startsWith(QLatin1Char(':'))) {
+        problem = QStringLiteral("not a record (it does not start with ':')");
+        return false;
+    }
+    const qsizetype digits = line.size() - 1;
+    if (digits < 10 || digits % 2 != 0) {
+        problem = QStringLiteral("not a whole record (%1 hexadecimal digits)").arg(digits);
+        return false;
+    }
+    bytes.clear();
+    for (qsizetype i = 1; i < line.size(); i += 2) {
+        const int high = hexDigit(line.at(i));
+        const int low = hexDigit(line.at(i + 1));
+        if (high < 0 || low < 0) {
+            problem = QStringLiteral("'%1' is not hexadecimal").arg(line.mid(i, 2));
+            return false;
+        }
+        bytes.push_back(high * 16 + low);
+    }
+    if (static_cast<int>(bytes.size()) != 5 + bytes[0]) {
+        problem = QStringLiteral("%1 data bytes where the record announces %2")
+                      .arg(static_cast<int>(bytes.size()) - 5)
+                      .arg(bytes[0]);
+        return false;
+    }
+    int sum = 0;
+    for (int b : bytes)
+        sum += b;
+    if ((sum & 0xFF) != 0) {
+        problem = QStringLiteral("checksum error");
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -36,54 +65,74 @@ HexParseResult readbuf(std::vector<std::uint8_t>& buffer, int limit, const QStri
         buffer.resize(static_cast<std::size_t>(limit) + 1);
     std::fill(buffer.begin(), buffer.begin() + limit + 1, std::uint8_t{0xFF});
 
-    auto corrupt = [](int lineNumber) { return HexParseResult{false, kHexChecksumRow, lineNumber}; };
-
     int lineNumber = 0;
+    const auto refuse = [&lineNumber](int row, const QString& detail) { return HexParseResult{false, row, lineNumber, detail}; };
+
+    std::vector<int> bytes;
+    QString problem;
+    long long base = 0;       // from the last extended-address record
+    bool ended = false;       // a record at or above the limit ended the image
+    bool endRecord = false;
+    bool dataBelowLimit = false;
     for (const QString& rawLine : lines) {
         ++lineNumber;
-        const QString line = rawLine.trimmed();
-        if (!line.startsWith(QLatin1Char(':')))
+        // Line ends of any system, and nothing else, may follow the checksum.
+        QString line = rawLine;
+        while (!line.isEmpty() && line.back().isSpace())
+            line.chop(1);
+        if (line.isEmpty())
             continue;
-
-        const auto count = hexByte(line, 1);
-        const auto addressHigh = hexByte(line, 3);
-        const auto addressLow = hexByte(line, 5);
-        const auto type = hexByte(line, 7);
-        if (!count || !addressHigh || !addressLow || !type)
-            return corrupt(lineNumber);
-        const int address = (*addressHigh << 8) | *addressLow;
-        if (address >= limit)
-            break; // the rest of the file lies beyond the flash
-
-        int sum = *count + *addressHigh + *addressLow + *type;
-        int checksumPosition = 9;
-        if (*type == 0x00) {
-            // A pair of data bytes is stored exchanged, so an odd count cannot be placed.
-            if (*count % 2 != 0)
-                return corrupt(lineNumber);
-            for (int k = 0; k < *count; k += 2) {
-                const auto b1 = hexByte(line, 9 + 2 * k);
-                const auto b2 = hexByte(line, 11 + 2 * k);
-                if (!b1 || !b2)
-                    return corrupt(lineNumber);
-                const int start = address + k;
-                if (start >= limit - 1) {
-                    if (static_cast<std::size_t>(start) < buffer.size())
-                        buffer[static_cast<std::size_t>(start)] = static_cast<std::uint8_t>(*b2);
-                    return HexParseResult{false, kHexAddressRow, lineNumber};
-                }
-                buffer[static_cast<std::size_t>(start)] = static_cast<std::uint8_t>(*b2);
-                buffer[static_cast<std::size_t>(start) + 1] = static_cast<std::uint8_t>(*b1);
-                sum += *b1 + *b2;
+        // Every line is checked (its checksum first) before it is used.
+        if (!recordBytes(line, bytes, problem))
+            return refuse(kHexChecksumRow, problem);
+        if (endRecord)
+            return refuse(kHexChecksumRow, QStringLiteral("a record after the end record"));
+        const int count = bytes[0];
+        const int offset = (bytes[1] << 8) | bytes[2];
+        const int type = bytes[3];
+        switch (type) {
+        case 0x00: {
+            const long long address = base + offset;
+            if (address >= limit) {
+                // Configuration and EEPROM records of a real image stand here: the image ends.
+                ended = true;
+                break;
             }
-            checksumPosition = 9 + 2 * *count;
-        } else if (*type != 0x01) {
-            continue; // extended addresses and the rest are not checked
+            if (ended)
+                return refuse(kHexChecksumRow, QStringLiteral("data below 0x%1 after the image ended").arg(limit, 4, 16, QLatin1Char('0')));
+            // A pair of data bytes is stored exchanged, so an odd count cannot be placed.
+            if (count % 2 != 0)
+                return refuse(kHexChecksumRow, QStringLiteral("an odd number of data bytes (%1)").arg(count));
+            if (address + count > limit)
+                return refuse(kHexAddressRow, QStringLiteral("data at 0x%1 runs beyond the flash").arg(address, 4, 16, QLatin1Char('0')));
+            for (int k = 0; k < count; k += 2) {
+                buffer[static_cast<std::size_t>(address + k)] = static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(5 + k)]);
+                buffer[static_cast<std::size_t>(address + k + 1)] = static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(4 + k)]);
+            }
+            dataBelowLimit = dataBelowLimit || count > 0;
+            break;
         }
-        const auto checksum = hexByte(line, checksumPosition);
-        if (!checksum || ((sum + *checksum) & 0xFF) != 0)
-            return corrupt(lineNumber);
+        case 0x01:
+            if (count != 0)
+                return refuse(kHexChecksumRow, QStringLiteral("an end record with data"));
+            endRecord = true;
+            break;
+        case 0x02:
+        case 0x04:
+            if (count != 2 || offset != 0)
+                return refuse(kHexChecksumRow, QStringLiteral("a malformed extended-address record"));
+            base = static_cast<long long>((bytes[4] << 8) | bytes[5]) << (type == 0x02 ? 4 : 16);
+            break;
+        default:
+            return refuse(kHexChecksumRow, QStringLiteral("record type %1 is not used in a controller image").arg(type, 2, 16, QLatin1Char('0')));
+        }
     }
+    lineNumber = static_cast<int>(lines.size());
+    if (!endRecord)
+        return refuse(kHexChecksumRow, QStringLiteral("no end record (the file is cut short or no image)"));
+    // An image that programs nothing would leave the controller erased and empty.
+    if (!dataBelowLimit || std::all_of(buffer.begin(), buffer.begin() + limit, [](std::uint8_t b) { return b == 0xFF; }))
+        return refuse(kHexChecksumRow, QStringLiteral("no data below 0x%1").arg(limit, 4, 16, QLatin1Char('0')));
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "device/DeviceLog.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <cstdio>
@@ -108,8 +109,81 @@ std::unique_ptr<HidDevice> SimulatedHidBackend::open(const HidDeviceInfo& device
     return nullptr;
 }
 
-std::unique_ptr<SimulatedHidBackend> CreateSimulatedBackend(const QString& mode)
+namespace {
+
+// A free name beside the state for its damaged copy; an older copy is never replaced.
+QString freeDamagedName(const QString& path)
 {
+    QString copy = path + QStringLiteral(".damaged");
+    for (int n = 2; QFileInfo::exists(copy) || QFileInfo(copy).isSymLink(); ++n)
+        copy = path + QStringLiteral(".damaged-%1").arg(n);
+    return copy;
+}
+
+bool fail(QString* error, const QString& message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+// The simulator keeps its memory only in a file of its own: a folder, a device or a file it
+// did not write (a configuration file, say) is refused and left alone, and a state that
+// cannot be written is an error now rather than a lost send later.
+bool useStateFile(SimulatedController& controller, const QString& path, QString* error)
+{
+    const QFileInfo info(path);
+    if ((info.exists() || info.isSymLink()) && !info.isFile())
+        return fail(error, QStringLiteral("OMNIVEL_SIMULATOR_STATE: %1 is not a file; it is left alone").arg(path));
+    controller.StatePath = path;
+    QString why;
+    if (!controller.loadState(&why)) {
+        if (!SimulatedController::IsStateFile(path))
+            return fail(error, QStringLiteral("OMNIVEL_SIMULATOR_STATE: %1 is no simulator state (%2); it is left alone")
+                                   .arg(path, why));
+        const QString copy = freeDamagedName(path);
+        if (!QFile::rename(path, copy))
+            return fail(error, QStringLiteral("OMNIVEL_SIMULATOR_STATE: %1 is damaged and cannot be moved aside").arg(path));
+        std::fprintf(stderr, "Omnivel simulator: %s could not be read (%s); moved to %s, starting afresh\n",
+                     qPrintable(path), qPrintable(why), qPrintable(copy));
+    }
+    if (!controller.saveState(&why))
+        return fail(error, QStringLiteral("OMNIVEL_SIMULATOR_STATE: cannot write %1 (%2)").arg(path, why));
+    return true;
+}
+
+} // namespace
+
+bool ApplySimulatorFaults(SimulatedController& controller, const QString& faults, QString* error)
+{
+    for (const QString& word : faults.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString name = word.section(QLatin1Char('='), 0, 0).trimmed();
+        bool ok = true;
+        const int value = word.contains(QLatin1Char('=')) ? word.section(QLatin1Char('='), 1).trimmed().toInt(&ok, 0) : 0;
+        if (!ok)
+            return fail(error, QStringLiteral("OMNIVEL_SIMULATOR_FAULTS: '%1' needs a number").arg(word));
+        if (name == QLatin1String("no-reply"))
+            controller.Faults.NoReply = true;
+        else if (name == QLatin1String("unplug-after"))
+            controller.Faults.UnplugAfterReports = value;
+        else if (name == QLatin1String("corrupt-read-back"))
+            controller.Faults.CorruptReadBackAddress = value;
+        else if (name == QLatin1String("wrong-erase-checksum"))
+            controller.Faults.WrongEraseChecksum = true;
+        else if (name == QLatin1String("never-comes-back"))
+            controller.Faults.NeverComesBack = true;
+        else if (name == QLatin1String("open-denied"))
+            controller.Faults.OpenDenied = true;
+        else
+            return fail(error, QStringLiteral("OMNIVEL_SIMULATOR_FAULTS: unknown fault '%1'").arg(name));
+    }
+    return true;
+}
+
+std::unique_ptr<SimulatedHidBackend> CreateSimulatedBackend(const QString& mode, QString* error)
+{
+    if (error)
+        error->clear();
     const QString m = mode.trimmed().toLower();
     std::shared_ptr<SimulatedController> controller;
     if (m.isEmpty() || m == QLatin1String("1") || m == QLatin1String("app"))
@@ -122,19 +196,11 @@ std::unique_ptr<SimulatedHidBackend> CreateSimulatedBackend(const QString& mode)
     else
         return nullptr;
 
+    if (!ApplySimulatorFaults(*controller, qEnvironmentVariable("OMNIVEL_SIMULATOR_FAULTS"), error))
+        return nullptr;
     const QString statePath = qEnvironmentVariable("OMNIVEL_SIMULATOR_STATE");
-    if (!statePath.isEmpty()) {
-        controller->StatePath = statePath;
-        QString error;
-        if (!controller->loadState(&error)) {
-            // Keep the damaged file beside the new one rather than overwrite it.
-            const QString copy = statePath + QStringLiteral(".damaged");
-            QFile::remove(copy);
-            QFile::rename(statePath, copy);
-            qCWarning(lcSimulator) << statePath << "could not be read:" << error << "- moved to" << copy
-                                   << "and starting afresh";
-        }
-    }
+    if (!statePath.isEmpty() && !useStateFile(*controller, statePath, error))
+        return nullptr;
     auto backend = std::make_unique<SimulatedHidBackend>();
     backend->addController(std::move(controller));
     return backend;

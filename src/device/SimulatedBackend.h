@@ -48,5 +48,10 @@ private:
 
 // The simulated controller for OMNIVEL_SIMULATOR / --simulator: "1" or "app", "bootloader",
 // "old". Keeps its memory in OMNIVEL_SIMULATOR_STATE when that names a file (a kept state
-// wins over the mode). Unknown mode names give nullptr.
-std::unique_ptr<SimulatedHidBackend> CreateSimulatedBackend(const QString& mode);
+// wins over the mode) and shows the faults of OMNIVEL_SIMULATOR_FAULTS. Unknown mode names
+// give nullptr; so does a state or fault list it cannot use, with the reason in `error`.
+std::unique_ptr<SimulatedHidBackend> CreateSimulatedBackend(const QString& mode, QString* error = nullptr);
+
+// Faults by name, comma-separated: no-reply, unplug-after=N, corrupt-read-back=ADDRESS,
+// wrong-erase-checksum, never-comes-back, open-denied.
+bool ApplySimulatorFaults(SimulatedController& controller, const QString& faults, QString* error);

@@ -2,6 +2,7 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -69,6 +70,10 @@ bool SimulatedController::handleOutput(const HidReport& report, int generation)
         application(report);
     else
         bootLoader(report);
+    if (StateWriteFailed) {
+        unplug();
+        return false;
+    }
     return true;
 }
 
@@ -268,8 +273,19 @@ void SimulatedController::plugIn()
 
 void SimulatedController::persist()
 {
-    if (!StatePath.isEmpty())
-        saveState();
+    if (!StatePath.isEmpty() && !saveState())
+        StateWriteFailed = true;
+}
+
+bool SimulatedController::IsStateFile(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    QDataStream in(&file);
+    quint32 magic = 0;
+    in >> magic;
+    return in.status() == QDataStream::Ok && magic == kStateMagic;
 }
 
 bool SimulatedController::saveState(QString* error) const

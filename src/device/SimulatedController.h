@@ -91,6 +91,10 @@ public:
     QString StatePath;
     bool loadState(QString* error = nullptr);
     bool saveState(QString* error = nullptr) const;
+    // Whether the file starts with the header of a simulator state.
+    static bool IsStateFile(const QString& path);
+    // The memory could not be written: the controller went away rather than forget.
+    bool StateWriteFailed = false;
 
     static std::uint32_t flashSum(const std::vector<std::uint8_t>& flash);
 

@@ -42,11 +42,16 @@ double tsunrise::NormalizeAngle(double x)
 
 SunTime tsunrise::HoursToTime(double hoursUt, double timeZone)
 {
-    int minutes = static_cast<int>(roundHalfEven((hoursUt + timeZone) * 60.0));
-    if (minutes < 0)
-        minutes += 1440;
-    else if (minutes >= 1440)
-        minutes -= 1440;
+    const double total = roundHalfEven((hoursUt + timeZone) * 60.0);
+    // A value that is no number has no time of day; casting it would be undefined.
+    if (!std::isfinite(total))
+        return SunTime{};
+    // For real places this adds or subtracts one day at most, as the table expects; fmod
+    // keeps any other finite value within the day before it becomes an integer.
+    double wrapped = std::fmod(total, 1440.0);
+    if (wrapped < 0)
+        wrapped += 1440.0;
+    const int minutes = static_cast<int>(wrapped);
     return SunTime{minutes / 60, minutes % 60};
 }
 

@@ -2,6 +2,8 @@
 
 #include "OverviewFixture.h"
 
+#include "LanguageSetting.h"
+
 #include "core/NamedConfigs.h"
 #include "ui/controls/RoundPanel.h"
 #include "ui/settings/Extra.h"
@@ -12,7 +14,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QSettings>
 #include <QTimer>
 
 #include <deque>
@@ -65,7 +66,7 @@ class SettingsFixture : public OverviewFixture {
 protected:
     void SetUp() override
     {
-        setLanguage(0);
+        SetLanguageSetting(0);
         OverviewFixture::SetUp();
         hooks = GetRestartHooks();
         GetRestartHooks() = RestartHooks{[this] {
@@ -81,18 +82,8 @@ protected:
     {
         settings.reset();
         GetRestartHooks() = hooks;
-        setLanguage(-1);
+        SetLanguageSetting(-1);
         OverviewFixture::TearDown();
-    }
-
-    static void setLanguage(int language)
-    {
-        QSettings s(QStringLiteral("Varnholt"), QStringLiteral("Omnivel"));
-        if (language < 0)
-            s.remove(QStringLiteral("Language"));
-        else
-            s.setValue(QStringLiteral("Language"), language);
-        s.sync();
     }
 
     // A settings screen of its own (the overview's button makes one the same way).

@@ -134,14 +134,17 @@ TEST_F(Settings, AFieldWithoutAWholeNumberTurnsRedAndKeepsItsLastValue)
     retype(form().edLatEB, QStringLiteral("51"));
     ASSERT_EQ(settings->WorkLocation.LatDegrees, 51);
 
-    const struct {
-        const char* Text;
-    } bad[] = {{""}, {"5x"}, {"-1"}, {"+5"}, {"91"}, {"ab"}};
-    for (const auto& b : bad) {
-        retype(form().edLatEB, QString::fromLatin1(b.Text));
-        EXPECT_TRUE(form().edLatEB->property("invalid").toBool()) << b.Text;
-        EXPECT_EQ(settings->WorkLocation.LatDegrees, 51) << b.Text;
+    // A text replaced at once (pasted, or cleared) that is no whole number of the field.
+    for (const char* bad : {"", "5x", "-1", "+5", "91", "ab", " 5"}) {
+        form().edLatEB->setText(QStringLiteral("51"));
+        form().edLatEB->setText(QString::fromLatin1(bad));
+        EXPECT_TRUE(form().edLatEB->property("invalid").toBool()) << bad;
+        EXPECT_EQ(settings->WorkLocation.LatDegrees, 51) << bad;
     }
+    // Typed key by key: "6" counts, the "x" after it turns the field red and keeps 6.
+    retype(form().edLatEB, QStringLiteral("6x"));
+    EXPECT_TRUE(form().edLatEB->property("invalid").toBool());
+    EXPECT_EQ(settings->WorkLocation.LatDegrees, 6);
     // The other fields are still taken over meanwhile, and a pasted text is no number either.
     retype(form().edLonEBmin, QStringLiteral("7"));
     EXPECT_EQ(settings->WorkLocation.LonMinutes, 7);

@@ -13,14 +13,21 @@ struct CliRun {
     QByteArray Err;
 };
 
-// Runs the built omnivel-cli; home, when given, holds its settings (XDG_CONFIG_HOME).
-inline CliRun cli(const QStringList& arguments, const QString& home = QString())
+// Runs the built omnivel-cli; home, when given, holds its settings (XDG_CONFIG_HOME); extra
+// sets more environment variables (the simulator's switches are unset otherwise).
+inline CliRun cli(const QStringList& arguments, const QString& home = QString(),
+                  const QList<QPair<QString, QString>>& extra = {})
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("OMNIVEL_CONFIG_DIR"));
+    env.remove(QStringLiteral("OMNIVEL_SIMULATOR"));
+    env.remove(QStringLiteral("OMNIVEL_SIMULATOR_STATE"));
+    env.remove(QStringLiteral("OMNIVEL_SIMULATOR_FAULTS"));
     if (!home.isEmpty())
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home);
+    for (const auto& [name, value] : extra)
+        env.insert(name, value);
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(OMNIVEL_CLI), arguments);
     EXPECT_TRUE(process.waitForFinished(30000));

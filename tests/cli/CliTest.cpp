@@ -11,6 +11,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 TEST(Cli, SunTableForAPlaceOfTheTableAndForCoordinates)
@@ -56,6 +59,12 @@ TEST(Cli, BadArgumentsExitWithTwo)
     for (const QStringList& arguments :
          {QStringList{"sun-table", "--lat", "91", "--lon", "0", "--zone", "0"}, QStringList{"sun-times", "--date", "2026-13-01", "--lat", "1", "--lon", "1", "--zone", "1"},
           QStringList{"locations", "Atlantis"}, QStringList{"frobnicate"}, QStringList{"config", "show", "--dir"},
+          // Numbers that are no numbers of a place, a zone or a year.
+          QStringList{"sun-times", "--lat", "52", "--lon", "nan", "--zone", "1"},
+          QStringList{"sun-table", "--lat", "52", "--lon", "4", "--zone", "nan"},
+          QStringList{"sun-table", "--lat", "inf", "--lon", "4", "--zone", "1"},
+          QStringList{"sun-table", "--lat", "52", "--lon", "-Infinity", "--zone", "1"},
+          QStringList{"sun-table", "--lat", "52", "--lon", "4", "--zone", "1", "--year", "nan"},
           QStringList{"config", "show", "--dir", "/no/such/folder"}}) {
         const CliRun run = cli(arguments);
         EXPECT_EQ(run.ExitCode, 2) << arguments.join(' ').toStdString();
@@ -156,6 +165,184 @@ TEST(Cli, APlaceThatIsNotInTheTableIsNotedInEnglish)
         << run.Err.toStdString();
     EXPECT_FALSE(run.Err.contains("eigen")) << run.Err.toStdString();
 }
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+} // namespace
+
+TEST(Cli, ConfigCheckAndShowSayWhenAFolderHoldsNoHouse)
+{
+    QTemporaryDir root;
+    QTemporaryDir settings;
+    const QString missing = root.filePath(QStringLiteral("never/made"));
+    const QString empty = root.filePath(QStringLiteral("empty"));
+    ASSERT_TRUE(QDir().mkpath(empty));
+    const QList<QPair<QString, QString>> missingFolder = {{QStringLiteral("OMNIVEL_CONFIG_DIR"), missing}};
+    struct Case {
+        QStringList arguments;
+        QList<QPair<QString, QString>> env;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"config", "check"}, missingFolder, "there is no configuration folder"},
+        {{"config", "show"}, missingFolder, "there is no configuration folder"},
+        {{"config", "check", "--dir", empty}, {}, "holds no configuration file"},
+        {{"config", "show", "--dir", empty}, {}, "holds no configuration file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CliRun run = cli(c.arguments, settings.path(), c.env);
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_TRUE((run.Out + run.Err).contains(c.says)) << (run.Out + run.Err).toStdString();
+        EXPECT_FALSE(run.Out.contains("in order"));
+        EXPECT_FALSE(run.Out.contains("London")); // no defaults shown as a house
+    }
+    EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("never"))));
+    EXPECT_TRUE(QDir(empty).isEmpty());
+
+    const CliRun json = cli({"config", "show", "--dir", empty, "--json"}, settings.path());
+    EXPECT_EQ(json.ExitCode, 1);
+    EXPECT_EQ(QJsonDocument::fromJson(json.Out)["problems"].toArray().size(), 1);
+
+    // A folder that cannot be listed (root lists every folder, so only for other users).
+    if (geteuid() != 0) {
+        writeFile(QDir(empty).filePath("omnivel.dat"), "x");
+        ASSERT_EQ(chmod(empty.toLocal8Bit().constData(), 0), 0);
+        const CliRun closed = cli({"config", "check", "--dir", empty}, settings.path());
+        chmod(empty.toLocal8Bit().constData(), 0700);
+        EXPECT_EQ(closed.ExitCode, 1);
+        EXPECT_TRUE(closed.Out.contains("cannot be listed")) << closed.Out.toStdString();
+    }
+}
+
+TEST(Cli, ConfigShowCarriesTheLoadProblemsAndCheckNeverSaysInOrderForThem)
+{
+    QTemporaryDir dir;
+    QTemporaryDir settings;
+    {
+        qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+        TLoadSave store(dir.path());
+        store.Rooms[0].Name = QStringLiteral("Hal");
+        ASSERT_TRUE(store.SaveAll().empty());
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+    // A timer section that states 0 bytes: the file used to pass as in order.
+    const QString main = QDir(dir.path()).filePath("omnivel.dat");
+    QByteArray bytes = readFile(main);
+    bytes[16452] = 0;
+    bytes[16453] = 0;
+    writeFile(main, bytes);
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+
+    const CliRun show = cli({"config", "show", "--dir", dir.path(), "--json"}, settings.path());
+    EXPECT_EQ(show.ExitCode, 1);
+    const QJsonArray problems = QJsonDocument::fromJson(show.Out)["problems"].toArray();
+    ASSERT_FALSE(problems.isEmpty());
+    EXPECT_TRUE(problems[0].toString().startsWith("omnivel.dat: the timer section states 0 bytes"));
+    EXPECT_EQ(QJsonDocument::fromJson(show.Out)["Rooms"].toArray()[0].toObject()["Name"].toString(), "Hal");
+
+    const CliRun check = cli({"config", "check", "--dir", dir.path()}, settings.path());
+    EXPECT_EQ(check.ExitCode, 1);
+    EXPECT_TRUE(check.Out.contains("omnivel.dat: the timer section states 0 bytes")) << check.Out.toStdString();
+    EXPECT_FALSE(check.Out.contains("in order"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
+}
+
+TEST(Cli, FirmwareCheckAcceptsOnlyAWholeImage)
+{
+    QTemporaryDir dir;
+    QFile demoFile(QStringLiteral(OMNIVEL_SOURCE_DIR "/resources/firmware/omnivel-demo.hex"));
+    ASSERT_TRUE(demoFile.open(QIODevice::ReadOnly));
+    const QByteArray demo = demoFile.readAll();
+    const qsizetype lastLine = demo.lastIndexOf(":00000001FF");
+    ASSERT_GT(lastLine, 0);
+    struct Case {
+        const char* name;
+        QByteArray text;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"demo", demo, 0},
+        {"empty", QByteArray(), 1},
+        {"passwd", "root:x:0:0:root:/root:/bin/bash\n", 1},
+        {"only the end", ":00000001FF\n", 1},
+        {"cut before the end", demo.left(lastLine), 1},
+        {"a lost colon", QByteArray(demo).replace("\n:10004000", "\n10004000"), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        writeFile(path, c.text);
+        const CliRun run = cli({"firmware", "check", path});
+        EXPECT_EQ(run.ExitCode, c.exitCode) << run.Out.toStdString();
+        EXPECT_EQ(run.Out.startsWith("ok:"), c.exitCode == 0) << run.Out.toStdString();
+    }
+    // A pipe would never end: refused without being read.
+    const QString fifo = dir.filePath(QStringLiteral("fifo.hex"));
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    EXPECT_EQ(cli({"firmware", "check", fifo}).ExitCode, 2);
+}
+
+TEST(Cli, AControllerLostDuringStatusIsReportedAsLost)
+{
+    for (const char* faults : {"unplug-after=2", "unplug-after=3"}) {
+        SCOPED_TRACE(faults);
+        const CliRun run = cli({"controller", "status", "--simulator"}, QString(),
+                               {{QStringLiteral("OMNIVEL_SIMULATOR_FAULTS"), QString::fromLatin1(faults)}});
+        EXPECT_EQ(run.ExitCode, 3);
+        EXPECT_TRUE(run.Err.contains("stopped answering")) << run.Err.toStdString();
+        EXPECT_FALSE(run.Out.contains("firmware update"));
+    }
+    const CliRun fine = cli({"controller", "status", "--simulator"});
+    EXPECT_EQ(fine.ExitCode, 0) << fine.Err.toStdString();
+}
+
+TEST(Cli, TheSimulatorKeepsItsStateOnlyInAFileOfItsOwn)
+{
+    QTemporaryDir dir;
+    const QString house = dir.filePath(QStringLiteral("omnivel.dat"));
+    writeFile(house, QByteArray(30854, '\x11'));
+    const auto status = [&](const QString& state) {
+        return cli({"controller", "send", "--simulator", "--dir", dir.path()}, QString(),
+                   {{QStringLiteral("OMNIVEL_SIMULATOR_STATE"), state}});
+    };
+    // A configuration file and a folder are refused and left alone.
+    for (const QString& state : {house, dir.path()}) {
+        SCOPED_TRACE(state.toStdString());
+        const CliRun run = status(state);
+        EXPECT_EQ(run.ExitCode, 3);
+        EXPECT_TRUE(run.Err.contains("left alone")) << run.Err.toStdString();
+        EXPECT_FALSE(run.Out.contains("sent"));
+    }
+    EXPECT_EQ(readFile(house), QByteArray(30854, '\x11'));
+    EXPECT_FALSE(QFileInfo::exists(house + ".damaged"));
+    // A state that cannot be written is an error, not "sent".
+    const CliRun unwritable = status(dir.filePath(QStringLiteral("no/such/folder/state")));
+    EXPECT_EQ(unwritable.ExitCode, 3);
+    EXPECT_FALSE(unwritable.Out.contains("sent"));
+    // A damaged state of its own is moved aside without replacing an older copy.
+    const QString state = dir.filePath(QStringLiteral("controller.state"));
+    writeFile(state, QByteArray("OMS1") + "damaged");
+    writeFile(state + ".damaged", "older copy");
+    const CliRun moved = status(state);
+    EXPECT_EQ(moved.ExitCode, 0) << moved.Err.toStdString();
+    EXPECT_EQ(readFile(state + ".damaged"), "older copy");
+    EXPECT_EQ(readFile(state + ".damaged-2"), QByteArray("OMS1") + "damaged");
+    EXPECT_TRUE(QFileInfo(state).size() > 0);
 
 TEST(Cli, AComposedSceneRoundTripsThroughConfigShowAndSceneImage)
 {

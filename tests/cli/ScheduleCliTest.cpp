@@ -1,5 +1,6 @@
 #include "core/LoadSave.h"
 #include "core/Schedule.h"
+#include "support/TimerActions.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,16 +51,10 @@ protected:
 
     static void add(TLoadSave& store, int room, int day, int hour, int minute, int sun, int random, int month = 13)
     {
-        auto a = std::make_shared<ProgAktie>();
-        a->RoomIndex = room;
-        a->DeviceIndex = 0;
-        a->Month = month;
-        a->Day = day;
-        a->Hour = hour;
-        a->Minute = minute;
-        a->SunOffset = sun;
-        a->IsRandom = static_cast<std::uint8_t>(random);
-        a->Command = room > 16 ? 18 : 17;
+        TimerAction a(room, 0, month, day, hour, minute, IsSceneTarget(room) ? 18 : 17);
+        a.Sun(sun);
+        if (random)
+            a.Random();
         store.TimerActions.All.push_back({a->SortKey(), a});
     }
 

@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <memory>
+#include <span>
 
 namespace {
 
@@ -63,8 +64,13 @@ TEST_F(ConfigFiles, ActionsRoundTripWithTheirOrderAndCreationTime)
     const double created[] = {46000.25, 46001.123456789012, 45999.5};
     {
         TLoadSave store(dir.path());
+        // Actions only load for devices that exist: rooms 1..4 with three devices each.
+        for (RoomRecord& room : std::span(store.Rooms).first(4)) {
+            room.Name = QStringLiteral("Kamer");
+            for (int d = 0; d < 3; ++d)
+                room.Devices[static_cast<std::size_t>(d)].Name = QStringLiteral("Lamp");
+        }
         store.Rooms[0].Name = QStringLiteral("Woonkamer met een naam van 30!");
-        store.Rooms[0].ImageIndex = 0;
         store.TimerActions.All.push_back({{}, TimerAction(3, 2, 13, 255, 7, 30).Created(created[0])});
         store.TimerActions.All.push_back({{}, TimerAction(0, 0, 4, 30, 23, 15).Created(created[1])});
         ProgAktiePtr scene = TimerAction(20, 0, 3, 1, 5, 0).Created(created[2]);
@@ -173,7 +179,7 @@ QByteArray validMainFile(const QString& folder)
 {
     TLoadSave store(folder);
     store.Rooms[0].Name = QStringLiteral("Hal");
-    store.Rooms[0].ImageIndex = 0;
+    store.Rooms[0].ImageIndex = -1;
     store.Rooms[0].Devices[0].Name = QStringLiteral("Lamp");
     store.Rooms[0].Devices[0].Code = 5;
     store.Scenes[0].Name = QStringLiteral("Avond");
@@ -212,7 +218,7 @@ TEST_F(ConfigFiles, DamagedMainFilesAreReportedKeptAndReadAsFarAsTheyGo)
         {"cut in the rooms", valid.left(900), true, false, 0, true},
         {"cut before the scenes", valid.left(12866), true, false, 0, true},
         {"cut in the scenes", valid.left(13200), true, true, 0, true},
-        {"cut in the timers", valid.left(17000), true, true, 0, true},
+        {"cut in the timers", valid.left(17000), true, true, 1, true}, // the whole records read are kept
         {"room section longer than its block", oversized, true, true, 1, true},
         {"empty", QByteArray(), false, false, 0, true},
         {"garbage", QByteArray(20000, char(0xA7)), false, false, 0, false},

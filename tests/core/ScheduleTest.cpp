@@ -1,6 +1,7 @@
 #include "core/Language.h"
 #include "core/LoadSave.h"
 #include "core/Schedule.h"
+#include "support/TimerActions.h"
 
 #include <QTemporaryDir>
 
@@ -31,16 +32,10 @@ protected:
 
     ProgAktiePtr add(int month, int day, int hour, int minute, int sunOffset = 0, int random = 0)
     {
-        auto a = std::make_shared<ProgAktie>();
-        a->RoomIndex = 0;
-        a->DeviceIndex = 0;
-        a->Month = month;
-        a->Day = day;
-        a->Hour = hour;
-        a->Minute = minute;
-        a->SunOffset = sunOffset;
-        a->IsRandom = static_cast<std::uint8_t>(random);
-        a->Command = 17;
+        TimerAction a(0, 0, month, day, hour, minute);
+        a.Sun(sunOffset);
+        if (random)
+            a.Random();
         store->TimerActions.AddIfAbsent(a);
         return a;
     }
@@ -194,10 +189,11 @@ TEST_F(ScheduleTest, ActionsThatNeverFireAreLeftOutAndNamed)
     const ProgAktiePtr incomplete = add(13, kEveryDay, 24, 0);
     const ProgAktiePtr noTime = add(13, kEveryDay, 25, 0);
     ProgAktie clockSun = *add(13, kEveryDay, 8, 0, 120); // 120 is a clock time
+    const ProgAktiePtr negativeDay = add(13, -3, 9, 0);  // passes the completeness rule
     const Schedule schedule(*store, winterOnly);
     EXPECT_EQ(texts(schedule.Expand(QDate(2026, 1, 1), 1)),
               (std::vector<std::string>{"2026-01-01 07:00", "2026-01-01 08:00"}));
-    EXPECT_EQ(schedule.Skipped(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(schedule.Skipped(), (std::vector<int>{1, 2, 4}));
     EXPECT_FALSE(ScheduleProblem(*incomplete).isEmpty());
     EXPECT_FALSE(ScheduleProblem(*noTime).isEmpty());
     EXPECT_TRUE(ScheduleProblem(clockSun).isEmpty());

@@ -109,6 +109,7 @@ TEST_F(Update, SendsTheBootLoaderReportsOfOnePageByteForByte)
     QStringList lines;
     for (int k = 0; k < 128; k += 32)
         lines << HexDataRecord(0x0080 + k, page.mid(k, 32));
+    lines << QStringLiteral(":00000001FF");
     EXPECT_EQ(run(&lines), TransferResult::Done);
     EXPECT_TRUE(view.errors.isEmpty()) << view.errors.join(QLatin1String(" | ")).toStdString();
     ASSERT_EQ(Letters(c.Received), std::string("BBES") + "F\x01\x41" + "frrX");

@@ -7,6 +7,14 @@
 
 namespace {
 
+QString Record(int address, int type, const QByteArray& data)
+{
+    return HexRecord(address, type, data);
+}
+
+const QString kEnd = QStringLiteral(":00000001FF");
+const QString kData = Record(0x10, 0, QByteArray::fromHex("ABCD"));
+
 struct HexCase {
     const char* name;
     // Listed and reported by name, not as a dump of the bytes (which hold pointers).
@@ -14,45 +22,68 @@ struct HexCase {
     QStringList lines;
     bool ok;
     int messageRow;
+    const char* detail; // a part of the description of the fault
 };
 
 class HexParse : public ::testing::TestWithParam<HexCase> {};
 
-TEST_P(HexParse, GivesTheMessageOfTheFirstBadRecord)
+TEST_P(HexParse, AcceptsOnlyAWholeWellFormedImage)
 {
     const HexCase& c = GetParam();
     std::vector<std::uint8_t> image;
     const HexParseResult result = readbuf(image, kFlashLimit, c.lines);
-    EXPECT_EQ(result.Ok, c.ok);
+    EXPECT_EQ(result.Ok, c.ok) << result.Detail.toStdString();
     EXPECT_EQ(result.MessageRow, c.messageRow);
+    EXPECT_TRUE(result.Detail.contains(QLatin1String(c.detail))) << result.Detail.toStdString();
     EXPECT_EQ(image.size(), static_cast<std::size_t>(kImageSize));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Records, HexParse,
     ::testing::Values(
-        HexCase{"PlainDataAndEnd", {HexRecord(0x10, 0, QByteArray::fromHex("ABCD")), ":00000001FF"}, true, 0},
-        HexCase{"LastPairJustBelowTheLimit", {HexRecord(0x6FFE, 0, QByteArray::fromHex("0102"))}, true, 0},
-        HexCase{"PairStartingAt6FFF", {HexRecord(0x6FFF, 0, QByteArray::fromHex("0102"))}, false, 138},
-        HexCase{"RecordRunningPastTheFlash", {HexRecord(0x6FF0, 0, QByteArray(32, '\x11'))}, false, 138},
-        HexCase{"AddressAtTheLimitEndsSilently",
-                {HexRecord(0x7000, 0, QByteArray::fromHex("0102")), ":02000000FFFF99"}, true, 0},
-        HexCase{"WrongChecksum", {":02001000ABCD00"}, false, 139},
-        HexCase{"WrongEndChecksum", {":00000001FE"}, false, 139},
-        HexCase{"NotHexadecimal", {":0200100GABCD00"}, false, 139},
-        HexCase{"TruncatedRecord", {":02001000AB"}, false, 139},
-        HexCase{"OddByteCount", {HexRecord(0x20, 0, QByteArray::fromHex("010203"))}, false, 139},
-        HexCase{"ExtendedAddressIsNotChecked", {":020000020000FF", HexRecord(0, 0, QByteArray::fromHex("0102"))}, true, 0},
-        HexCase{"OtherLinesAreSkipped", {"", "; comment", "garbage", HexRecord(0, 0, QByteArray::fromHex("0102"))}, true, 0},
-        HexCase{"WindowsLineEnds", {HexRecord(0, 0, QByteArray::fromHex("0102")) + "\r", ":00000001FF\r"}, true, 0},
+        HexCase{"PlainDataAndEnd", {kData, kEnd}, true, 0, ""},
+        HexCase{"LastPairJustBelowTheLimit", {Record(0x6FFE, 0, QByteArray::fromHex("0102")), kEnd}, true, 0, ""},
+        HexCase{"PairStartingAt6FFF", {Record(0x6FFF, 0, QByteArray::fromHex("0102")), kEnd}, false, 138, "beyond"},
+        HexCase{"RecordRunningPastTheFlash", {Record(0x6FF0, 0, QByteArray(32, '\x11')), kEnd}, false, 138, "beyond"},
+        HexCase{"RecordsAtTheLimitEndTheImage",
+                {kData, Record(0x7000, 0, QByteArray::fromHex("0102")), ":020000040030CA", Record(0, 0, "ab"), kEnd},
+                true, 0, ""},
+        HexCase{"ABadRecordAfterTheLimitIsStillRefused",
+                {kData, Record(0x7000, 0, QByteArray::fromHex("0102")), ":02000000FFFF99", kEnd}, false, 139, "checksum"},
+        HexCase{"DataBelowTheLimitAfterTheImageEnded",
+                {kData, Record(0x7000, 0, QByteArray::fromHex("0102")), Record(0x20, 0, "ab"), kEnd}, false, 139,
+                "after the image ended"},
+        HexCase{"AnExtendedAddressIsApplied", {kData, ":020000040001F9", Record(0x10, 0, "ab"), kEnd}, true, 0, ""},
+        HexCase{"AnAddressDigitSendingTheRestBeyondTheLimit",
+                {kData, Record(0x7010, 0, "ab"), Record(0x20, 0, "cd"), kEnd}, false, 139, "after the image ended"},
+        HexCase{"ASegmentAddressIsApplied", {":020000020700F5", Record(0x0FF0, 0, "ab"), kEnd}, false, 139,
+                "no data below"},
+        HexCase{"WrongChecksum", {":02001000ABCD00", kEnd}, false, 139, "checksum"},
+        HexCase{"WrongEndChecksum", {kData, ":00000001FE"}, false, 139, "checksum"},
+        HexCase{"NotHexadecimal", {":0200100GABCD00", kEnd}, false, 139, "not hexadecimal"},
+        HexCase{"TruncatedRecord", {":02001000AB", kEnd}, false, 139, "announces 2"},
+        HexCase{"CountDisagreesWithTheLength", {":03001000ABCD7F", kEnd}, false, 139, "announces 3"},
+        HexCase{"SomethingAfterTheChecksum", {kData + "00", kEnd}, false, 139, "announces 2"},
+        HexCase{"OddByteCount", {Record(0x20, 0, QByteArray::fromHex("010203")), kEnd}, false, 139, "odd"},
+        HexCase{"ALostColon", {kData, kData.mid(1), kEnd}, false, 139, "does not start with ':'"},
+        HexCase{"AChangedTypeIsNoDataRecord", {kData, Record(0x20, 3, "ab"), kEnd}, false, 139, "type 03"},
+        HexCase{"EndRecordWithData", {kData, Record(0, 1, "ab")}, false, 139, "end record with data"},
+        HexCase{"BlankLinesAndLineEndsAreAllowed", {"", kData + "\r", "  ", kEnd + "\r", ""}, true, 0, ""},
+        HexCase{"OtherTextIsNot", {"; comment", kData, kEnd}, false, 139, "does not start"},
+        HexCase{"EmptyFile", {""}, false, 139, "no end record"},
+        HexCase{"PasswdFile", {"root:x:0:0:root:/root:/bin/bash"}, false, 139, "does not start"},
+        HexCase{"OnlyTheEndRecord", {kEnd}, false, 139, "no data below"},
+        HexCase{"CutBeforeItsEnd", {kData, Record(0x20, 0, "ab")}, false, 139, "no end record"},
+        HexCase{"ARecordAfterTheEnd", {kData, kEnd, Record(0x20, 0, "ab")}, false, 139, "after the end record"},
         HexCase{"BadRecordAfterGoodOnes",
-                {HexRecord(0, 0, QByteArray::fromHex("0102")), ":02001000ABCD00", HexRecord(0x20, 0, "ab")}, false, 139}),
+                {Record(0, 0, QByteArray::fromHex("0102")), ":02001000ABCD00", Record(0x20, 0, "ab"), kEnd}, false, 139,
+                "checksum"}),
     [](const ::testing::TestParamInfo<HexCase>& p) { return std::string(p.param.name); });
 
 TEST(HexImage, StoresEachPairExchangedAndLeavesTheRestBlank)
 {
     std::vector<std::uint8_t> image(kImageSize, 0x00);
-    ASSERT_TRUE(readbuf(image, kFlashLimit, {HexRecord(0x0010, 0, QByteArray::fromHex("ABCD1234"))}).Ok);
+    ASSERT_TRUE(readbuf(image, kFlashLimit, {Record(0x0010, 0, QByteArray::fromHex("ABCD1234")), kEnd}).Ok);
     EXPECT_EQ(image[0x10], 0xCD);
     EXPECT_EQ(image[0x11], 0xAB);
     EXPECT_EQ(image[0x12], 0x34);
@@ -67,8 +98,8 @@ TEST(HexImage, StopsAtTheFirstBadRecordWithTheLineNumber)
 {
     std::vector<std::uint8_t> image;
     const HexParseResult r = readbuf(image, kFlashLimit,
-                                     {HexRecord(0, 0, QByteArray::fromHex("0102")), ":02001000ABCD00",
-                                      HexRecord(0x100, 0, QByteArray::fromHex("0304"))});
+                                     {Record(0, 0, QByteArray::fromHex("0102")), ":02001000ABCD00",
+                                      Record(0x100, 0, QByteArray::fromHex("0304")), kEnd});
     EXPECT_EQ(r.LineNumber, 2);
     EXPECT_EQ(image[0x100], 0xFF); // nothing after the bad record
 }

@@ -104,10 +104,12 @@ TEST_F(SimulatorState, TheControllerKeepsItsTablesAndFirmwareBetweenRuns)
 
 TEST_F(SimulatorState, ADamagedStateIsKeptAsideAndTheControllerStartsAfresh)
 {
+    // A state of its own (it starts with the state header) that no longer reads.
+    const QByteArray damaged = QByteArray("OMS1") + "not a controller";
     {
         QFile f(path());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("not a controller");
+        f.write(damaged);
     }
     EnvironmentGuard state("OMNIVEL_SIMULATOR_STATE", path().toLocal8Bit());
     auto simulated = CreateSimulatedBackend(QStringLiteral("bootloader"));
@@ -115,7 +117,24 @@ TEST_F(SimulatorState, ADamagedStateIsKeptAsideAndTheControllerStartsAfresh)
     EXPECT_EQ(simulated->enumerate().at(0).ProductId, 2049);
     QFile kept(path() + QStringLiteral(".damaged"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("not a controller"));
+    EXPECT_EQ(kept.readAll(), damaged);
+}
+
+TEST_F(SimulatorState, AFileItDidNotWriteIsLeftAlone)
+{
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a controller");
+    }
+    EnvironmentGuard state("OMNIVEL_SIMULATOR_STATE", path().toLocal8Bit());
+    QString error;
+    EXPECT_EQ(CreateSimulatedBackend(QStringLiteral("app"), &error), nullptr);
+    EXPECT_TRUE(error.contains(QLatin1String("left alone"))) << error.toStdString();
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("not a controller"));
+    EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".damaged")));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -142,5 +143,25 @@ TEST(SunTime, AgreesWithAlmanacTimes)
     for (const Case& c : cases) {
         const SunTime t = tsunrise::SunEventTime(c.sign, c.year, c.month, c.day, c.lat, c.lon, c.zone);
         EXPECT_NEAR(t.minutes(), c.hour * 60 + c.minute, 3) << c.place << " " << t.Hour << ":" << t.Minute;
+    }
+}
+
+TEST(SunTime, NumbersThatAreNoTimeGiveADefinedResult)
+{
+    // Under the undefined-behaviour sanitizer a cast of these to int would stop the test.
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(tsunrise::HoursToTime(nan, 1), SunTime{});
+    EXPECT_EQ(tsunrise::HoursToTime(3, inf), SunTime{});
+    EXPECT_EQ(tsunrise::HoursToTime(1e300, 0), tsunrise::HoursToTime(1e300, 0)); // finite: any time of day
+    const SunTime far = tsunrise::HoursToTime(1e12, 0);
+    EXPECT_GE(far.minutes(), 0);
+    EXPECT_LT(far.minutes(), 1440);
+    for (double bad : {nan, inf, -inf}) {
+        EXPECT_EQ(tsunrise::SunEventTime(kSunRise, 2026, 1, 1, 52, bad, 1), SunTime{});
+        EXPECT_EQ(tsunrise::SunEventTime(kSunSet, 2026, 1, 1, bad, 4.9, 1), SunTime{});
+        tsunrise sun;
+        sun.BuildSunriseTable(52, 4.9, bad, 2026);
+        sun.BuildSunsetTable(bad, 4.9, 1, 2026);
     }
 }

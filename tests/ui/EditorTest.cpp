@@ -306,6 +306,7 @@ TEST_F(Editor, LearningSendsTheCodeOnEverySecondTickAndStopsAfter400)
 TEST_F(Editor, LearningStopsOnTheSecondClickCancelWissenAndAValidOK)
 {
     addRooms(1, 1);
+    store().CodeWheels = 1;
     connect();
     open();
     struct Case {
@@ -317,6 +318,8 @@ TEST_F(Editor, LearningStopsOnTheSecondClickCancelWissenAndAValidOK)
         {"annuleren", [](TRuimteAppSelHandler& e) { click(column(e).ButExit); }},
         {"wissen", [](TRuimteAppSelHandler& e) { click(column(e).ButWissen); }},
         {"valid OK", [](TRuimteAppSelHandler& e) { click(column(e).ButOK); }},
+        // A code-wheel receiver is not taught: choosing one ends the teaching.
+        {"code wheels ja", [](TRuimteAppSelHandler& e) { click(e.Form().imgCodeSchijfJa); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -377,6 +380,22 @@ TEST_F(Editor, WissenThenOKDeletesAndWissenThenCancelKeeps)
     EXPECT_FALSE(e.IsOpen());
     EXPECT_EQ(store().Rooms[0].DeviceCount(), 2);
     EXPECT_EQ(store().Rooms[0].Devices[1].Name, QStringLiteral("Device 0.2"));
+}
+
+TEST_F(Editor, ACodeWheelDeviceRestoredAfterWissenKeepsItsWheelsCode)
+{
+    addRooms(1, 1);
+    DeviceRecord& device = store().Rooms[0].Devices[0];
+    device.IsCodeWheel = 1;
+    device.Code = 34; // C3
+    connect(false);
+    open();
+    TRuimteAppSelHandler& e = editDevice(0);
+    click(column(e).ButWissen);
+    choosePicture(e, 0, 1);
+    typeDescription(e, QStringLiteral("Lamp"));
+    click(column(e).ButOK);
+    EXPECT_EQ(store().Rooms[0].Devices[0].Code, 34) << "not a free code the wheels are not set to";
 }
 
 TEST_F(Editor, ARoomWithDevicesOffersNoWissen)

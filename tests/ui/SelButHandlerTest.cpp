@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace {
 
 TEST(SelButtonColumn, ButtonsStayHiddenUntilBoundAndClickTheirHandler)
@@ -63,6 +66,10 @@ struct LearnLook {
     bool enabled;
     QColor begin;
     int captionRow;
+
+    // Named by the two states, not by a dump of the bytes.
+    std::string Name() const { return "From" + std::to_string(before) + "To" + std::to_string(state); }
+    friend void PrintTo(const LearnLook& look, std::ostream* os) { *os << look.Name(); }
 };
 
 class LearnStateTest : public ::testing::TestWithParam<LearnLook> {};
@@ -83,13 +90,14 @@ TEST_P(LearnStateTest, ColoursCaptionAndEnabledState)
 }
 
 INSTANTIATE_TEST_SUITE_P(States, LearnStateTest,
-                         ::testing::Values(LearnLook{1, 0, true, QColor(Qt::gray), 112},
-                                           LearnLook{0, 1, false, QColor(Qt::gray), 112},
-                                           LearnLook{1, 2, false, QColor(Qt::gray), 112},
+                         ::testing::Values(LearnLook{1, 0, true, QColor(128, 128, 128), 112},
+                                           LearnLook{0, 1, false, QColor(128, 128, 128), 112},
+                                           LearnLook{1, 2, false, QColor(128, 128, 128), 112},
                                            // Active and the blink keep the enabled state they had.
                                            LearnLook{0, 3, true, QColor(Qt::red), 113},
                                            LearnLook{1, 3, false, QColor(Qt::red), 113},
                                            // The blink's gray half keeps "leren uit".
-                                           LearnLook{0, 4, true, QColor(Qt::gray), 113}));
+                                           LearnLook{0, 4, true, QColor(128, 128, 128), 113}),
+                         [](const ::testing::TestParamInfo<LearnLook>& info) { return info.param.Name(); });
 
 } // namespace

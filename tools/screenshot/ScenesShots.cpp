@@ -30,18 +30,18 @@ bool ScenesShots(TMainForm& window, const ShotSaver& save, const std::function<v
     // The first demo scene holds every kind of command.
     const std::size_t shown = 0;
     settle(100);
-    bool ok = save("5-scenes-overview.png");
+    bool ok = save("scenes-1-overview.png");
 
     QTest::mouseDClick(scenes->Form.lblS[shown], Qt::LeftButton);
     settle(300);
     TSceneInhoudHandler& editor = *scenes->ContentEditor;
-    ok &= save("6-scene-content.png");
+    ok &= save("scenes-2-content.png");
 
     // The second item: its room and device pages open, the LED shows its command.
     QTest::mouseClick(editor.Form.lblSA[1], Qt::LeftButton);
     QTest::mouseDClick(editor.Form.lblSA[1], Qt::LeftButton);
     settle(300);
-    ok &= save("7-scene-chooser.png");
+    ok &= save("scenes-3-chooser.png");
 
     editor.Chooser->BackClick();
     editor.CancelClick();

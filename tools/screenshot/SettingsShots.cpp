@@ -72,7 +72,7 @@ bool SettingsShots(QWidget* window, const QString& folder)
     country->setCurrentIndex(country->findText(QStringLiteral("Nederland")));
     city->setCurrentIndex(city->findText(QStringLiteral("Amsterdam")));
     pause(300);
-    bool ok = shoot(window, folder, "5-settings-city.png");
+    bool ok = shoot(window, folder, "9-settings-city.png");
 
     city->setCurrentIndex(0);
     retype(child<QLineEdit>(window, "edLatEB"), "52");
@@ -80,7 +80,7 @@ bool SettingsShots(QWidget* window, const QString& folder)
     retype(child<QLineEdit>(window, "edLonEB"), "4");
     retype(child<QLineEdit>(window, "edLonEBmin"), "30");
     pause(300);
-    ok &= shoot(window, folder, "6-settings-own-location.png");
+    ok &= shoot(window, folder, "10-settings-own-location.png");
 
     // The import dialog with a backup folder chosen.
     QTemporaryDir stick;
@@ -95,7 +95,7 @@ bool SettingsShots(QWidget* window, const QString& folder)
         poll.stop();
         dialog->SelectFolder(stick.filePath(QStringLiteral("Omnivel back up")));
         pause(500);
-        ok &= shoot(window, folder, "7-backup-import.png");
+        ok &= shoot(window, folder, "11-backup-import.png");
         shown = true;
         press(dialog->ButExit);
     });

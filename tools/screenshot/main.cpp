@@ -3,6 +3,7 @@
 //   omnivel-screenshot startup [--bare] milliseconds to the first shown frame and peak memory
 // Run it where a window system is available (scripts/screenshot.sh starts Xvfb).
 #include "ScenesShots.h"
+#include "TimerShots.h"
 #include "NativeShots.h"
 #include "app/BaseForm.h"
 #include "core/LoadSave.h"
@@ -24,6 +25,7 @@
 #include <cstdio>
 
 bool EditorShots(TMainForm& window, const QString& folder); // EditorShots.cpp
+bool TimerHintShots(TMainForm& window, const QString& folder); // TimerHintShots.cpp
 bool SettingsShots(QWidget* window, const QString& folder);
 
 namespace {
@@ -94,8 +96,10 @@ int shots(const QString& folder)
     settle();
     ok &= save(&window, folder, "3-dimmable-device.png");
     ok &= ScenesShots(window, [&](const char* name) { return save(&window, folder, name); }, settle);
+    ok &= TimerShots(&window, overview, [&](const char* name) { return save(&window, folder, name); }, [] { settle(); });
 
     ok &= EditorShots(window, folder);
+    ok &= TimerHintShots(window, folder);
     ok &= SettingsShots(&window, folder);
 
     // The exit question appears when the controller holds other tables than the configuration.

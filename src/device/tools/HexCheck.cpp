@@ -21,13 +21,8 @@ int main(int argc, char** argv)
     std::vector<std::uint8_t> image;
     const HexParseResult result = readbuf(image, kFlashLimit, lines);
     if (!result.Ok) {
-        std::fprintf(stderr, "%s:%d: %s\n", argv[1], result.LineNumber,
-                     result.MessageRow == kHexAddressRow ? "address beyond the flash"
-                                                         : "corrupt record (checksum or format)");
-        return 1;
-    }
-    if (CountProgrammedPages(image) == 0) {
-        std::fprintf(stderr, "%s: the image holds no data below 0x7000\n", argv[1]);
+        std::fprintf(stderr, "%s:%d: %s; this image cannot be embedded\n", argv[1], result.LineNumber,
+                     qPrintable(result.Detail));
         return 1;
     }
     return 0;

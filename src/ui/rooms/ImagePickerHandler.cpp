@@ -6,6 +6,7 @@
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/RoundPanel.h"
 #include "ui/rooms/RuimteAppSelButHandler.h"
+#include "ui/rooms/ThumbnailModel.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -60,6 +61,8 @@ void TImagePickerHandler::close()
 {
     m_form.imagePickPanel->hide();
     m_buttons->HideButtons();
+    // Every pick lists its folder afresh; what is not decoded yet is not needed.
+    m_form.Thumbnails()->StopDecoding();
 }
 
 void TImagePickerHandler::OKClick()

@@ -14,9 +14,9 @@ TGradBtn* makeButton(QWidget* parent, const char* name, int x, int y, int w, int
     button->setObjectName(QLatin1String(name));
     DesignUnits::Place(button, x, y, w, h);
     button->SetCaption(caption);
-    button->SetBeginColor(Qt::gray);
+    button->SetBeginColor(TUtilities::ButtonGray);
     button->SetEndColor(Qt::white);
-    button->SetShowFocus(false);
+    button->SetShowFocus(true); // Enter presses the focused button: the user sees which
     button->SetTextStyle(TTextStyle::tsNormal);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(DesignUnits::FontPx(23));
@@ -136,7 +136,7 @@ void TRuimteAppSelButHandler::SetLearnState(int state)
         SetLearnState(LearnIdle);
         break;
     case LearnIdle:
-        button->SetBeginColor(Qt::gray);
+        button->SetBeginColor(TUtilities::ButtonGray);
         button->SetEndColor(Qt::white);
         button->SetCaption(GetLangText(112));
         break;
@@ -146,7 +146,7 @@ void TRuimteAppSelButHandler::SetLearnState(int state)
         button->SetCaption(GetLangText(113));
         break;
     case LearnBlinkOff:
-        button->SetBeginColor(Qt::gray);
+        button->SetBeginColor(TUtilities::ButtonGray);
         button->SetEndColor(Qt::white);
         break;
     default:

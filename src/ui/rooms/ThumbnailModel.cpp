@@ -58,6 +58,12 @@ void TThumbnailModel::SetFiles(const QStringList& files)
         startWorkers();
 }
 
+void TThumbnailModel::StopDecoding()
+{
+    if (m_batch)
+        m_batch->cancelled = true;
+}
+
 QString TThumbnailModel::FileAt(int row) const
 {
     return row >= 0 && row < m_files.size() ? m_files.at(row) : QString();

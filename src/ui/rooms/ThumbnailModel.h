@@ -28,6 +28,8 @@ public:
 
     // Replaces the list; decoding of the previous one is abandoned.
     void SetFiles(const QStringList& files);
+    // Abandons the decoding still to do (the list is no longer shown).
+    void StopDecoding();
     QString FileAt(int row) const;
     int StateAt(int row) const;
     int ReadyCount() const { return m_readyCount; }

@@ -418,7 +418,7 @@ void TSceneRuimteUIHandler::Choose(const SceneItem& selection, ChosenHandler onC
     devices.InitialDevice = -1;
 
     GoToPage(start.RoomIndex / 4);
-    TileClicked(Tiles[static_cast<std::size_t>(HighlightedTile)]->Background);
+    TileClicked(Tiles[static_cast<std::size_t>(TIndicatorHandler::IndexInPage(r))]->Background);
     // Without rooms nothing above shows a room: the devices level must not keep the last one.
     if (devices.Room != r || ItemCount() == 0)
         devices.ShowRoom(r);

@@ -241,6 +241,8 @@ void TScenesOverzichtHandler::SceneDblClick(QWidget* control)
     const int index = TUtilities::ControlTag(control);
     if (ChooseMode || index < 0 || index >= kSceneCount)
         return;
+    // The tile edited is the tile selected, also where no single click came first.
+    SceneClick(control);
     ContentEditor->EditScene(index, [this](int edited) { RefreshScene(edited); });
 }
 

@@ -1,11 +1,14 @@
 #include "ui/settings/Extra.h"
 
+#include "ui/common/Backdrop.h"
+#include "ui/common/Utilities.h"
 #include "ui/controls/ClickLabel.h"
 #include "ui/controls/GradBtn.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/RoundPanel.h"
 
 #include <QAbstractItemView>
+#include <algorithm>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,9 +79,9 @@ TGradBtn* button(QWidget* parent, int x, int y, const char* name)
 {
     auto* b = new TGradBtn(parent);
     b->setGeometry(x, y, 130, 40);
-    b->SetBeginColor(Qt::gray);
+    b->SetBeginColor(TUtilities::ButtonGray);
     b->SetEndColor(Qt::white);
-    b->SetShowFocus(false);
+    b->SetShowFocus(true); // Enter presses the focused button: the user sees which
     b->SetTextStyle(TTextStyle::tsNormal);
     b->SetFontColor(Qt::black);
     b->setFont(arialPx(19));
@@ -117,11 +120,19 @@ TfrmExtra::TfrmExtra()
     pnlExtra->setObjectName(QStringLiteral("pnlExtra"));
     pnlExtra->resize(598, 504);
     pnlExtra->SetCornerRadius(10);
-    pnlExtra->SetFill(QColor(255, 255, 255, 34), QColor(255, 255, 255, 10));
-    pnlExtra->SetBorder(QColor(255, 255, 255, 40), 1);
-    pnlExtra->SetCaptionFont(arialPx(24));
-    pnlExtra->SetCaptionColor(Qt::white);
-    pnlExtra->SetCaptionHeight(40);
+    pnlExtra->SetTransparentFill();
+    // The window's artwork under the screen, so the overview below does not shine through,
+    // and the screen's own frame with its caption over it.
+    pnlFrame = new TRoundPanel(p);
+    pnlFrame->setGeometry(0, 0, 598, 504);
+    pnlFrame->SetCornerRadius(10);
+    pnlFrame->SetFill(QColor(255, 255, 255, 34), QColor(255, 255, 255, 10));
+    pnlFrame->SetBorder(QColor(255, 255, 255, 40), 1);
+    pnlFrame->SetCaptionFont(arialPx(24));
+    pnlFrame->SetCaptionColor(Qt::white);
+    pnlFrame->SetCaptionHeight(40);
+    pnlFrame->setObjectName(QStringLiteral("pnlExtraFrame"));
+    TBackdrop::AddTo(p);
 
     lblVersie = whiteLabel(p, 388, 8, 150, 20, 12, "lblVersie");
     lblVersie->setAlignment(Qt::AlignRight | Qt::AlignTop);

@@ -24,6 +24,7 @@ public:
     TfrmExtra& operator=(const TfrmExtra&) = delete;
 
     TRoundPanel* pnlExtra;
+    TRoundPanel* pnlFrame; // frame and caption
     QLabel* lblVersie;
 
     QLabel* lblLanguage;

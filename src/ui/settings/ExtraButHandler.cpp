@@ -1,6 +1,7 @@
 #include "ui/settings/ExtraButHandler.h"
 
 #include "core/Language.h"
+#include "ui/common/Backdrop.h"
 #include "ui/common/FitText.h"
 #include "ui/common/Utilities.h"
 #include "ui/controls/DesignUnits.h"
@@ -12,9 +13,9 @@ TGradBtn* makeButton(QWidget* parent, int x, int y, int w, int h, const char* na
 {
     auto* button = new TGradBtn(parent);
     DesignUnits::Place(button, x, y, w, h);
-    button->SetBeginColor(Qt::gray);
+    button->SetBeginColor(TUtilities::ButtonGray);
     button->SetEndColor(Qt::white);
-    button->SetShowFocus(false);
+    button->SetShowFocus(true); // Enter presses the focused button: the user sees which
     button->SetTextStyle(TTextStyle::tsNormal);
     button->SetFontColor(Qt::black);
     QFont font(QStringLiteral("Arial"));
@@ -38,6 +39,7 @@ TfrmExtraBut::TfrmExtraBut()
     m_owned = MainBtnContainer;
     MainBtnContainer->setObjectName(QStringLiteral("MainBtnContainer"));
     MainBtnContainer->resize(DesignUnits::Size(185, 616));
+    TBackdrop::AddTo(MainBtnContainer);
     ButExit = makeButton(MainBtnContainer, 15, 0, 160, 49, "ButExit");
     ButOK = makeButton(MainBtnContainer, 15, 55, 160, 50, "ButOK");
     butNaarOmnivel = makeButton(MainBtnContainer, 5, 548, 160, 49, "butNaarOmnivel");

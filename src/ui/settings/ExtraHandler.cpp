@@ -124,7 +124,7 @@ TExtraHandler::TExtraHandler(QWidget* host, QWidget* buttonHost)
 
     {
         Filling filling(m_filling);
-        f.pnlExtra->SetCaption(GetLangText(42));
+        f.pnlFrame->SetCaption(GetLangText(42));
         f.lblLanguage->setText(GetLangText(7));
         f.lblHints->setText(GetLangText(6));
         f.lblHintsJa->setText(GetLangText(8));

@@ -2,14 +2,12 @@
 
 #include "core/Language.h"
 #include "core/NamedConfigs.h"
-#include "ui/common/Artwork.h"
 #include "ui/common/DialogPlacement.h"
 #include "ui/common/FitText.h"
 #include "ui/common/ReadableDrives.h"
 #include "ui/common/RoundForm.h"
 #include "ui/common/Utilities.h"
 #include "ui/controls/GradBtn.h"
-#include "ui/controls/PictureBox.h"
 #include "ui/controls/RoundPanel.h"
 
 #include <QComboBox>
@@ -57,11 +55,11 @@ TFormMigratie::TFormMigratie(Mode mode, QWidget* parent)
     setModal(true);
     setFixedSize(418, 352);
 
-    imgBackground = new TPictureBox(this);
+    imgBackground = new TRoundPanel(this);
     imgBackground->setGeometry(0, 0, 418, 352);
-    imgBackground->SetStretch(true);
-    imgBackground->SetTransparent(false);
-    imgBackground->SetPicture(Artwork::DialogBackground());
+    imgBackground->SetCornerRadius(0);
+    imgBackground->SetFill(QColor(0x3a, 0x47, 0x1e), QColor(0x12, 0x17, 0x08));
+    imgBackground->SetBorder(QColor(255, 255, 255, 60), 2);
 
     auto* bar = new TRoundPanel(this);
     bar->setGeometry(16, 26, 385, 29);
@@ -118,6 +116,9 @@ TFormMigratie::TFormMigratie(Mode mode, QWidget* parent)
             [this] { DirectoryListBox1Change(); });
     connect(DirectoryListBox1, &QTreeView::clicked, this, [this] { DirectoryListBox1Change(); });
     DriveComboBox1Change();
+    // The tree is read in the background: show the chosen folder once its parent is read.
+    connect(m_folders, &QFileSystemModel::directoryLoaded, this,
+            [this] { DirectoryListBox1->scrollTo(DirectoryListBox1->currentIndex()); });
 }
 
 void TFormMigratie::showEvent(QShowEvent* e)

@@ -12,7 +12,7 @@ class QFileSystemModel;
 class QLabel;
 class QTreeView;
 class TGradBtn;
-class TPictureBox;
+class TRoundPanel;
 
 // The backup location dialog: a drive and a folder to export to, or the backup folder
 // ("Omnivel back up") to import from. Modal, for one use.
@@ -28,7 +28,7 @@ public:
 
     explicit TFormMigratie(Mode mode, QWidget* parent = nullptr);
 
-    TPictureBox* imgBackground;
+    TRoundPanel* imgBackground;
     QLabel* lblAanwijzing;
     QComboBox* DriveComboBox1;
     QTreeView* DirectoryListBox1;

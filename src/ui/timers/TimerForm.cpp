@@ -1,5 +1,6 @@
 #include "ui/timers/TimerForm.h"
 
+#include "ui/common/Utilities.h"
 #include "ui/controls/ClickLabel.h"
 #include "ui/controls/DesignUnits.h"
 #include "ui/controls/GradBtn.h"
@@ -55,9 +56,9 @@ TGradBtn* columnButton(QWidget* parent, const QString& name, int y)
     auto* button = new TGradBtn(parent);
     button->setObjectName(name);
     DesignUnits::Place(button, 15, y, 160, 49);
-    button->SetBeginColor(QColor(128, 128, 128));
+    button->SetBeginColor(TUtilities::ButtonGray);
     button->SetEndColor(Qt::white);
-    button->SetShowFocus(false);
+    button->SetShowFocus(true); // Enter presses the focused button: the user sees which
     button->SetTextStyle(TTextStyle::tsNormal);
     button->setFont(arial(20, true));
     button->SetFontColor(Qt::black);

@@ -5,7 +5,9 @@
 #include "ui/rooms/RuimteAppSelButHandler.h"
 #include "ui/scenes/SceneInhoudHandler.h"
 #include "ui/scenes/SceneSamenstellenUIHandler.h"
+#include "ui/scenes/ScenesOverzichtButHandler.h"
 #include "ui/scenes/ScenesOverzichtHandler.h"
+#include "ui/controls/RoundPanel.h"
 
 #include <QLineEdit>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModalHelper.h"
+#include "ui/ModalHelper.h"
 
 #include "core/Language.h"
 #include "core/LoadSave.h"

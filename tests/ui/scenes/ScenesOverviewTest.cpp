@@ -2,6 +2,7 @@
 
 #include "core/SceneData.h"
 #include "device/Communicatie.h"
+#include "ui/controls/RoundPanel.h"
 #include "ui/rooms/RuimteAppButHandler.h"
 #include "ui/rooms/RuimteAppUIHandler.h"
 #include "ui/scenes/SceneInhoudHandler.h"
