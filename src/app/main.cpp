@@ -89,9 +89,12 @@ int main(int argc, char** argv)
         // Every way of ending saves: a logout, and SIGTERM, SIGINT or SIGHUP.
         QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window] { window.SaveNow(); });
         TerminationSignals terminate([&window](int) { window.EndWithoutQuestions(); });
+        // A language change has saved and started the new instance: end without the exit question.
+        GetRestartHooks().EndProgram = [&window] { window.EndWithoutQuestions(); };
         QTimer::singleShot(0, &window, [&window] { window.ReportLoadProblems(); });
         result = QApplication::exec();
         guard.OnActivate = nullptr;
+        GetRestartHooks().EndProgram = [] { QCoreApplication::quit(); };
     }
     GetHidLink().Shutdown();
     return result;

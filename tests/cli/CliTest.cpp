@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -343,6 +344,7 @@ TEST(Cli, TheSimulatorKeepsItsStateOnlyInAFileOfItsOwn)
     EXPECT_EQ(readFile(state + ".damaged"), "older copy");
     EXPECT_EQ(readFile(state + ".damaged-2"), QByteArray("OMS1") + "damaged");
     EXPECT_TRUE(QFileInfo(state).size() > 0);
+}
 
 TEST(Cli, AComposedSceneRoundTripsThroughConfigShowAndSceneImage)
 {
@@ -351,16 +353,17 @@ TEST(Cli, AComposedSceneRoundTripsThroughConfigShowAndSceneImage)
     qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     {
         TLoadSave store(dir.path());
+        // No pictures: a picture index would point at nothing and be reported.
         store.Rooms[0].Name = QStringLiteral("Living room");
-        store.Rooms[0].ImageIndex = 0;
+        store.Rooms[0].ImageIndex = -1;
         DeviceRecord& wheel = store.Rooms[0].Devices[0];
         wheel.Name = QStringLiteral("Lamp");
-        wheel.ImageIndex = 0;
+        wheel.ImageIndex = -1;
         wheel.IsCodeWheel = 1;
         wheel.Code = 0x25;
         DeviceRecord& dimmer = store.Rooms[0].Devices[1];
         dimmer.Name = QStringLiteral("Dimmer");
-        dimmer.ImageIndex = 1;
+        dimmer.ImageIndex = -1;
         dimmer.IsDimmable = 1;
         dimmer.Code = 0x07;
         // Composed as the content editor does: items set one after another, one deleted.

@@ -130,11 +130,13 @@ TEST_F(ScheduleCli, JsonListsTheFiringsInTimeOrderWithTheirFields)
         EXPECT_EQ(row["target"].toString(), QLatin1String(e.target)) << i;
         EXPECT_EQ(row["command"].toString(), QLatin1String(e.command)) << i;
         EXPECT_EQ(row.contains("windowEnd"), e.windowEnd != nullptr) << i;
-        if (e.windowEnd)
+        if (e.windowEnd) {
             EXPECT_EQ(row["windowEnd"].toString(), QLatin1String(e.windowEnd)) << i;
+        }
         EXPECT_EQ(row.contains("exactTime"), e.exact) << i;
-        if (e.exact)
+        if (e.exact) {
             EXPECT_TRUE(QTime::fromString(row["exactTime"].toString(), QStringLiteral("HH:mm")).isValid()) << i;
+        }
     }
     // The action that has no time is named, not listed.
     EXPECT_TRUE(run.Err.contains("timer action 4 never fires")) << run.Err.toStdString();

@@ -1,11 +1,14 @@
 #include "FuzzChecks.h"
 
 #include "core/LoadSave.h"
+#include "core/PictureFile.h"
 #include "device/Communicatie.h"
 #include "device/FirmwareUpdate.h"
 #include "device/MyDevFunctions.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -246,6 +249,25 @@ int ControllerReplies(const std::uint8_t* data, std::size_t size)
     }
     comm.VerifyController();
     link.Shutdown();
+    return 0;
+}
+
+int PictureFile(const std::uint8_t* data, std::size_t size)
+{
+    static QTemporaryDir folder;
+    for (const char* name : {"fuzz.bmp", "fuzz.jpg", "fuzz.gif"}) {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        require(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "the scratch picture is written");
+        file.write(bytesOf(data, size));
+        file.close();
+        QString error;
+        const QImage image = ::PictureFile::Read(path, QSize(130, 80), &error);
+        if (image.isNull())
+            require(!error.isEmpty(), "a refused picture has a reason");
+        else
+            require(image.width() <= 130 && image.height() <= 80, "a read picture fits 130 x 80");
+    }
     return 0;
 }
 

@@ -15,6 +15,9 @@ int EnvironmentFile(const std::uint8_t* data, std::size_t size);
 int PictureListFile(const std::uint8_t* data, std::size_t size);
 // An Intel HEX text: an accepted image written back as HEX reads as the same image.
 int IntelHex(const std::uint8_t* data, std::size_t size);
+// A user's picture file, read as a bitmap, a JPEG and a GIF: a picture fitted into 130 x 80,
+// never larger, or no picture and a reason.
+int PictureFile(const std::uint8_t* data, std::size_t size);
 // Controller replies (64 bytes each) to the start-up exchange, a scene-table read and a
 // verify: the read-back holds exactly the bytes the controller sent.
 int ControllerReplies(const std::uint8_t* data, std::size_t size);

@@ -39,6 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
                                            Target{"environment", FuzzChecks::EnvironmentFile},
                                            Target{"picture-list", FuzzChecks::PictureListFile},
                                            Target{"intel-hex", FuzzChecks::IntelHex},
+                                           Target{"picture-file", FuzzChecks::PictureFile},
                                            Target{"controller-replies", FuzzChecks::ControllerReplies}),
                          [](const ::testing::TestParamInfo<Target>& p) {
                              std::string name = p.param.name;

@@ -297,6 +297,30 @@ TEST_F(Picker, CancelChangesNothing)
     EXPECT_FALSE(picked.has_value());
 }
 
+TEST_F(Picker, AnotherFolderChosenWhileDecodingShowsOnlyItsOwnThumbnails)
+{
+    QDir(folder.path()).mkdir(QStringLiteral("many"));
+    QStringList many;
+    for (int i = 0; i < 40; ++i)
+        many << writePicture(QStringLiteral("many/%1.jpg").arg(i), {800, 600}, "JPG", Qt::blue);
+    const QStringList few = {writePicture(QStringLiteral("a.bmp"), {40, 30}, "BMP", Qt::red),
+                             writePicture(QStringLiteral("b.bmp"), {40, 30}, "BMP", Qt::red)};
+    TThumbnailModel model;
+    QSignalSpy completed(&model, &TThumbnailModel::completed);
+    model.SetFiles(many);
+    model.SetFiles(few);
+    ASSERT_TRUE(QTest::qWaitFor([&model] { return model.IsComplete(); }, 20000));
+    // Results of the first folder that come late must not land in the second.
+    ASSERT_EQ(model.rowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        const QImage thumbnail = model.data(model.index(row), Qt::DecorationRole).value<QImage>();
+        ASSERT_EQ(thumbnail.size(), QSize(40, 30));
+        EXPECT_EQ(thumbnail.pixel(20, 15) & 0xFFFFFF, 0xFF0000u);
+    }
+    EXPECT_EQ(model.ReadyCount(), 2);
+    EXPECT_GE(completed.count(), 1);
+}
+
 TEST(ReadableDrives, HomeFirstAndOnlyReadableDrives)
 {
     const std::vector<ReadableDrive> drives = ReadableDrives();

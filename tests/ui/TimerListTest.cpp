@@ -2,6 +2,9 @@
 
 #include "ui/timers/ProgSelMonth.h"
 #include "ui/timers/ProgSetTime.h"
+#include "ui/rooms/RuimteApparaat.h"
+#include "ui/scenes/SceneSamenstellenUIHandler.h"
+#include "ui/scenes/ScenesOverzichtHandler.h"
 
 namespace {
 
@@ -469,4 +472,58 @@ TEST_F(TimerList, AnotherSceneFromTheScenesOverview)
     EXPECT_EQ(timers->List->Current->RoomIndex, 20);
     EXPECT_EQ(timers->Form->lblNr1->text(), QStringLiteral("4"));
     EXPECT_EQ(timers->Form->lblS1->text(), QStringLiteral("Scene 4"));
+}
+
+TEST_F(TimerList, ADoubleClickOnTheDevicePanelOpensTheTargetChooserInTimerMode)
+{
+    add(0, 0, 5, 3, 8, 0);
+    open(0, 0);
+    doubleClick(timers->Form->lblSA3);
+    TSceneRuimteUIHandler* chooser = timers->DeviceChooser();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(chooser->IsShown());
+    EXPECT_EQ(chooser->ChooserForm().Ruimtes.Title->text(), LanguageText(68, kEnglish));
+    EXPECT_EQ(chooser->ChooserForm().Apparaten.Title->text(), LanguageText(69, kEnglish));
+
+    // The list under the chooser does not take the keys.
+    window.ArrowKeyHandler(TTimerHandler::kKeyDown);
+    EXPECT_EQ(selectedIndex(), 0);
+
+    click(chooser->ChooserForm().Ruimtes.Pictures[1]);
+    click(chooser->ChooserForm().Apparaten.Pictures[2]);
+    chooser->OKClick();
+    EXPECT_FALSE(chooser->IsShown());
+    EXPECT_EQ(timers->List->Current->RoomIndex, 1);
+    EXPECT_EQ(timers->List->Current->DeviceIndex, 2);
+    EXPECT_EQ(timers->Form->lblSA3->text(), QStringLiteral("Device 1.2"));
+}
+
+TEST_F(TimerList, TheScenesOverviewOpensItsOwnListForTheSelectedScene)
+{
+    store().Scenes[4].Items[0] = SceneItem{0, 1, 17};
+    add(21, 0, 6, 1, 20, 0, 18);
+    TScenesOverzichtHandler scenes(window.mainPanel, window.buttonPanel, false);
+    window.show();
+    scenes.ShowScenes(0);
+    click(scenes.Tiles[4]->imgS);
+    scenes.TimerClick();
+    ASSERT_NE(scenes.TimerList, nullptr);
+    ASSERT_TRUE(scenes.TimerList->IsOpen());
+    EXPECT_EQ(scenes.TimerList->List->Current->RoomIndex, 21);
+    EXPECT_FALSE(scenes.TimerList->Form->SelectedScene->isHidden());
+    EXPECT_EQ(scenes.TimerList->Form->lblNr1->text(), QStringLiteral("5"));
+
+    // Another scene through the scenes overview in choose mode: empty scenes cannot be picked.
+    doubleClick(scenes.TimerList->Form->lblS1);
+    TScenesOverzichtHandler* chooser = scenes.TimerList->SceneChooser();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(chooser->IsShown());
+    EXPECT_EQ(chooser->Selected, 4);
+    click(chooser->Tiles[7]->imgS); // empty
+    EXPECT_EQ(chooser->Selected, 4);
+    store().Scenes[7].Items[0] = SceneItem{1, 0, 0};
+    click(chooser->Tiles[7]->imgS);
+    chooser->OKClick();
+    EXPECT_EQ(scenes.TimerList->List->Current->RoomIndex, 24);
+    EXPECT_EQ(scenes.TimerList->Form->lblNr1->text(), QStringLiteral("8"));
 }

@@ -2,6 +2,7 @@
 
 #include "core/Language.h"
 #include "core/SceneData.h"
+#include "ui/common/Backdrop.h"
 #include "ui/common/ImageFetcher.h"
 #include "ui/common/IndicatorHandler.h"
 #include "ui/common/Utilities.h"
@@ -74,11 +75,17 @@ TfrmSceneInhoudInterface::TfrmSceneInhoudInterface()
     pnlScene->setObjectName(QStringLiteral("pnlScene"));
     pnlScene->resize(DesignUnits::Size(736, 620));
     pnlScene->SetCornerRadius(10);
-    pnlScene->SetFill(QColor(255, 255, 255, 30), QColor(255, 255, 255, 8));
-    pnlScene->SetBorder(QColor(255, 255, 255, 40), 1);
-    pnlScene->SetCaptionFont(arial(24));
-    pnlScene->SetCaptionColor(QColor(0xFF, 0xFB, 0xF0)); // cream
-    pnlScene->SetCaptionHeight(DesignUnits::Px(40));
+    pnlScene->SetTransparentFill();
+    // The editor covers the scenes overview beneath it.
+    TBackdrop::AddTo(pnlScene);
+    Frame = new TRoundPanel(pnlScene);
+    DesignUnits::Place(Frame, 0, 0, 736, 620);
+    Frame->SetCornerRadius(10);
+    Frame->SetFill(QColor(255, 255, 255, 30), QColor(255, 255, 255, 8));
+    Frame->SetBorder(QColor(255, 255, 255, 40), 1);
+    Frame->SetCaptionFont(arial(24));
+    Frame->SetCaptionColor(QColor(0xFF, 0xFB, 0xF0)); // cream
+    Frame->SetCaptionHeight(DesignUnits::Px(40));
 
     for (int s = 0; s < kSlots; ++s) {
         const auto at = static_cast<std::size_t>(s);
@@ -178,7 +185,7 @@ void TSceneItemUI::ShowNotSelected()
 TSceneInhoudHandler::TSceneInhoudHandler(QWidget* hostPanel, QWidget* buttonHost)
     : HostPanel(hostPanel)
 {
-    Form.pnlScene->SetCaption(GetLangText(123));
+    Form.Frame->SetCaption(GetLangText(123));
     Form.pnlScene->hide();
     Form.Label1->setText(GetLangText(124));
 
@@ -344,7 +351,7 @@ void TSceneInhoudHandler::DeleteClick()
 
 void TSceneInhoudHandler::updateCaption()
 {
-    Form.pnlScene->SetCaption(SceneCaption(GetLangText(123), SceneIndex, Form.edtOmschrijving->text()));
+    Form.Frame->SetCaption(SceneCaption(GetLangText(123), SceneIndex, Form.edtOmschrijving->text()));
 }
 
 void TSceneInhoudHandler::setDescriptionColour(bool red)

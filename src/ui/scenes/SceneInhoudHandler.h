@@ -26,6 +26,7 @@ public:
     TfrmSceneInhoudInterface& operator=(const TfrmSceneInhoudInterface&) = delete;
 
     TRoundPanel* pnlScene;
+    TRoundPanel* Frame; // the rounded frame with the caption, over the backdrop
     std::array<TClickLabel*, 8> lblSA; // device names
     std::array<TClickLabel*, 8> lblSR; // room names
     std::array<TPictureBox*, 8> imgSI; // tile backgrounds

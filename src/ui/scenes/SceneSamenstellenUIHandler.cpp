@@ -2,6 +2,7 @@
 
 #include "core/Language.h"
 #include "core/SceneData.h"
+#include "ui/common/Backdrop.h"
 #include "ui/common/ImageFetcher.h"
 #include "ui/common/Utilities.h"
 #include "ui/controls/ClickLabel.h"
@@ -316,6 +317,9 @@ TSceneRuimteUIHandler::TSceneRuimteUIHandler(QWidget* hostPanel, bool timerMode,
 {
     Form = m_form.get();
     ButtonHandler = m_buttons.get();
+    // The chooser covers its caller's screen and buttons.
+    TBackdrop::AddTo(m_form->pnlRuimteApparaat);
+    TBackdrop::AddTo(m_buttons->Form().MainBtnContainer);
     m_devices = std::make_unique<TSceneAppUIHandler>(hostPanel, buttonHost, timerMode, m_buttons.get(), m_form.get());
 
     m_buttons->BindOK([this] { OKClick(); });

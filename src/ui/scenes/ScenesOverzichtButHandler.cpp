@@ -1,6 +1,7 @@
 #include "ui/scenes/ScenesOverzichtButHandler.h"
 
 #include "core/Language.h"
+#include "ui/common/Backdrop.h"
 #include "ui/common/Utilities.h"
 #include "ui/controls/DesignUnits.h"
 #include "ui/controls/GradBtn.h"
@@ -30,6 +31,8 @@ TfrmScenesOverzichtBut::TfrmScenesOverzichtBut()
 {
     MainBtnContainer->setObjectName(QStringLiteral("MainBtnContainer"));
     MainBtnContainer->resize(DesignUnits::Size(185, 615));
+    // The column covers the one beneath it.
+    TBackdrop::AddTo(MainBtnContainer);
     ButTerug = makeButton(MainBtnContainer, 0, "ButTerug");
     ButOK = makeButton(MainBtnContainer, 59, "ButOK");
     ButTimer = makeButton(MainBtnContainer, 265, "ButTimer");

@@ -1,9 +1,11 @@
 #include "ui/scenes/ScenesOverzichtHandler.h"
+#include "ui/timers/TimerHandler.h"
 
 #include "core/Language.h"
 #include "core/LoadSave.h"
 #include "core/SceneData.h"
 #include "device/Communicatie.h"
+#include "ui/common/Backdrop.h"
 #include "ui/common/ImageFetcher.h"
 #include "ui/common/Melding.h"
 #include "ui/common/Utilities.h"
@@ -54,13 +56,19 @@ TfrmScenesOverzicht::TfrmScenesOverzicht()
     pnl16Scenes->setObjectName(QStringLiteral("pnl16Scenes"));
     pnl16Scenes->resize(DesignUnits::Size(736, 620));
     pnl16Scenes->SetCornerRadius(10);
-    pnl16Scenes->SetFill(QColor(255, 255, 255, 30), QColor(255, 255, 255, 8));
-    pnl16Scenes->SetBorder(QColor(255, 255, 255, 40), 1);
+    pnl16Scenes->SetTransparentFill();
+    // The grid covers the screen beneath it.
+    TBackdrop::AddTo(pnl16Scenes);
+    Frame = new TRoundPanel(pnl16Scenes);
+    DesignUnits::Place(Frame, 0, 0, 736, 620);
+    Frame->SetCornerRadius(10);
+    Frame->SetFill(QColor(255, 255, 255, 30), QColor(255, 255, 255, 8));
+    Frame->SetBorder(QColor(255, 255, 255, 40), 1);
     QFont captionFont(QStringLiteral("Arial"));
     captionFont.setPixelSize(DesignUnits::FontPx(24));
-    pnl16Scenes->SetCaptionFont(captionFont);
-    pnl16Scenes->SetCaptionColor(QColor(0xFF, 0xFB, 0xF0)); // cream
-    pnl16Scenes->SetCaptionHeight(DesignUnits::Px(40));
+    Frame->SetCaptionFont(captionFont);
+    Frame->SetCaptionColor(QColor(0xFF, 0xFB, 0xF0)); // cream
+    Frame->SetCaptionHeight(DesignUnits::Px(40));
 
     for (int i = 0; i < 16; ++i) {
         const auto at = static_cast<std::size_t>(i);
@@ -133,7 +141,7 @@ TScenesOverzichtHandler::TScenesOverzichtHandler(QWidget* hostPanel, QWidget* bu
     : HostPanel(hostPanel)
     , ChooseMode(chooseMode)
 {
-    Form.pnl16Scenes->SetCaption(GetLangText(128));
+    Form.Frame->SetCaption(GetLangText(128));
     Form.pnl16Scenes->hide();
 
     ButtonHandler = std::make_unique<TScenesOverzichtButHandler>(buttonHost);
@@ -150,13 +158,18 @@ TScenesOverzichtHandler::TScenesOverzichtHandler(QWidget* hostPanel, QWidget* bu
     Tiles[0]->ShowSelected();
     for (std::size_t i = 1; i < Tiles.size(); ++i)
         Tiles[i]->ShowNotSelected();
+
+    if (!chooseMode) {
+        TimerList = std::make_unique<TTimerHandler>(hostPanel, buttonHost);
+        BindTimer([timers = TimerList.get()](int room, int device) { timers->OpenTimerList(room, device); });
+    }
 }
 
 TScenesOverzichtHandler::~TScenesOverzichtHandler() = default;
 
 void TScenesOverzichtHandler::SetCaption(int row)
 {
-    Form.pnl16Scenes->SetCaption(GetLangText(row));
+    Form.Frame->SetCaption(GetLangText(row));
 }
 
 void TScenesOverzichtHandler::BindTimer(TimerListHandler openTimerList)

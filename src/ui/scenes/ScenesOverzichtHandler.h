@@ -11,6 +11,7 @@ class TRoundPanel;
 class TSceneInhoudHandler;
 class TScenesOverzichtButHandler;
 class TScenesOverzichtHandler;
+class TTimerHandler;
 
 // The grid of the sixteen scenes; only pnl16Scenes is ever shown (hosted in the main panel).
 class TfrmScenesOverzicht {
@@ -21,6 +22,7 @@ public:
     TfrmScenesOverzicht& operator=(const TfrmScenesOverzicht&) = delete;
 
     TRoundPanel* pnl16Scenes;
+    TRoundPanel* Frame; // the grid's rounded frame with the caption, over the backdrop
     std::array<TPictureBox*, 16> imgS;   // imgS1..imgS16
     std::array<TClickLabel*, 16> lblNr;  // lblNr1..lblNr16
     std::array<TClickLabel*, 16> lblS;   // lblS1..lblS16
@@ -81,6 +83,8 @@ public:
     ChosenHandler OnChosen;
     TimerListHandler OpenTimerList;
     TfrmScenesOverzicht Form;
+    // Overview mode: this overview's own timer list, on the "timer" button.
+    std::unique_ptr<TTimerHandler> TimerList;
 
 private:
     void select(int index);

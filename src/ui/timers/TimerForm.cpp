@@ -78,6 +78,12 @@ TfrmTimer::TfrmTimer()
     pnlTimer->SetCaptionFont(arial(24));
     pnlTimer->SetCaptionColor(TimerColors::kCream);
     pnlTimer->SetCaptionHeight(DesignUnits::Px(44));
+    lblCaption = new QLabel(pnlTimer);
+    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    DesignUnits::Place(lblCaption, 0, 6, 739, 40);
+    lblCaption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblCaption->setFont(arial(24));
+    lblCaption->setStyleSheet(QStringLiteral("color: rgb(252, 248, 229); background: transparent;"));
 
     for (int i = 0; i < 10; ++i) {
         const int n = i + 1;

@@ -38,6 +38,7 @@ public:
     };
 
     TRoundPanel* pnlTimer;
+    QLabel* lblCaption; // the panel's caption, drawn over its backdrop
     std::array<Line, 10> Lines{};
     TPictureBox* LinesUp;
     TPictureBox* LinesDn;

@@ -5,12 +5,15 @@
 #include "device/Communicatie.h"
 #include "device/MyDevFunctions.h"
 #include "ui/common/ArrowKeys.h"
+#include "ui/common/Backdrop.h"
 #include "ui/common/ImageFetcher.h"
 #include "ui/common/Melding.h"
 #include "ui/controls/ClickLabel.h"
 #include "ui/controls/DesignUnits.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/RoundPanel.h"
+#include "ui/scenes/SceneSamenstellenUIHandler.h"
+#include "ui/scenes/ScenesOverzichtHandler.h"
 #include "ui/timers/ProgSelAktie.h"
 #include "ui/timers/ProgSelDayDate.h"
 #include "ui/timers/ProgSelMonth.h"
@@ -39,9 +42,12 @@ TTimerHandler::TTimerHandler(QWidget* hostPanel, QWidget* buttonHost)
     , Form(std::make_unique<TfrmTimer>())
 {
     Buttons = std::make_unique<TTimerButHandler>(buttonHost);
+    // The screen below must not shine through.
+    TBackdrop::AddTo(Form->pnlTimer);
+    TBackdrop::AddTo(Buttons->Form().MainBtnContainer);
 
     Form->pnlTimer->hide();
-    Form->pnlTimer->SetCaption(GetLangText(67));
+    Form->lblCaption->setText(GetLangText(67));
     TImageFetcher& pictures = *GetImageFetcher();
     Form->LinesUp->SetPicture(pictures.imgPlineUpU);
     Form->LinesDn->SetPicture(pictures.imgPlineDnU);
@@ -70,6 +76,37 @@ TTimerHandler::TTimerHandler(QWidget* hostPanel, QWidget* buttonHost)
     for (int i = 0; i < kLineCount; ++i)
         Lines[static_cast<std::size_t>(i)] = std::make_unique<PlineClass>(this, Form->Lines[static_cast<std::size_t>(i)], i);
     GroupMode = false;
+
+    ChooseDevice = [this](int room, int device, std::function<void(int, int)> chosen) {
+        deviceChooser().Choose(SceneItem{room, device, 0},
+                               [chosen = std::move(chosen)](int r, int d, int) { chosen(r, d); });
+    };
+    ChooseScene = [this](int scene, std::function<void(int)> chosen) {
+        sceneChooser().ShowScenes(scene, std::move(chosen));
+    };
+}
+
+TSceneRuimteUIHandler& TTimerHandler::deviceChooser()
+{
+    if (!m_deviceChooser) {
+        m_deviceChooser = std::make_unique<TSceneRuimteUIHandler>(HostPanel, true, ButtonHost);
+        m_deviceChooser->SetTitles(68, 69);
+    }
+    return *m_deviceChooser;
+}
+
+TScenesOverzichtHandler& TTimerHandler::sceneChooser()
+{
+    if (!m_sceneChooser) {
+        m_sceneChooser = std::make_unique<TScenesOverzichtHandler>(HostPanel, ButtonHost, true);
+        m_sceneChooser->SetCaption(70);
+    }
+    return *m_sceneChooser;
+}
+
+bool TTimerHandler::chooserShown() const
+{
+    return (m_deviceChooser && m_deviceChooser->IsShown()) || (m_sceneChooser && m_sceneChooser->IsShown());
 }
 
 TTimerHandler::~TTimerHandler()
@@ -225,7 +262,8 @@ void TTimerHandler::UpdateButtons()
 
 void TTimerHandler::KeyDown(int virtualKey)
 {
-    if (!List || (virtualKey != kKeyUp && virtualKey != kKeyDown))
+    // A chooser covers the list: the keys are not for it then.
+    if (!List || (virtualKey != kKeyUp && virtualKey != kKeyDown) || chooserShown())
         return;
     if (!selectionComplete())
         return;

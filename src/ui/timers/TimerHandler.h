@@ -14,6 +14,8 @@
 #include <memory>
 
 class QWidget;
+class TSceneRuimteUIHandler;
+class TScenesOverzichtHandler;
 
 // The timer list: all timer actions of the configuration, ten lines at a time in sort-key
 // order, opened for one target (a device or a scene). Edits of actions that are already
@@ -55,7 +57,8 @@ public:
     void UpdateButtons();
 
     // The other-target choosers: given the shown target, they call back with the choice
-    // on their OK only.
+    // on their OK only. By default the target chooser in timer mode and the scenes
+    // overview in choose mode, each this list's own, built when first needed.
     std::function<void(int roomIndex, int deviceIndex, std::function<void(int roomIndex, int deviceIndex)> chosen)>
         ChooseDevice;
     std::function<void(int sceneIndex, std::function<void(int sceneIndex)> chosen)> ChooseScene;
@@ -63,6 +66,10 @@ public:
     // The clock and time zone that the lines' "next" hints count from.
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
     QTimeZone Zone = QTimeZone::systemTimeZone();
+
+    // The choosers once built (null before the first use).
+    TSceneRuimteUIHandler* DeviceChooser() const { return m_deviceChooser.get(); }
+    TScenesOverzichtHandler* SceneChooser() const { return m_sceneChooser.get(); }
 
     // The line index (0..9) and the top position the list shows now.
     int TopIndex() const;
@@ -82,6 +89,9 @@ public:
     std::unique_ptr<TTimerButHandler> Buttons;
 
 private:
+    TSceneRuimteUIHandler& deviceChooser();
+    TScenesOverzichtHandler& sceneChooser();
+    bool chooserShown() const;
     void drawLines();
     void setGroupMode(bool on);
     void close();
@@ -93,4 +103,7 @@ private:
     void editCommand();
     void sendToController();
     QWidget* dialogParent() const;
+
+    std::unique_ptr<TSceneRuimteUIHandler> m_deviceChooser;
+    std::unique_ptr<TScenesOverzichtHandler> m_sceneChooser;
 };

@@ -8,6 +8,8 @@
 #include "ui/controls/DesignUnits.h"
 #include "ui/timers/TimerHandler.h"
 
+#include <QHash>
+#include <QPair>
 #include <QPalette>
 
 namespace {
@@ -49,7 +51,13 @@ void PlineClass::setText(TClickLabel* label, const QString& text)
         font.setPixelSize(DesignUnits::FontPx(20));
         return font;
     }();
-    const QFont font = FitFont(base, text, label->width() - 2, 9);
+    // Measuring is the slow part of a redraw, and the same few texts come back all the time.
+    static QHash<QPair<int, QString>, QFont> fitted;
+    const QPair<int, QString> key(label->width(), text);
+    auto it = fitted.constFind(key);
+    if (it == fitted.constEnd())
+        it = fitted.insert(key, FitFont(base, text, label->width() - 2, 9));
+    const QFont& font = *it;
     if (label->font() != font)
         label->setFont(font);
     if (label->text() != text)

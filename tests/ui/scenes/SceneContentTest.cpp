@@ -79,7 +79,7 @@ TEST_F(SceneContent, OpeningShowsTheSceneOnPageOneWithItsFirstSlotSelected)
     store().Scenes[2].Items[2].Command = 17;
     edit(2);
     EXPECT_TRUE(editor->IsShown());
-    EXPECT_EQ(editor->Form.pnlScene->Caption(), GetLangText(123) + QStringLiteral(" 3: Evening"));
+    EXPECT_EQ(editor->Form.Frame->Caption(), GetLangText(123) + QStringLiteral(" 3: Evening"));
     EXPECT_EQ(description()->text(), QStringLiteral("Evening"));
     EXPECT_EQ(editor->SelectedItem(), 0);
     EXPECT_EQ(editor->Form.lblSR[1]->text(), QStringLiteral("Room 0"));
@@ -223,7 +223,7 @@ TEST_F(SceneContent, TheDescriptionRules)
     compose(0, 3);
     edit(0);
     description()->clear();
-    EXPECT_EQ(editor->Form.pnlScene->Caption(), GetLangText(123) + QStringLiteral(" 1: "));
+    EXPECT_EQ(editor->Form.Frame->Caption(), GetLangText(123) + QStringLiteral(" 1: "));
     click(ok());
     EXPECT_TRUE(editor->IsShown());
     EXPECT_TRUE(marked());

@@ -11,6 +11,8 @@
 #include "ui/controls/ClickLabel.h"
 #include "ui/controls/GradBtn.h"
 #include "ui/controls/PictureBox.h"
+#include "ui/controls/RoundPanel.h"
+#include "ui/scenes/ScenesOverzichtButHandler.h"
 
 #include <QLabel>
 #include <QTemporaryDir>

@@ -90,11 +90,12 @@ TEST_F(ScenesOverview, AnEmptySceneCanBeSelectedButNotRunOrTimed)
     EXPECT_EQ(timerTarget, (std::pair<int, int>{21, 0}));
 }
 
-TEST_F(ScenesOverview, TheTimerButtonStaysHiddenUntilATimerListIsBound)
+TEST_F(ScenesOverview, TheOverviewHasItsOwnTimerListOnTheTimerButton)
 {
     open(false);
     scenes->ShowScenes(0);
-    EXPECT_TRUE(buttons().ButTimer->isHidden());
+    ASSERT_NE(scenes->TimerList, nullptr);
+    EXPECT_FALSE(buttons().ButTimer->isHidden());
     EXPECT_FALSE(buttons().ButUitvoeren->isHidden());
     EXPECT_FALSE(buttons().ButTerug->isHidden());
 }
