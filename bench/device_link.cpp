@@ -113,7 +113,7 @@ void VerifyController300(benchmark::State& state)
     bool equal = false;
     for (auto _ : state) {
         const std::uint64_t before = b.link.ReportCount;
-        equal = TCommunicatie(b.link, *store).VerifyController();
+        equal = TCommunicatie(b.link, *store).VerifyController() == TransferResult::Done;
         reports = b.link.ReportCount - before;
     }
     state.counters["reports"] = static_cast<double>(reports);

@@ -5,9 +5,12 @@
 #include "core/LanguageRows.h"
 #include "core/LoadSave.h"
 #include "device/MyDevFunctions.h"
+#include "ui/common/Accessibility.h"
 #include "ui/common/Artwork.h"
 #include "ui/common/KeyRouting.h"
+#include "ui/common/LinkStatusMark.h"
 #include "ui/common/Melding.h"
+#include "ui/common/TransferProgress.h"
 #include "ui/common/RoundForm.h"
 #include "ui/common/Utilities.h"
 #include "ui/controls/PictureBox.h"
@@ -79,6 +82,9 @@ TMainForm::TMainForm(QWidget* parent)
     imgLogo->SetPicture(Artwork::Logo());
     imgLogo->OnMouseDown = [this](QWidget*) { Image1MouseDown(); };
 
+    imgLinkStatus = new TLinkStatusMark(GetHidLink(), this);
+    imgLinkStatus->setGeometry(180, 35, 22, 22);
+
     MainPanel = new TRoundPanel(this);
     MainPanel->setObjectName(QStringLiteral("MainPanel"));
     MainPanel->setGeometry(24, 84, 598, 504);
@@ -90,6 +96,9 @@ TMainForm::TMainForm(QWidget* parent)
     ButtonPanel->setGeometry(632, 84, 150, 500);
     ButtonPanel->SetCornerRadius(10);
     ButtonPanel->SetTransparentFill();
+
+    TransferProgress = new TTransferProgress({MainPanel, ButtonPanel}, this);
+    TransferProgress->setGeometry(214, 30, 400, 36);
 
     Timer1.setInterval(500);
     connect(&Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
@@ -103,9 +112,19 @@ TMainForm::~TMainForm()
     GetHidLink().Hooks = LinkHooks{};
 }
 
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/omnivel.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 void TMainForm::FormCreate()
 {
     // Hints: colour, delays and the hint font are installed on the application by main().
+    InstallAccessibility();
+    setWindowIcon(ProgramIcon());
     RoundForm(this, 60);
     TUtilities::RoundButtons(this);
     ArrowKeyHandler = nullptr;

@@ -2,6 +2,7 @@
 
 #include "ui/common/ArrowKeys.h"
 
+#include <QIcon>
 #include <QTimer>
 #include <QWidget>
 
@@ -9,6 +10,8 @@
 #include <memory>
 
 class THidLink;
+class TLinkStatusMark;
+class TTransferProgress;
 class TPictureBox;
 class TRoundPanel;
 class TRuimteUIHandler;
@@ -24,6 +27,8 @@ public:
 
     TPictureBox* Image1;
     TPictureBox* imgLogo;
+    TLinkStatusMark* imgLinkStatus; // beside the logo: is the controller there
+    TTransferProgress* TransferProgress; // a running transfer, between the mark and the panels
     TRoundPanel* MainPanel;
     TRoundPanel* ButtonPanel;
     QTimer Timer1;
@@ -63,6 +68,9 @@ private:
     bool m_exitDone = false; // the exit path ran: the close that follows ends the program
     bool m_inExit = false;
 };
+
+// The program's icon in all its sizes (the window's, the taskbar's).
+QIcon ProgramIcon();
 
 // Texts held for other screens.
 extern const char* const ProgramVersionText;

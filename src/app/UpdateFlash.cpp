@@ -112,13 +112,20 @@ void TfrmUpdate::showEvent(QShowEvent* e)
 
 void TfrmUpdate::updatefirmware()
 {
+    if (IsUpdating())
+        return;
     m_started = true;
     m_update = std::make_unique<TFirmwareUpdate>(m_link, *this);
-    m_outcome = m_useLines ? m_update->updatefirmware(m_lines) : m_update->updatefirmware();
-    if (m_outcome == FirmwareUpdateOutcome::WaitingForReconnection && !btnQuit->isEnabled()) {
-        m_waitingForReturn = true;
-        m_reconnectTimer.start();
-    }
+    TransferSteps steps = m_useLines ? m_update->UpdateSteps(m_lines) : m_update->UpdateSteps();
+    m_job = std::make_unique<TTransferJob>(m_link, std::move(steps), m_update->Progress);
+    connect(m_job.get(), &TTransferJob::finished, this, [this](TransferResult result) {
+        m_outcome = result;
+        if (UpdateAwaitsReconnection(m_outcome) && !btnQuit->isEnabled()) {
+            m_waitingForReturn = true;
+            m_reconnectTimer.start();
+        }
+    });
+    m_job->start();
 }
 
 void TfrmUpdate::ControllerUpdated(const QString& line1, const QString& line2)

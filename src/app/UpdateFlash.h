@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/FirmwareUpdate.h"
+#include "device/TransferJob.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -42,10 +43,12 @@ public:
     void ControllerUpdated(const QString& line1, const QString& line2);
 
     void quitClick();
-    // Runs the update (the dialog's activation does this once by itself).
+    // Starts the update (the dialog's activation does this once by itself). It runs from the
+    // event loop, a few pages at a time, so the dialog keeps painting.
     void updatefirmware();
+    bool IsUpdating() const { return m_job && m_job->isRunning(); }
 
-    FirmwareUpdateOutcome Outcome() const { return m_outcome; }
+    TransferResult Outcome() const { return m_outcome; }
     bool IsWaitingForReconnection() const { return m_waitingForReturn; }
     // The wait for the controller's return is over. The reconnection timer calls it; a test
     // calls it to stand for the time passing.
@@ -75,10 +78,11 @@ private:
 
     THidLink& m_link;
     std::unique_ptr<TFirmwareUpdate> m_update;
+    std::unique_ptr<TTransferJob> m_job;
     QStringList m_lines;
     bool m_useLines = false;
     bool m_started = false;
-    FirmwareUpdateOutcome m_outcome = FirmwareUpdateOutcome::BadImage;
+    TransferResult m_outcome = TransferResult::NotConnected;
     QTimer m_reconnectTimer;
     bool m_waitingForReturn = false;
 };

@@ -1,15 +1,18 @@
 #include "app/BaseForm.h"
+#include "app/CommandLine.h"
 #include "app/SingleInstance.h"
 #include "app/TermSignal.h"
 #include "core/Language.h"
 #include "core/LanguageRows.h"
 #include "core/LoadSave.h"
+#include "core/Version.h"
 #include "device/MyDevFunctions.h"
 #include "ui/common/HintWindow.h"
 #include "ui/settings/ExtraHandler.h"
 #include "ui/common/Melding.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QDir>
 #include <QTimer>
 
@@ -32,12 +35,34 @@ void ReportUnreachableInstance(const SingleInstanceGuard& guard)
 
 int main(int argc, char** argv)
 {
+    // Help, version and a missing display are answered before Qt needs a window system.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    ProgramOptions options;
+    if (const std::optional<int> exitCode = ParseCommandLine(arguments, options))
+        return *exitCode;
+    if (const QString missing = MissingDisplay(arguments); !missing.isEmpty()) {
+        std::fprintf(stderr, "omnivel: %s\n", qPrintable(missing));
+        return 1;
+    }
+    if (options.Verbose)
+        QLoggingCategory::setFilterRules(QStringLiteral("omnivel.*=true"));
+    if (options.Demo) {
+        QString error;
+        if (!PrepareDemo(&error)) {
+            std::fprintf(stderr, "omnivel: %s\n", qPrintable(error));
+            return 1;
+        }
+    }
+
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Varnholt"));
     QApplication::setApplicationName(QStringLiteral("Omnivel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Omnivel"));
+    QApplication::setApplicationVersion(ProgramVersion());
     QApplication::setDesktopFileName(QStringLiteral("omnivel"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/packaging/omnivel.png")));
+    QApplication::setWindowIcon(ProgramIcon());
 
     SingleInstanceGuard guard;
     switch (guard.TryAcquire()) {

@@ -8,6 +8,19 @@
 #include <QFileInfo>
 #include <QJsonObject>
 
+QStringList SplitOptionValues(const QStringList& arguments)
+{
+    QStringList words;
+    for (const QString& word : arguments) {
+        const qsizetype at = word.indexOf(QLatin1Char('='));
+        if (word.startsWith(QLatin1String("--")) && at > 2)
+            words << word.left(at) << word.mid(at + 1);
+        else
+            words << word;
+    }
+    return words;
+}
+
 QJsonObject locationJson(const LocationRecord& r)
 {
     return QJsonObject{

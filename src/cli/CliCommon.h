@@ -14,11 +14,14 @@ struct UsageError {
     QString Message;
 };
 
-// Options of the form --name VALUE and flags of the form --name, in any order.
+// "--name=value" as the two words "--name" "value", so both spellings mean the same.
+QStringList SplitOptionValues(const QStringList& arguments);
+
+// Options of the form --name VALUE (or --name=VALUE) and flags of the form --name, in any order.
 class CliArguments {
 public:
-    explicit CliArguments(QStringList arguments)
-        : m_arguments(std::move(arguments))
+    explicit CliArguments(const QStringList& arguments)
+        : m_arguments(SplitOptionValues(arguments))
     {
     }
 

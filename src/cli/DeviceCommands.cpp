@@ -193,6 +193,14 @@ int wentAway(bool json)
     return kExitNoController;
 }
 
+// What a transfer that did not come to Done tells the user.
+int transferFailed(const Controller& c, TransferResult result, bool json)
+{
+    if (result == TransferResult::NotConnected)
+        return noController(c, json);
+    return wentAway(json);
+}
+
 int status(Controller& c, bool json)
 {
     if (!c.link.CurrentHidDevice)
@@ -239,8 +247,8 @@ int verify(Controller& c, TLoadSave& store, bool json)
         return noController(c, json);
     TCommunicatie comm(c.link, store);
     const TCommunicatie::VerifyResult r = comm.VerifyEach();
-    if (!r.Complete)
-        return wentAway(json);
+    if (r.Outcome != TransferResult::Done && r.Outcome != TransferResult::Differs)
+        return transferFailed(c, r.Outcome, json);
     if (json) {
         printJson(QJsonDocument(QJsonObject{{QStringLiteral("equal"), r.allEqual()},
                                             {QStringLiteral("sceneTable"), r.SceneTable},
@@ -267,9 +275,9 @@ int send(Controller& c, TLoadSave& store, bool json)
         return noController(c, json);
     const std::uint64_t before = c.link.ReportCount;
     TCommunicatie comm(c.link, store);
-    comm.SendConfiguration();
-    if (!comm.Completed())
-        return wentAway(json);
+    const TransferResult result = comm.SendConfiguration();
+    if (result != TransferResult::Done)
+        return transferFailed(c, result, json);
     const auto reports = static_cast<qint64>(c.link.ReportCount - before);
     if (json)
         printJson(QJsonDocument(QJsonObject{{QStringLiteral("sent"), true}, {QStringLiteral("reports"), reports}}));
@@ -316,9 +324,9 @@ int switchDevice(Controller& c, TLoadSave& store, const QStringList& words, bool
         return noController(c, json);
     TCommunicatie comm(c.link, store);
     const std::uint8_t byte = TCommunicatie::ReceiverCommandByte(d.IsCodeWheel != 0, command);
-    comm.SendDirectCommand(d.Code, byte);
-    if (!comm.Completed())
-        return wentAway(json);
+    const TransferResult result = comm.SendDirectCommand(d.Code, byte);
+    if (result != TransferResult::Done)
+        return transferFailed(c, result, json);
     if (json)
         printJson(QJsonDocument(QJsonObject{{QStringLiteral("code"), d.Code & 0xFF}, {QStringLiteral("command"), byte}}));
     else
@@ -334,10 +342,11 @@ int runScene(Controller& c, TLoadSave& store, const QStringList& words, bool jso
     if (!c.link.DeviceConnected)
         return noController(c, json);
     TCommunicatie comm(c.link, store);
-    comm.WriteSceneImage();
-    comm.ExecuteScene(scene);
-    if (!comm.Completed())
-        return wentAway(json);
+    TransferResult result = comm.WriteSceneImage();
+    if (result == TransferResult::Done)
+        result = comm.ExecuteScene(scene);
+    if (result != TransferResult::Done)
+        return transferFailed(c, result, json);
     if (json)
         printJson(QJsonDocument(QJsonObject{{QStringLiteral("scene"), scene + 1}}));
     else

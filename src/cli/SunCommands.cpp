@@ -69,8 +69,9 @@ Place takePlace(CliArguments& args)
         const LocationRecord r = ToRecord(LocationTable()[static_cast<std::size_t>(index)]);
         // As in the program: a place that is not in the table gives the country's own location.
         if (r.City != city->toStdString())
-            std::fprintf(stderr, "omnivel-cli: no place '%s' in %s: using its own location (%s)\n",
-                         city->toUtf8().constData(), country->toUtf8().constData(), r.City.c_str());
+            std::fprintf(stderr, "omnivel-cli: no place '%s' in %s: using %s\n", city->toUtf8().constData(),
+                         country->toUtf8().constData(),
+                         r.City == kOwnLocationName ? "the country's own location" : r.City.c_str());
         return {r.latitude(), r.longitude(), r.timeZone()};
     }
     const double lat = args.takeNumber(QStringLiteral("--lat"), -90, 90);

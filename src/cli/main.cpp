@@ -1,6 +1,7 @@
 // omnivel-cli: the scripting and support companion of the Omnivel program.
 #include "cli/CliCommon.h"
 #include "cli/DeviceCommands.h"
+#include "core/Version.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -42,6 +43,9 @@ const char* const kUsage = R"(usage: omnivel-cli COMMAND [OPTIONS]
   controller switch ROOM DEVICE on|off|dim LEVEL
   controller run-scene N
 
+Options take their value as --name VALUE or --name=VALUE.
+omnivel-cli --version prints the version.
+
 Latitude and longitude are signed decimal degrees, north and east positive.
 Rooms, devices and scenes are numbered from 1, as the screens show them.
 )";
@@ -69,7 +73,12 @@ int main(int argc, char** argv)
         drawing ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Varnholt"));
     QCoreApplication::setApplicationName(QStringLiteral("Omnivel"));
-    QStringList arguments = QCoreApplication::arguments().mid(1);
+    QCoreApplication::setApplicationVersion(ProgramVersion());
+    QStringList arguments = SplitOptionValues(QCoreApplication::arguments().mid(1));
+    if (arguments.size() == 1 && arguments.first() == QLatin1String("--version")) {
+        printLine(VersionLine(QStringLiteral("omnivel-cli")));
+        return 0;
+    }
     if (arguments.isEmpty() || arguments.first() == QLatin1String("--help")
         || arguments.first() == QLatin1String("-h") || arguments.first() == QLatin1String("help")) {
         std::fputs(kUsage, arguments.isEmpty() ? stderr : stdout);

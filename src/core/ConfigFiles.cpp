@@ -1,6 +1,7 @@
 // The binary configuration files: "omnivel.dat", "environment.dat" and the picture lists.
 #include "core/ConfigRules.h"
 #include "core/LoadSave.h"
+#include "core/Log.h"
 #include "core/Win1252.h"
 
 #include <QDateTime>
@@ -352,6 +353,7 @@ void TLoadSave::reportDamaged(const QString& path, const QString& problem)
         }
         return;
     }
+    qCWarning(lcConfig) << "damaged:" << path << problem;
     FileProblem report{path, problem, {}, {problem}};
     if (m_damaged == DamagedFiles::KeepCopy) {
         const QString copy = damagedCopyName(path);

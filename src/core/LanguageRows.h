@@ -38,6 +38,11 @@ enum Row : int {
     NoRealFirmware = 149,
     CannotWriteFile = 150,
     RunningButNotAnswering = 164, // "Omnivel is already running but does not respond"
+    ControllerReady = 165,   // "The Omnivel is connected and ready"
+    ControllerUpdating = 166, // "The Omnivel is being updated: wait until it is ready"
+    PlugInController = 167,  // "Plug the Omnivel into a USB port"
+    WorkingWithController = 168, // "Working with the Omnivel"
+    PageNumber = 169,        // "Pagina " / "Page "
 };
 
 } // namespace Text

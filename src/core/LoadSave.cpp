@@ -1,4 +1,5 @@
 #include "core/LoadSave.h"
+#include "core/Log.h"
 
 #include "core/Language.h"
 
@@ -105,8 +106,12 @@ std::vector<FileProblem> TLoadSave::SaveAll()
     const auto save = [&](const char* name, auto&& write) {
         QString error;
         const QString path = FilePath(QString::fromLatin1(name));
-        if (!write(path, &error))
+        if (!write(path, &error)) {
+            qCWarning(lcConfig) << "cannot write" << path << error;
             failed.push_back({path, error, {}, {error}});
+        } else {
+            qCDebug(lcConfig) << "written:" << path;
+        }
     };
     save(kConfigFileName, [this](const QString& p, QString* e) { return SaveConfigFile(p, e); });
     save(kEnvironmentFileName, [this](const QString& p, QString* e) { return SaveEnvironmentFile(p, e); });

@@ -3,6 +3,7 @@
 #include "core/LoadSave.h"
 #include "core/SceneData.h"
 #include "device/MyDevFunctions.h"
+#include "device/DeviceLog.h"
 #include "device/SunTableTransfer.h"
 
 #include <algorithm>
@@ -13,6 +14,17 @@ namespace {
 constexpr int kWriteBlock = 60;
 constexpr int kReadBlock = 64;
 constexpr int kTimerReadBackEnd = 1500;
+constexpr int kSceneReads = kSceneImageSize / kReadBlock;                      // 8
+constexpr int kSceneWrites = (kSceneImageSize + kWriteBlock - 1) / kWriteBlock; // 9
+constexpr int kSunWrites = (kSunTableSize + kWriteBlock - 1) / kWriteBlock;     // 3
+constexpr int kSunReads = (kSunTableSize + kReadBlock - 1) / kReadBlock;        // 3
+constexpr int kTimerReads = (kTimerReadBackEnd + kReadBlock - 1) / kReadBlock;  // 24
+
+TransferResult logged(const char* what, TransferResult result)
+{
+    qCInfo(lcTransfer) << what << "->" << TransferResultText(result);
+    return result;
+}
 
 const DeviceRecord* deviceOf(const TLoadSave& store, int room, int device)
 {
@@ -38,13 +50,13 @@ bool encodeSunOffset(ProgAktie& a)
 TCommunicatie::TCommunicatie() : TCommunicatie(GetHidLink(), *GetLoadSave()) {}
 
 TCommunicatie::TCommunicatie(THidLink& link, TLoadSave& store)
-    : m_link(link), m_store(store), m_lossCountAtStart(link.LinkLossCount())
+    : m_link(link), m_store(store)
 {
 }
 
-bool TCommunicatie::Completed() const
+bool TCommunicatie::connected() const
 {
-    return m_link.LinkLossCount() == m_lossCountAtStart;
+    return m_link.DeviceConnected && m_link.CurrentHidDevice;
 }
 
 std::array<std::uint8_t, 5> TCommunicatie::EncodeTimerRecord(ProgAktie& a, const TLoadSave& store)
@@ -99,7 +111,10 @@ bool TCommunicatie::sendBlock(char letter, int offset, int count, const std::uin
     out[4] = static_cast<std::uint8_t>(count);
     const int n = std::clamp(std::min(count, available - offset), 0, kWriteBlock);
     std::copy_n(data + offset, n, out.begin() + 5);
-    return m_link.WriteReport(out);
+    if (!m_link.WriteReport(out))
+        return false;
+    ++Progress.Done;
+    return true;
 }
 
 bool TCommunicatie::readBlock(char letter, int offset)
@@ -109,17 +124,10 @@ bool TCommunicatie::readBlock(char letter, int offset)
     out[1] = static_cast<std::uint8_t>(letter);
     out[2] = static_cast<std::uint8_t>(offset & 0xFF);
     out[3] = static_cast<std::uint8_t>(offset >> 8);
-    return m_link.WriteReport(out) && m_link.ReadReport(m_link.InReport);
-}
-
-void TCommunicatie::SendTimerImage()
-{
-    EncodeTimerImage();
-    const int length = TimerImageLength();
-    for (int offset = 0; offset < length; offset += kWriteBlock) {
-        if (!sendBlock('P', offset, kWriteBlock, TimerImage.data(), kTimerImageSize))
-            return;
-    }
+    if (!m_link.WriteReport(out) || !m_link.ReadReport(m_link.InReport))
+        return false;
+    ++Progress.Done;
+    return true;
 }
 
 void TCommunicatie::BuildSceneImage()
@@ -153,46 +161,270 @@ bool TCommunicatie::readSceneImage()
     return true;
 }
 
-void TCommunicatie::ReadSceneImage()
+TransferResult TCommunicatie::ReadSceneImage()
 {
-    readSceneImage();
+    if (!connected())
+        return TransferResult::NotConnected;
+    return readSceneImage() ? TransferResult::Done : TransferResult::LinkLost;
 }
 
-void TCommunicatie::WriteSceneImage()
+// --- plans -----------------------------------------------------------------------
+
+int TCommunicatie::timerActionCount() const
 {
-    const bool read = readSceneImage();
-    BuildSceneImage();
-    if (read && SceneReadBack == SceneImage)
-        return;
-    for (int offset = 0; offset < kSceneImageSize; offset += kWriteBlock) {
-        const int count = std::min(kWriteBlock, kSceneImageSize - offset);
-        if (!sendBlock('C', offset, count, SceneImage.data(), kSceneImageSize))
-            return;
+    const auto& all = m_store.TimerActions.All;
+    const auto n = std::count_if(all.begin(), all.end(), [](const AktieEntry& e) { return e.Aktie != nullptr; });
+    return std::min(static_cast<int>(n), kMaxTimerActions);
+}
+
+int TCommunicatie::scenePlan()
+{
+    return kSceneReads + kSceneWrites + kSceneReads;
+}
+
+int TCommunicatie::timerWritePlan() const
+{
+    return (5 * timerActionCount() + 1 + kWriteBlock - 1) / kWriteBlock;
+}
+
+int TCommunicatie::verifyPlan() const
+{
+    // The read-back stops at the block that holds the end marker.
+    return kSceneReads + kSunReads + std::min(kTimerReads, 5 * timerActionCount() / kReadBlock + 1);
+}
+
+void TCommunicatie::completePart(int doneAtStart, int planned)
+{
+    Progress.Done = std::max(Progress.Done, doneAtStart + planned);
+    Progress.Planned = std::max(Progress.Planned, Progress.Done);
+}
+
+// --- parts -----------------------------------------------------------------------
+
+TransferSteps TCommunicatie::writeScenePart()
+{
+    const int start = Progress.Done;
+    if (!connected()) {
+        BuildSceneImage();
+        co_return TransferResult::NotConnected;
     }
-    readSceneImage();
+    for (int offset = 0; offset < kSceneImageSize; offset += kReadBlock) {
+        if (!readBlock('c', offset))
+            co_return TransferResult::LinkLost;
+        std::copy_n(m_link.InReport.begin() + 1, kReadBlock, SceneReadBack.begin() + offset);
+        co_yield 0;
+    }
+    BuildSceneImage();
+    if (SceneReadBack != SceneImage) {
+        for (int offset = 0; offset < kSceneImageSize; offset += kWriteBlock) {
+            const int count = std::min(kWriteBlock, kSceneImageSize - offset);
+            if (!sendBlock('C', offset, count, SceneImage.data(), kSceneImageSize))
+                co_return TransferResult::LinkLost;
+            co_yield 0;
+        }
+        for (int offset = 0; offset < kSceneImageSize; offset += kReadBlock) {
+            if (!readBlock('c', offset))
+                co_return TransferResult::LinkLost;
+            std::copy_n(m_link.InReport.begin() + 1, kReadBlock, SceneReadBack.begin() + offset);
+            co_yield 0;
+        }
+    }
+    completePart(start, scenePlan());
+    co_return TransferResult::Done;
 }
 
-void TCommunicatie::ExecuteScene(int index)
+TransferSteps TCommunicatie::sendSunPart()
 {
+    tsunrise sun;
+    BuildSunTable(sun, m_store.Location);
+    if (!connected())
+        co_return TransferResult::NotConnected;
+    for (int offset = 0; offset < kSunTableSize; offset += kWriteBlock) {
+        const int count = std::min(kWriteBlock, kSunTableSize - offset);
+        if (!sendBlock('E', offset, count, sun.SunTable.data(), kSunTableSize))
+            co_return TransferResult::LinkLost;
+        co_yield 0;
+    }
+    co_return TransferResult::Done;
+}
+
+TransferSteps TCommunicatie::sendTimerPart()
+{
+    EncodeTimerImage();
+    if (!connected())
+        co_return TransferResult::NotConnected;
+    const int length = TimerImageLength();
+    for (int offset = 0; offset < length; offset += kWriteBlock) {
+        if (!sendBlock('P', offset, kWriteBlock, TimerImage.data(), kTimerImageSize))
+            co_return TransferResult::LinkLost;
+        co_yield 0;
+    }
+    co_return TransferResult::Done;
+}
+
+TransferSteps TCommunicatie::sendConfigurationPart()
+{
+    if (!connected()) {
+        // The images are still built, as each step would.
+        BuildSceneImage();
+        EncodeTimerImage();
+        co_return TransferResult::NotConnected;
+    }
+    for (auto part : {&TCommunicatie::writeScenePart, &TCommunicatie::sendSunPart, &TCommunicatie::sendTimerPart}) {
+        TransferSteps steps = (this->*part)();
+        while (steps.step())
+            co_yield 0;
+        if (steps.result() != TransferResult::Done)
+            co_return steps.result();
+    }
+    co_return TransferResult::Done;
+}
+
+TransferSteps TCommunicatie::verifyPart()
+{
+    const int start = Progress.Done;
+    const int planned = verifyPlan();
+    BuildSceneImage();
+    if (!connected())
+        co_return TransferResult::NotConnected;
+
+    for (int offset = 0; offset < kSceneImageSize; offset += kReadBlock) {
+        if (!readBlock('c', offset))
+            co_return TransferResult::LinkLost;
+        std::copy_n(m_link.InReport.begin() + 1, kReadBlock, SceneReadBack.begin() + offset);
+        co_yield 0;
+    }
+    if (SceneReadBack != SceneImage) {
+        completePart(start, planned);
+        co_return TransferResult::Differs;
+    }
+
+    tsunrise sun;
+    BuildSunTable(sun, m_store.Location);
+    const auto expected = sun.SunTable;
+    for (int offset = 0; offset < kSunTableSize; offset += kReadBlock) {
+        if (!readBlock('e', offset))
+            co_return TransferResult::LinkLost;
+        const int count = std::min(kReadBlock, kSunTableSize - offset);
+        std::copy_n(m_link.InReport.begin() + 1, count, sun.SunTable.begin() + offset);
+        co_yield 0;
+    }
+    if (sun.SunTable != expected) {
+        completePart(start, planned);
+        co_return TransferResult::Differs;
+    }
+
+    EncodeTimerImage();
+    std::array<std::uint8_t, kTimerImageSize> readBack{};
+    bool marker = false;
+    for (int offset = 0; offset < kTimerReadBackEnd && !marker; offset += kReadBlock) {
+        if (!readBlock('p', offset))
+            co_return TransferResult::LinkLost;
+        for (int i = 0; i < kReadBlock && offset + i < kTimerImageSize; ++i) {
+            const int at = offset + i;
+            readBack[static_cast<std::size_t>(at)] = m_link.InReport[static_cast<std::size_t>(1 + i)];
+            if (at % 5 == 0 && readBack[static_cast<std::size_t>(at)] == kTimerEndMarker) {
+                marker = true; // bytes after the marker stay 0
+                break;
+            }
+        }
+        co_yield 0;
+    }
+    completePart(start, planned);
+    co_return readBack == TimerImage ? TransferResult::Done : TransferResult::Differs;
+}
+
+TransferSteps TCommunicatie::executeScenePart(int index)
+{
+    if (!connected())
+        co_return TransferResult::NotConnected;
     HidReport& out = m_link.OutReport;
     out.fill(0);
     out[1] = 'S';
     out[2] = static_cast<std::uint8_t>(index);
-    m_link.WriteReport(out);
+    if (!m_link.WriteReport(out))
+        co_return TransferResult::LinkLost;
+    ++Progress.Done;
+    co_return TransferResult::Done;
 }
 
-void TCommunicatie::SendSunTable()
+// --- steps and the synchronous forms ---------------------------------------------
+
+TransferSteps TCommunicatie::SendConfigurationSteps()
 {
-    tsunrise sun;
-    BuildSunTable(sun, m_store.Location);
-    WriteSunTable(sun, m_link);
+    Progress.Planned += scenePlan() + kSunWrites + timerWritePlan();
+    return sendConfigurationPart();
 }
 
-void TCommunicatie::SendConfiguration()
+TransferSteps TCommunicatie::VerifyControllerSteps()
 {
-    WriteSceneImage();
-    SendSunTable();
-    SendTimerImage();
+    Progress.Planned += verifyPlan();
+    return verifyPart();
+}
+
+TransferSteps TCommunicatie::WriteSceneImageSteps()
+{
+    Progress.Planned += scenePlan();
+    return writeScenePart();
+}
+
+TransferSteps TCommunicatie::SendTimerImageSteps()
+{
+    Progress.Planned += timerWritePlan();
+    return sendTimerPart();
+}
+
+TransferSteps TCommunicatie::SendSunTableSteps()
+{
+    Progress.Planned += kSunWrites;
+    return sendSunPart();
+}
+
+TransferSteps TCommunicatie::ExecuteSceneSteps(int index)
+{
+    Progress.Planned += 1;
+    return executeScenePart(index);
+}
+
+TransferResult TCommunicatie::SendConfiguration()
+{
+    return logged("send configuration", SendConfigurationSteps().run());
+}
+
+TransferResult TCommunicatie::VerifyController()
+{
+    return logged("verify", VerifyControllerSteps().run());
+}
+
+TransferResult TCommunicatie::WriteSceneImage()
+{
+    return logged("scene table", WriteSceneImageSteps().run());
+}
+
+TransferResult TCommunicatie::SendTimerImage()
+{
+    return logged("timer program", SendTimerImageSteps().run());
+}
+
+TransferResult TCommunicatie::SendSunTable()
+{
+    return logged("sun table", SendSunTableSteps().run());
+}
+
+TransferResult TCommunicatie::ExecuteScene(int index)
+{
+    return logged("execute scene", ExecuteSceneSteps(index).run());
+}
+
+TransferSteps Then(TransferSteps first, TransferSteps second)
+{
+    while (first.step())
+        co_yield 0;
+    if (first.result() != TransferResult::Done)
+        co_return first.result();
+    while (second.step())
+        co_yield 0;
+    co_return second.result();
 }
 
 bool TCommunicatie::readTimerProgram(std::array<std::uint8_t, kTimerImageSize>& readBack)
@@ -211,25 +443,10 @@ bool TCommunicatie::readTimerProgram(std::array<std::uint8_t, kTimerImageSize>& 
     return true;
 }
 
-bool TCommunicatie::VerifyController()
-{
-    if (!m_link.DeviceConnected)
-        return false;
-    BuildSceneImage();
-    if (!readSceneImage() || SceneReadBack != SceneImage)
-        return false;
-    tsunrise sun;
-    if (!VerifySunTable(sun, m_link, m_store.Location))
-        return false;
-    EncodeTimerImage();
-    std::array<std::uint8_t, kTimerImageSize> readBack{};
-    return readTimerProgram(readBack) && readBack == TimerImage;
-}
-
 TCommunicatie::VerifyResult TCommunicatie::VerifyEach()
 {
     VerifyResult result;
-    if (!m_link.DeviceConnected)
+    if (!connected())
         return result;
     BuildSceneImage();
     const bool sceneRead = readSceneImage();
@@ -246,18 +463,24 @@ TCommunicatie::VerifyResult TCommunicatie::VerifyEach()
     const bool timerRead = sunRead && readTimerProgram(readBack);
     result.TimerProgram = timerRead && readBack == TimerImage;
     result.Complete = timerRead;
+    if (!result.Complete)
+        result.Outcome = TransferResult::LinkLost;
+    else
+        result.Outcome = result.allEqual() ? TransferResult::Done : TransferResult::Differs;
     return result;
 }
 
-void TCommunicatie::SendDirectCommand(std::int32_t code, std::uint8_t commandByte)
+TransferResult TCommunicatie::SendDirectCommand(std::int32_t code, std::uint8_t commandByte)
 {
+    if (!connected())
+        return TransferResult::NotConnected;
     HidReport& out = m_link.OutReport;
     out.fill(0);
     out[1] = 'Z';
     out[2] = static_cast<std::uint8_t>(code & 0xFF);
     out[3] = commandByte;
     out[4] = 5;
-    m_link.WriteReport(out);
+    return m_link.WriteReport(out) ? TransferResult::Done : TransferResult::LinkLost;
 }
 
 std::uint8_t TCommunicatie::ReceiverCommandByte(bool isCodeWheel, int command)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "device/TransferResult.h"
+#include "device/TransferSteps.h"
+
 #include <array>
 #include <cstdint>
 
@@ -24,16 +27,33 @@ public:
     std::array<std::uint8_t, kSceneImageSize> SceneImage{};
     std::array<std::uint8_t, kSceneImageSize> SceneReadBack{};
     int TimerRecordCount = 0; // records in TimerImage after EncodeTimerImage
+    // Reports of this object's transfers so far, of those its step objects plan.
+    TransferProgress Progress;
 
+    // The images are built also when no controller is connected; the transfers then send
+    // nothing and answer NotConnected. A controller lost part-way gives LinkLost.
     void EncodeTimerImage();
-    void SendTimerImage();
+    TransferResult SendTimerImage();
     void BuildSceneImage();
-    void ReadSceneImage();
-    void WriteSceneImage();
-    void ExecuteScene(int index);
-    void SendSunTable();
-    bool VerifyController();
-    void SendConfiguration();
+    TransferResult ReadSceneImage();
+    // Done also when the controller already held the table (nothing is written then).
+    TransferResult WriteSceneImage();
+    TransferResult ExecuteScene(int index);
+    TransferResult SendSunTable();
+    // Done when the three tables equal what the configuration would send, Differs when
+    // they were read and one does not.
+    TransferResult VerifyController();
+    // WriteSceneImage, SendSunTable, SendTimerImage; stops at the first that fails.
+    TransferResult SendConfiguration();
+
+    // The same transfers as steps for TTransferJob; each adds its reports to Progress.Planned
+    // when it is made. Combine them with Then.
+    TransferSteps SendConfigurationSteps();
+    TransferSteps VerifyControllerSteps();
+    TransferSteps WriteSceneImageSteps();
+    TransferSteps SendTimerImageSteps();
+    TransferSteps SendSunTableSteps();
+    TransferSteps ExecuteSceneSteps(int index);
 
     // Which tables equal what the configuration would send; Complete is false when the
     // controller did not answer every read.
@@ -42,12 +62,13 @@ public:
         bool SunTable = false;
         bool TimerProgram = false;
         bool Complete = false;
+        TransferResult Outcome = TransferResult::NotConnected; // as VerifyController answers
         bool allEqual() const { return Complete && SceneTable && SunTable && TimerProgram; }
     };
     VerifyResult VerifyEach();
 
     // 'Z': switch or dim one receiver now.
-    void SendDirectCommand(std::int32_t code, std::uint8_t commandByte);
+    TransferResult SendDirectCommand(std::int32_t code, std::uint8_t commandByte);
     // The receiver command byte for a device command (0 off, 1..16 dim level, 17 on).
     static std::uint8_t ReceiverCommandByte(bool isCodeWheel, int command);
     // What code learning sends: level 8 to a dimmer, on to a switch.
@@ -58,16 +79,31 @@ public:
     static std::array<std::uint8_t, 5> EncodeTimerRecord(ProgAktie& aktie, const TLoadSave& store);
     int TimerImageLength() const { return 5 * TimerRecordCount + 1; }
 
-    // False when the controller went away during this object's transfers.
-    bool Completed() const;
-
 private:
     bool sendBlock(char letter, int offset, int count, const std::uint8_t* data, int available);
     bool readBlock(char letter, int offset);
     bool readSceneImage();
     bool readTimerProgram(std::array<std::uint8_t, kTimerImageSize>& readBack);
+    bool connected() const;
+
+    // The parts the steps are made of; they count Progress.Done, not Planned.
+    TransferSteps writeScenePart();
+    TransferSteps sendSunPart();
+    TransferSteps sendTimerPart();
+    TransferSteps sendConfigurationPart();
+    TransferSteps verifyPart();
+    TransferSteps executeScenePart(int index);
+    // Reports each part plans (a scene table write at most, a timer read-back up to its marker).
+    int timerActionCount() const;
+    static int scenePlan();
+    int timerWritePlan() const;
+    int verifyPlan() const;
+    // A part that ended early counts its remaining reports as done.
+    void completePart(int doneAtStart, int planned);
 
     THidLink& m_link;
     TLoadSave& m_store;
-    int m_lossCountAtStart = 0;
 };
+
+// `first`, then `second` when the first came to Done.
+TransferSteps Then(TransferSteps first, TransferSteps second);

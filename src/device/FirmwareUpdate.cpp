@@ -1,5 +1,6 @@
 #include "device/FirmwareUpdate.h"
 
+#include "device/DeviceLog.h"
 #include "device/MyDevFunctions.h"
 
 #include <QFile>
@@ -49,6 +50,7 @@ bool TFirmwareUpdate::send()
 {
     const bool ok = m_link.WriteReport(m_link.OutReport);
     ReportCount += ok ? 1 : 0;
+    Progress.Done = std::min(ReportCount, std::max(Progress.Planned, 1));
     return ok;
 }
 
@@ -56,6 +58,7 @@ bool TFirmwareUpdate::receive()
 {
     const bool ok = m_link.ReadReport(m_link.InReport);
     ReportCount += ok ? 1 : 0;
+    Progress.Done = std::min(ReportCount, std::max(Progress.Planned, 1));
     return ok;
 }
 
@@ -64,7 +67,7 @@ bool TFirmwareUpdate::lost() const
     return m_link.LinkLossCount() != m_lossCountAtStart;
 }
 
-FirmwareUpdateOutcome TFirmwareUpdate::updatefirmware()
+std::optional<TransferResult> TFirmwareUpdate::checkController()
 {
     m_link.DeviceConnected = true;
     m_lossCountAtStart = m_link.LinkLossCount();
@@ -74,19 +77,20 @@ FirmwareUpdateOutcome TFirmwareUpdate::updatefirmware()
         m_link.DeviceConnected = false;
         m_view.showError(m_link.LangText(kNotConnectedRow));
         m_view.setQuitEnabled(true);
-        return FirmwareUpdateOutcome::LinkLost;
+        return TransferResult::NotConnected;
     }
     // The demo image is no program for a real controller: nothing is sent to one.
     if (EmbeddedFirmwareIsDemo() && !m_link.CurrentDeviceIsSimulated()) {
+        qCWarning(lcUpdate) << "the demo image is not sent to a real controller";
         m_link.DeviceConnected = false;
         m_view.showError(m_link.LangText(kNoRealFirmwareRow));
         m_view.setQuitEnabled(true);
-        return FirmwareUpdateOutcome::DemoImageRefused;
+        return TransferResult::Refused;
     }
-    return updatefirmware(EmbeddedFirmwareLines());
+    return std::nullopt;
 }
 
-FirmwareUpdateOutcome TFirmwareUpdate::updatefirmware(const QStringList& lines)
+std::optional<TransferResult> TFirmwareUpdate::loadImage(const QStringList& lines)
 {
     m_link.DeviceConnected = true;
     m_lossCountAtStart = m_link.LinkLossCount();
@@ -95,28 +99,73 @@ FirmwareUpdateOutcome TFirmwareUpdate::updatefirmware(const QStringList& lines)
     // controller without a working firmware.
     const HexParseResult parsed = readbuf(Image, kFlashLimit, lines);
     if (!parsed.Ok) {
+        qCWarning(lcUpdate) << "firmware image refused at line" << parsed.LineNumber << "row" << parsed.MessageRow;
         m_link.DeviceConnected = false;
         m_view.showError(m_link.LangText(parsed.MessageRow));
         m_view.setQuitEnabled(true);
-        return FirmwareUpdateOutcome::BadImage;
+        return TransferResult::Refused;
     }
-    return updateprog();
+    // 'B' twice, 'E', 'S' and its reply, 8 reports a page, 'X'.
+    Progress.Planned += 5 + 8 * CountProgrammedPages(Image) + 1;
+    return std::nullopt;
 }
 
-FirmwareUpdateOutcome TFirmwareUpdate::updateprog()
+TransferResult TFirmwareUpdate::updatefirmware()
+{
+    return UpdateSteps().run();
+}
+
+TransferResult TFirmwareUpdate::updatefirmware(const QStringList& lines)
+{
+    return UpdateSteps(lines).run();
+}
+
+TransferSteps TFirmwareUpdate::UpdateSteps()
+{
+    return checkedSteps(std::nullopt);
+}
+
+TransferSteps TFirmwareUpdate::UpdateSteps(const QStringList& lines)
+{
+    return checkedSteps(lines);
+}
+
+TransferSteps TFirmwareUpdate::checkedSteps(std::optional<QStringList> lines)
+{
+    if (!lines) {
+        if (const std::optional<TransferResult> refused = checkController())
+            co_return *refused;
+        lines = EmbeddedFirmwareLines();
+    }
+    if (const std::optional<TransferResult> refused = loadImage(*lines))
+        co_return *refused;
+    TransferSteps update = updateprogSteps();
+    while (update.step())
+        co_yield 0;
+    co_return update.result();
+}
+
+TransferResult TFirmwareUpdate::updateprog()
+{
+    return updateprogSteps().run();
+}
+
+TransferSteps TFirmwareUpdate::updateprogSteps()
 {
     m_lossCountAtStart = m_link.LinkLossCount();
     auto linkLostEnd = [this] {
+        qCWarning(lcUpdate) << "the controller went away during the update";
         m_link.DeviceConnected = false;
         m_view.setProgressVisible(false);
         m_view.setLabel2(QString());
         m_view.showError(m_link.LangText(kNotConnectedRow));
         m_view.setQuitEnabled(true);
         m_view.repaintNow();
-        return FirmwareUpdateOutcome::LinkLost;
+        return TransferResult::LinkLost;
     };
 
     m_view.setQuitEnabled(false);
+    qCInfo(lcUpdate) << "start:" << m_link.AttachedProductName() << "firmware" << m_link.AttachedFirmwareVersion;
     for (int i = 0; i < 2; ++i) {
         m_link.OutReport.fill(0);
         m_link.OutReport[1] = 'B';
@@ -126,23 +175,33 @@ FirmwareUpdateOutcome TFirmwareUpdate::updateprog()
     ProgressValue = 0;
     m_view.setProgressValue(0);
     m_view.repaintNow();
+    co_yield 0;
 
-    Eraseflash();
+    qCInfo(lcUpdate) << "erasing";
+    const bool erased = Eraseflash();
+    qCInfo(lcUpdate) << (erased ? "erased" : "erase checksum wrong");
     if (lost())
-        return linkLostEnd();
+        co_return linkLostEnd();
 
     m_view.setProgressVisible(true);
     m_view.setLabel2(m_link.LangText(kProgrammingRow) + m_link.DeviceModelName);
     ProgressValue = 0;
     m_view.setProgressValue(0);
     m_view.repaintNow();
+    co_yield 0;
 
-    progflash();
+    qCInfo(lcUpdate) << "programming" << CountProgrammedPages(Image) << "pages";
+    {
+        TransferSteps pages = progflashSteps();
+        while (pages.step())
+            co_yield 0;
+    }
     if (lost())
-        return linkLostEnd();
-    verifyflash();
+        co_return linkLostEnd();
+    const bool verified = verifyflash();
+    qCInfo(lcUpdate) << (verified ? "every page read back equal" : "a page read back differs");
     if (lost()) // gone while the verify error box was open
-        return linkLostEnd();
+        co_return linkLostEnd();
 
     m_link.FirmwareUpdateActive = true;
     m_link.OutReport.fill(0);
@@ -154,7 +213,8 @@ FirmwareUpdateOutcome TFirmwareUpdate::updateprog()
     m_view.setLabel2(QString());
     m_view.repaintNow();
     m_link.DeviceConnected = false;
-    return FirmwareUpdateOutcome::WaitingForReconnection;
+    qCInfo(lcUpdate) << "restart sent; waiting for the controller to come back";
+    co_return erased && verified ? TransferResult::Done : TransferResult::Differs;
 }
 
 bool TFirmwareUpdate::Eraseflash()
@@ -180,15 +240,24 @@ bool TFirmwareUpdate::sumflash(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3
 
 void TFirmwareUpdate::progflash()
 {
+    progflashSteps().run();
+}
+
+TransferSteps TFirmwareUpdate::progflashSteps()
+{
     std::fill(ReadBack.begin(), ReadBack.end(), std::uint8_t{0xFF});
     m_view.setProgressMaximum(CountProgrammedPages(Image));
     for (int page = 0; page < kFlashLimit; page += kFlashPageSize) {
+        const bool blank = AllFF(page);
         ProgPage(page);
         if (lost())
-            return;
+            co_return TransferResult::LinkLost;
         ++ProgressValue;
         m_view.setProgressValue(ProgressValue);
+        if (!blank)
+            co_yield 0;
     }
+    co_return TransferResult::Done;
 }
 
 bool TFirmwareUpdate::AllFF(int page) const

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "device/TransferResult.h"
+#include "device/TransferSteps.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class THidLink;
@@ -55,13 +59,18 @@ public:
     virtual void repaintNow() = 0;
 };
 
-// How an update run ended.
-enum class FirmwareUpdateOutcome {
-    WaitingForReconnection, // 'X' sent; the link brings the controller back
-    BadImage,               // the image did not parse; nothing was sent
-    DemoImageRefused,       // demo image and a real controller; nothing was sent
-    LinkLost                // the controller went away during the update
-};
+// How an update run ends:
+//   Done          every page programmed and read back equal, 'X' sent;
+//   Differs       the erase checksum or a read-back was wrong, 'X' sent all the same;
+//   LinkLost      the controller went away during the update;
+//   NotConnected  it was gone before the update began; nothing was sent;
+//   Refused       the image does not parse, or is the demo image and the controller a real
+//                 one; nothing was sent.
+// After Done and Differs the link brings the controller back with its new firmware.
+inline bool UpdateAwaitsReconnection(TransferResult result)
+{
+    return result == TransferResult::Done || result == TransferResult::Differs;
+}
 
 // The update sequence of the firmware dialog, run on the attached boot loader.
 class TFirmwareUpdate {
@@ -72,12 +81,17 @@ public:
     std::vector<std::uint8_t> ReadBack; // 0x7001 bytes
     int ProgressValue = 0;
     int ReportCount = 0; // reports written and read by this run (for the benchmark)
+    // Reports of this run of the reports it plans, for a TTransferJob.
+    TransferProgress Progress;
 
     // Loads the image (the embedded one unless `lines` are given), checks all of it and
     // runs updateprog. The dialog's FormActivate calls it.
-    FirmwareUpdateOutcome updatefirmware();
-    FirmwareUpdateOutcome updatefirmware(const QStringList& lines);
-    FirmwareUpdateOutcome updateprog();
+    TransferResult updatefirmware();
+    TransferResult updatefirmware(const QStringList& lines);
+    TransferResult updateprog();
+    // The same as steps for a TTransferJob, so the dialog keeps painting while it runs.
+    TransferSteps UpdateSteps();
+    TransferSteps UpdateSteps(const QStringList& lines);
 
     bool Eraseflash();
     bool sumflash(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3);
@@ -88,6 +102,12 @@ public:
     bool verifyflash();
 
 private:
+    // The checks before anything is sent; a result when the update may not run.
+    std::optional<TransferResult> checkController();
+    std::optional<TransferResult> loadImage(const QStringList& lines);
+    TransferSteps updateprogSteps();
+    TransferSteps progflashSteps();
+    TransferSteps checkedSteps(std::optional<QStringList> lines);
     bool send();
     bool receive();
     bool lost() const;

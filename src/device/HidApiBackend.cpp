@@ -1,5 +1,7 @@
 #include "device/HidApiBackend.h"
 
+#include "device/DeviceLog.h"
+
 #include <hidapi.h>
 #ifdef OMNIVEL_HAVE_UDEV
 #include <libudev.h>
@@ -30,7 +32,10 @@ public:
 
     bool write(const HidReport& report) override
     {
-        return hid_write(m_device, report.data(), report.size()) == static_cast<int>(report.size());
+        const int n = hid_write(m_device, report.data(), report.size());
+        if (n != static_cast<int>(report.size()))
+            qCWarning(lcDevice) << "write failed:" << fromWide(hid_error(m_device));
+        return n == static_cast<int>(report.size());
     }
 
     HidReadResult read(HidReport& report, int timeoutMs) override
@@ -38,8 +43,10 @@ public:
         // hidraw delivers the report without its id (the controller uses report id 0).
         std::array<unsigned char, kReportSize - 1> data{};
         const int n = hid_read_timeout(m_device, data.data(), data.size(), timeoutMs);
-        if (n < 0)
+        if (n < 0) {
+            qCWarning(lcDevice) << "read failed:" << fromWide(hid_error(m_device));
             return HidReadResult::Error;
+        }
         if (n == 0)
             return HidReadResult::Timeout;
         report.fill(0);
@@ -162,6 +169,7 @@ std::unique_ptr<HidDevice> HidApiBackend::open(const HidDeviceInfo& device, HidO
     const QByteArray path = device.Path.toLocal8Bit();
     hid_device* handle = m_initialised ? hid_open_path(path.constData()) : nullptr;
     if (!handle) {
+        const int openErrno = errno; // before access() below sets its own
         if (error) {
 #if defined(Q_OS_UNIX)
             // On Linux the node exists but is not ours until the udev rule is installed.
@@ -171,6 +179,9 @@ std::unique_ptr<HidDevice> HidApiBackend::open(const HidDeviceInfo& device, HidO
 #endif
             *error = denied ? HidOpenError::NoPermission : HidOpenError::Failed;
         }
+        qCWarning(lcDevice).nospace() << "cannot open " << device.Path << ": "
+                                      << (m_initialised ? fromWide(hid_error(nullptr)) : QStringLiteral("hidapi not initialised"))
+                                      << " (" << std::strerror(openErrno) << ")";
         return nullptr;
     }
     if (error)

@@ -3,7 +3,7 @@
 #include "device/HidApiBackend.h"
 #include "device/SimulatedBackend.h"
 
-#include <cstdio>
+#include "device/DeviceLog.h"
 
 std::unique_ptr<HidBackend> CreateHidBackend()
 {
@@ -19,10 +19,9 @@ std::unique_ptr<HidBackend> CreateHidBackend(const QString& simulator)
         return backend;
     if (!error.isEmpty()) {
         // Its memory cannot be kept: no simulated controller is attached at all.
-        std::fprintf(stderr, "Omnivel simulator: %s\n", qPrintable(error));
+        qCWarning(lcSimulator) << error;
         return std::make_unique<SimulatedHidBackend>();
     }
-    std::fprintf(stderr, "Omnivel: OMNIVEL_SIMULATOR=%s is not one of 1, app, bootloader, old; using app\n",
-                 qPrintable(simulator));
+    qCWarning(lcDevice) << "OMNIVEL_SIMULATOR=" << simulator << "is not one of 1, app, bootloader, old; using app";
     return CreateHidBackend(QStringLiteral("app"));
 }

@@ -1,6 +1,7 @@
 #include "device/MyDevFunctions.h"
 
 #include "core/Language.h"
+#include "device/DeviceLog.h"
 
 #include <QCoreApplication>
 
@@ -60,6 +61,8 @@ void THidLink::linkLost(bool deviceGone)
 {
     // A controller that is still there but does not answer is left alone until the next
     // notification, so that detection does not wait for it again and again.
+    qCInfo(lcDevice) << "link lost:" << (deviceGone ? "the controller went away" : "no reply within the time limit")
+                     << CurrentDeviceInfo.Path;
     if (!deviceGone && !CurrentDeviceInfo.Path.isEmpty())
         m_unresponsive.insert(CurrentDeviceInfo.Path);
     ReleaseDevice();
@@ -125,6 +128,8 @@ bool THidLink::MatchController(const HidDeviceInfo& device, int index)
             CurrentHidDevice = std::move(opened);
             CurrentDeviceInfo = device;
         } else {
+            qCInfo(lcDevice) << "controller found but not opened:" << device.Path
+                             << (error == HidOpenError::NoPermission ? "(no permission)" : "(open failed)");
             m_candidateUnopenable = true;
         }
     }
@@ -135,6 +140,10 @@ void THidLink::HandleDeviceChange(QObject* sender)
 {
     if (m_inMessage || (Hooks.isMessageDialogOpen && Hooks.isMessageDialogOpen()))
         return;
+    if (m_transferActive) {
+        m_passDeferred = true;
+        return;
+    }
     m_changeTimer.stop(); // this pass covers the notifications so far
 
     const std::vector<HidDeviceInfo> devices = m_backend ? m_backend->enumerate() : std::vector<HidDeviceInfo>{};
@@ -153,6 +162,7 @@ void THidLink::HandleDeviceChange(QObject* sender)
 
     ReleaseDevice();
     m_candidateUnopenable = false;
+    m_lastPassUnopenable = false;
     for (int i = 0; i < static_cast<int>(devices.size()); ++i) {
         if (!MatchController(devices[static_cast<std::size_t>(i)], i))
             break;
@@ -161,6 +171,8 @@ void THidLink::HandleDeviceChange(QObject* sender)
     if (CurrentHidDevice) {
         const int version = CurrentDeviceInfo.VersionNumber;
         AttachedFirmwareVersion = QStringLiteral("%1.%2").arg(version >> 8).arg(version & 0xFF);
+        qCInfo(lcDevice).nospace() << "controller " << CurrentDeviceInfo.ProductName << " (product " << CurrentDeviceInfo.ProductId
+                                   << ", firmware " << AttachedFirmwareVersion << ") at " << CurrentDeviceInfo.Path;
         if (!needsUpdate(CurrentDeviceInfo)) {
             if (Hooks.updateDialogVisible && Hooks.updateDialogVisible() && Hooks.onControllerUpdated)
                 Hooks.onControllerUpdated(DeviceModelName + LangText(kUpdatedRow), LangText(kReadyRow));
@@ -179,6 +191,9 @@ void THidLink::HandleDeviceChange(QObject* sender)
         return;
     }
 
+    qCInfo(lcDevice) << "no controller" << (m_candidateUnopenable ? "that can be opened" : "attached");
+    m_lastPassUnopenable = m_candidateUnopenable;
+    emit linkStateChanged(); // before the message, so the mark already says why
     if (!FirmwareUpdateActive && sender != nullptr) {
         m_inMessage = true;
         const bool cannotOpen = m_candidateUnopenable;
@@ -259,6 +274,36 @@ bool THidLink::BeginFirmwareUpdate()
     DeviceConnected = true;
     emit linkStateChanged();
     return true;
+}
+
+void THidLink::BeginTransfer()
+{
+    m_transferActive = true;
+}
+
+void THidLink::EndTransfer()
+{
+    m_transferActive = false;
+    if (m_passDeferred) {
+        m_passDeferred = false;
+        scheduleDeviceChange();
+    }
+}
+
+void THidLink::EndFirmwareUpdate()
+{
+    FirmwareUpdateActive = false;
+    emit linkStateChanged();
+}
+
+LinkStatus THidLink::Status() const
+{
+    if (FirmwareUpdateActive)
+        return LinkStatus::Updating; // also while it waits for the controller to come back
+    if (CurrentHidDevice)
+        return needsUpdate(CurrentDeviceInfo) ? LinkStatus::Updating : DeviceConnected ? LinkStatus::Connected
+                                                                                        : LinkStatus::NotConnected;
+    return m_lastPassUnopenable ? LinkStatus::NoPermission : LinkStatus::NotConnected;
 }
 
 bool THidLink::CurrentDeviceIsSimulated() const

@@ -17,6 +17,14 @@ inline constexpr std::uint16_t BootLoaderProductId = 2049;
 // How long ReadReport waits for a reply before the controller counts as gone.
 inline constexpr int kReadTimeoutMs = 1000;
 
+// What the user should know about the controller at a glance.
+enum class LinkStatus {
+    NotConnected, // no controller found
+    Connected,    // the application firmware the program needs, ready
+    Updating,     // a boot loader or another firmware: the update runs or is about to
+    NoPermission, // a controller is there but cannot be opened (on Linux: the udev rule)
+};
+
 // Where the link makes the user interface act. Unset hooks do nothing (command line, tests).
 struct LinkHooks {
     // The not-connected message (rows 29, 31, 41), modal: returns when it was closed.
@@ -86,7 +94,17 @@ public:
     // Timer1 and opens the dialog).
     bool BeginFirmwareUpdate();
     // The update dialog's OK button.
-    void EndFirmwareUpdate() { FirmwareUpdateActive = false; }
+    void EndFirmwareUpdate();
+
+    // A transfer job runs from the event loop: detection passes wait until it has ended, so
+    // none closes the controller in the middle of a table (a lost controller still ends the
+    // job through its failed report).
+    void BeginTransfer();
+    void EndTransfer();
+    bool TransferActive() const { return m_transferActive; }
+
+    // What the status mark shows; follows linkStateChanged.
+    LinkStatus Status() const;
 
     // The product name of the attached controller (for the firmware dialog's texts).
     QString AttachedProductName() const { return CurrentDeviceInfo.ProductName; }
@@ -122,7 +140,10 @@ private:
     QTimer m_changeTimer;        // coalesces a burst of notifications into one pass
     QSet<QString> m_unresponsive; // opened but did not answer; skipped until a notification
     bool m_candidateUnopenable = false;
+    bool m_lastPassUnopenable = false; // the last pass found only controllers it could not open
     bool m_inMessage = false;
+    bool m_transferActive = false;
+    bool m_passDeferred = false;
     int m_lossCount = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "device/SimulatedBackend.h"
 
+#include "device/DeviceLog.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-void WriteSunTable(const tsunrise& sun, THidLink& link)
+bool WriteSunTable(const tsunrise& sun, THidLink& link)
 {
     for (int offset = 0; offset < kSunTableSize; offset += 60) {
         const int count = std::min(60, kSunTableSize - offset);
@@ -17,8 +17,9 @@ void WriteSunTable(const tsunrise& sun, THidLink& link)
         out[4] = static_cast<std::uint8_t>(count);
         std::copy_n(sun.SunTable.begin() + offset, count, out.begin() + 5);
         if (!link.WriteReport(out))
-            return;
+            return false;
     }
+    return true;
 }
 
 bool ReadSunTable(tsunrise& sun, THidLink& link)

@@ -1,5 +1,7 @@
 #include "OverviewFixture.h"
 
+#include "ui/common/TransferProgress.h"
+
 #include "core/Language.h"
 #include "device/Communicatie.h"
 #include "ui/controls/DesignUnits.h"
@@ -316,7 +318,7 @@ TEST_F(Overview, ExitWithoutControllerSavesAndEnds)
     connect(false);
     open();
     overview->ExitClick();
-    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(quits, 1); // nothing to ask a controller that is not there
     EXPECT_TRUE(QFile::exists(QDir(folder.path()).filePath(QStringLiteral("omnivel.dat"))));
     EXPECT_TRUE(QFile::exists(QDir(folder.path()).filePath(QStringLiteral("CustomAppImageList.dat"))));
 }
@@ -326,10 +328,10 @@ TEST_F(Overview, ExitWithAControllerThatHoldsTheConfigurationAsksNothing)
     addRooms(1, 1);
     store().Scenes[0].Items[0] = {0, 0, 17};
     connect();
-    TCommunicatie().SendConfiguration();
+    ASSERT_EQ(TCommunicatie().SendConfiguration(), TransferResult::Done);
     open();
     overview->ExitClick(); // a question would block here
-    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(WaitFor([&] { return quits == 1; }));
 }
 
 TEST_F(Overview, ExitWithDifferentTablesOffersToSend)
@@ -345,13 +347,14 @@ TEST_F(Overview, ExitWithDifferentTablesOffersToSend)
         {
             MeldAnswer answer(button);
             overview->ExitClick();
+            ASSERT_TRUE(WaitFor([&] { return quits == 1; }));
             EXPECT_TRUE(answer.modal.Answered());
             EXPECT_EQ(answer.line1, GetLangText(141));
             EXPECT_EQ(answer.line2, GetLangText(142) + QStringLiteral(" '") + GetLangText(140) + QStringLiteral("'"));
         }
         EXPECT_EQ(quits, 1);
         EXPECT_EQ(controller->SceneMemory[1] != 0, button == 2);
-        EXPECT_EQ(TCommunicatie().VerifyController(), button == 2);
+        EXPECT_EQ(TCommunicatie().VerifyController(), button == 2 ? TransferResult::Done : TransferResult::Differs);
         overview.reset();
     }
 }
@@ -373,6 +376,35 @@ TEST_F(Overview, AFailedSaveAtExitIsShownAndTheUserMayStay)
         overview->ExitClick();
     }
     EXPECT_EQ(quits, 1);
+}
+
+TEST_F(Overview, ExitKeepsTheWindowLivingWhileTheControllerIsReadBack)
+{
+    addRooms(1, 1);
+    connect();
+    ASSERT_EQ(TCommunicatie().SendConfiguration(), TransferResult::Done);
+    open();
+    TTransferProgress strip({&mainPanel, &buttonPanel}, nullptr);
+    overview->ExitClick();
+    // ExitClick has returned before the read-back: the event loop runs it.
+    EXPECT_TRUE(TransferRunning());
+    EXPECT_EQ(quits, 0);
+    EXPECT_FALSE(buttonPanel.isEnabled());
+    ASSERT_TRUE(WaitFor([&] { return quits == 1; }));
+    EXPECT_EQ(strip.Done(), strip.Planned());
+    EXPECT_GT(strip.Planned(), 0);
+}
+
+TEST_F(Overview, AControllerLostDuringTheExitReadBackEndsTheProgramWithoutAQuestion)
+{
+    addRooms(1, 1);
+    store().Scenes[0].Items[0] = {0, 0, 17}; // it would differ
+    SimulatedController* controller = connect();
+    open();
+    controller->Faults.UnplugAfterReports = 6;
+    overview->ExitClick(); // a question would block here
+    EXPECT_TRUE(WaitFor([&] { return quits == 1; }));
+    EXPECT_EQ(controller->SceneMemory[1], 0) << "nothing was sent";
 }
 
 TEST_F(Overview, SettingsClosedAfterTheStoreWasReplacedShowsTheNewConfiguration)

@@ -204,7 +204,7 @@ TEST_F(UpdateDialog, ABadImageIsRefusedBeforeAnythingIsSent)
     update.show();
     ASSERT_TRUE(WaitFor([&] { return answer.Answered() && update.btnQuit->isEnabled(); }));
     EXPECT_EQ(shown, English(139));
-    EXPECT_EQ(update.Outcome(), FirmwareUpdateOutcome::BadImage);
+    EXPECT_EQ(update.Outcome(), TransferResult::Refused);
     EXPECT_FALSE(update.IsWaitingForReconnection());
     EXPECT_EQ(c.Flash, before);
     update.quitClick();

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -128,6 +129,42 @@ TEST(Cli, ConfigShowAndCheckReadAFolderWithoutWritingIt)
     EXPECT_TRUE(damaged.Out.contains("AppImageList.dat:")) << damaged.Out.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
     qunsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(Cli, VersionIsOneLineWithTheNameAndTheVersion)
+{
+    const CliRun run = cli({"--version"});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^omnivel-cli \\d+\\.\\d+\\.\\d+\n$"))
+                    .match(QString::fromUtf8(run.Out))
+                    .hasMatch())
+        << run.Out.toStdString();
+}
+
+TEST(Cli, AnOptionWithItsValueAfterAnEqualsSignMeansTheSame)
+{
+    const QStringList spaced = {"sun-times", "--country", "Nederland", "--city", "Amsterdam", "--date", "2026-06-21", "--json"};
+    const QStringList joined = {"sun-times", "--country=Nederland", "--city=Amsterdam", "--date=2026-06-21", "--json"};
+    const QStringList mixed = {"sun-times", "--lat=52.3667", "--lon", "4.9", "--zone=1", "--date", "2026-06-21", "--json"};
+    const CliRun a = cli(spaced);
+    ASSERT_EQ(a.ExitCode, 0) << a.Err.toStdString();
+    const CliRun b = cli(joined);
+    ASSERT_EQ(b.ExitCode, 0) << b.Err.toStdString();
+    EXPECT_EQ(a.Out, b.Out);
+    const CliRun c = cli(mixed);
+    EXPECT_EQ(c.ExitCode, 0) << c.Err.toStdString();
+
+    const CliRun empty = cli({"sun-times", "--country=", "--city=Amsterdam"});
+    EXPECT_EQ(empty.ExitCode, 2);
+}
+
+TEST(Cli, APlaceThatIsNotInTheTableIsNotedInEnglish)
+{
+    const CliRun run = cli({"sun-times", "--country", "Nederland", "--city", "Atlantis", "--date", "2026-01-01"});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_TRUE(run.Err.contains("no place 'Atlantis' in Nederland: using the country's own location"))
+        << run.Err.toStdString();
+    EXPECT_FALSE(run.Err.contains("eigen")) << run.Err.toStdString();
 }
 
 namespace {

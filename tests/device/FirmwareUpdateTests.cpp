@@ -43,7 +43,7 @@ public:
 class Update : public LinkFixture {
 protected:
     // Starts the link on one controller, lets Timer1's tick open the update, runs it.
-    FirmwareUpdateOutcome run(const QStringList* lines = nullptr)
+    TransferResult run(const QStringList* lines = nullptr)
     {
         start();
         if (!link.BeginFirmwareUpdate())
@@ -82,7 +82,7 @@ protected:
 TEST_F(Update, FromTheBootLoaderToTheRunningApplication)
 {
     SimulatedController& c = addController(Mode::BootLoader);
-    EXPECT_EQ(run(), FirmwareUpdateOutcome::WaitingForReconnection);
+    EXPECT_EQ(run(), TransferResult::Done);
     EXPECT_EQ(view.title, QStringLiteral("Updating to Omnivel"));
     EXPECT_EQ(view.progressMaximum, CountProgrammedPages(update->Image));
     EXPECT_FALSE(view.progressVisible);
@@ -94,7 +94,7 @@ TEST_F(Update, FromTheBootLoaderToTheRunningApplication)
 TEST_F(Update, FromTheOldFirmwareThroughItsBootLoader)
 {
     SimulatedController& c = addController(Mode::Application, SimulatedController::kOldVersion);
-    EXPECT_EQ(run(), FirmwareUpdateOutcome::WaitingForReconnection);
+    EXPECT_EQ(run(), TransferResult::Done);
     EXPECT_EQ(timer1Enabled, 1);
     EXPECT_EQ(Letters(c.Received).substr(0, 4), "BBES");
     expectCompletedWithoutErrors(c);
@@ -110,7 +110,7 @@ TEST_F(Update, SendsTheBootLoaderReportsOfOnePageByteForByte)
     for (int k = 0; k < 128; k += 32)
         lines << HexDataRecord(0x0080 + k, page.mid(k, 32));
     lines << QStringLiteral(":00000001FF");
-    EXPECT_EQ(run(&lines), FirmwareUpdateOutcome::WaitingForReconnection);
+    EXPECT_EQ(run(&lines), TransferResult::Done);
     EXPECT_TRUE(view.errors.isEmpty()) << view.errors.join(QLatin1String(" | ")).toStdString();
     ASSERT_EQ(Letters(c.Received), std::string("BBES") + "F\x01\x41" + "frrX");
     EXPECT_EQ(Hex(c.Received[0]), Hex(Report("00 42")));
@@ -135,7 +135,7 @@ TEST_F(Update, AWrongReadBackByteIsReportedWithItsAddressAndTheUpdateGoesOn)
 {
     SimulatedController& c = addController(Mode::BootLoader);
     c.Faults.CorruptReadBackAddress = 0x1234;
-    EXPECT_EQ(run(), FirmwareUpdateOutcome::WaitingForReconnection);
+    EXPECT_EQ(run(), TransferResult::Differs);
     EXPECT_EQ(view.errors, QStringList({"Verify error at address: 1234"}));
     EXPECT_EQ(Letters(c.Received).back(), 'X');
 }
@@ -144,7 +144,7 @@ TEST_F(Update, AWrongEraseChecksumIsReportedAndTheUpdateGoesOn)
 {
     SimulatedController& c = addController(Mode::BootLoader);
     c.Faults.WrongEraseChecksum = true;
-    EXPECT_EQ(run(), FirmwareUpdateOutcome::WaitingForReconnection);
+    EXPECT_EQ(run(), TransferResult::Differs);
     EXPECT_EQ(view.errors, QStringList({"Error erasing"}));
     EXPECT_EQ(Letters(c.Received).back(), 'X');
     EXPECT_EQ(c.Flash, demoImage());
@@ -158,7 +158,7 @@ struct ErrorBoxCase {
     friend void PrintTo(const ErrorBoxCase& c, std::ostream* os) { *os << c.name; }
     bool eraseFault; // else a wrong read-back byte at 0x1234
     enum Change { MousePlugged, ControllerEnumeratedFirst, UpdatedControllerUnplugged } change;
-    FirmwareUpdateOutcome outcome;
+    TransferResult outcome;
     const char* secondError; // after the fault's own box; nullptr: none
 };
 
@@ -206,7 +206,7 @@ TEST_P(UpdateErrorBox, ADeviceChangeWhileAnErrorBoxIsOpenDoesNotDisturbTheUpdate
     if (other) {
         EXPECT_TRUE(other->Received.empty());
     }
-    if (p.outcome == FirmwareUpdateOutcome::WaitingForReconnection) {
+    if (UpdateAwaitsReconnection(p.outcome)) {
         EXPECT_EQ(c.Flash, demoImage());
         EXPECT_EQ(Letters(c.Received).back(), 'X');
         if (p.change == ErrorBoxCase::MousePlugged) {
@@ -222,22 +222,22 @@ TEST_P(UpdateErrorBox, ADeviceChangeWhileAnErrorBoxIsOpenDoesNotDisturbTheUpdate
 INSTANTIATE_TEST_SUITE_P(
     Changes, UpdateErrorBox,
     ::testing::Values(
-        ErrorBoxCase{"EraseMouse", true, ErrorBoxCase::MousePlugged, FirmwareUpdateOutcome::WaitingForReconnection, nullptr},
+        ErrorBoxCase{"EraseMouse", true, ErrorBoxCase::MousePlugged, TransferResult::Differs, nullptr},
         ErrorBoxCase{"EraseOtherControllerFirst", true, ErrorBoxCase::ControllerEnumeratedFirst,
-                     FirmwareUpdateOutcome::WaitingForReconnection, nullptr},
-        ErrorBoxCase{"EraseUnplugged", true, ErrorBoxCase::UpdatedControllerUnplugged, FirmwareUpdateOutcome::LinkLost,
+                     TransferResult::Differs, nullptr},
+        ErrorBoxCase{"EraseUnplugged", true, ErrorBoxCase::UpdatedControllerUnplugged, TransferResult::LinkLost,
                      "The Omnivel is not connected"},
-        ErrorBoxCase{"VerifyMouse", false, ErrorBoxCase::MousePlugged, FirmwareUpdateOutcome::WaitingForReconnection,
+        ErrorBoxCase{"VerifyMouse", false, ErrorBoxCase::MousePlugged, TransferResult::Differs,
                      nullptr},
         ErrorBoxCase{"VerifyUnplugged", false, ErrorBoxCase::UpdatedControllerUnplugged,
-                     FirmwareUpdateOutcome::LinkLost, "The Omnivel is not connected"}),
+                     TransferResult::LinkLost, "The Omnivel is not connected"}),
     [](const ::testing::TestParamInfo<ErrorBoxCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Update, AControllerThatNeverComesBackLeavesTheDialogWaiting)
 {
     SimulatedController& c = addController(Mode::BootLoader);
     c.Faults.NeverComesBack = true;
-    EXPECT_EQ(run(), FirmwareUpdateOutcome::WaitingForReconnection);
+    EXPECT_EQ(run(), TransferResult::Done);
     DrainEvents();
     EXPECT_TRUE(updatedLines.isEmpty());
     EXPECT_FALSE(link.DeviceConnected);
@@ -250,7 +250,7 @@ TEST_F(Update, UnpluggedDuringProgrammingStopsAndSaysSoOnce)
 {
     SimulatedController& c = addController(Mode::BootLoader);
     c.Faults.UnplugAfterReports = 40;
-    EXPECT_EQ(run(), FirmwareUpdateOutcome::LinkLost);
+    EXPECT_EQ(run(), TransferResult::LinkLost);
     EXPECT_EQ(view.errors, QStringList({"The Omnivel is not connected"}));
     EXPECT_TRUE(view.quitEnabled);
     EXPECT_NE(Letters(c.Received).back(), 'X');
@@ -266,7 +266,7 @@ TEST_F(Update, AControllerGoneBeforeTheDialogStartsGetsNothingSent)
     c.unplug();
     ASSERT_TRUE(WaitFor([&] { return link.CurrentHidDevice == nullptr; }));
     TFirmwareUpdate u(link, view);
-    EXPECT_EQ(u.updatefirmware(), FirmwareUpdateOutcome::LinkLost);
+    EXPECT_EQ(u.updatefirmware(), TransferResult::NotConnected);
     EXPECT_EQ(view.errors, QStringList({"The Omnivel is not connected"}));
     EXPECT_TRUE(view.quitEnabled);
     EXPECT_TRUE(c.Received.empty());
@@ -278,7 +278,7 @@ TEST_F(Update, ABadRecordStopsTheUpdateBeforeAnythingIsErased)
     QStringList lines = EmbeddedFirmwareLines();
     lines.insert(lines.size() / 2, QStringLiteral(":02001000ABCD00"));
     const std::vector<std::uint8_t> flashBefore = c.Flash;
-    EXPECT_EQ(run(&lines), FirmwareUpdateOutcome::BadImage);
+    EXPECT_EQ(run(&lines), TransferResult::Refused);
     EXPECT_EQ(view.errors, QStringList({"File corrupt: Checksum error"}));
     EXPECT_TRUE(c.Received.empty());
     EXPECT_EQ(c.Flash, flashBefore);
@@ -291,7 +291,7 @@ TEST_F(Update, AnAddressBeyondTheFlashStopsTheUpdateBeforeAnythingIsErased)
 {
     SimulatedController& c = addController(Mode::BootLoader);
     const QStringList lines = {HexDataRecord(0, QByteArray::fromHex("0102")), HexDataRecord(0x6FF0, QByteArray(32, 'x'))};
-    EXPECT_EQ(run(&lines), FirmwareUpdateOutcome::BadImage);
+    EXPECT_EQ(run(&lines), TransferResult::Refused);
     EXPECT_EQ(view.errors, QStringList({"Address exceeds flash size"}));
     EXPECT_TRUE(c.Received.empty());
 }
@@ -303,7 +303,7 @@ TEST_F(Update, TheDemoImageIsRefusedForARealController)
     auto real = std::make_unique<RealLookingBackend>();
     SimulatedController& c = real->addController(Mode::BootLoader);
     pending = std::move(real);
-    EXPECT_EQ(run(), FirmwareUpdateOutcome::DemoImageRefused);
+    EXPECT_EQ(run(), TransferResult::Refused);
     EXPECT_EQ(view.errors, QStringList({"This build carries no firmware for a real Omnivel"}));
     EXPECT_TRUE(c.Received.empty());
     EXPECT_TRUE(view.quitEnabled);

@@ -2,6 +2,8 @@
 
 #include "device/Communicatie.h"
 
+#include <functional>
+
 namespace {
 
 class LinkFaults : public LinkFixture {
@@ -35,8 +37,7 @@ TEST_F(LinkFaults, UnplugInTheMiddleOfASendStopsItAndTellsTheUserOnce)
     c.Received.clear();
     c.Faults.UnplugAfterReports = 5; // during the scene read-back
     TCommunicatie comm(link, holder.store);
-    comm.SendConfiguration();
-    EXPECT_FALSE(comm.Completed());
+    EXPECT_EQ(comm.SendConfiguration(), TransferResult::LinkLost);
     EXPECT_FALSE(link.DeviceConnected);
     EXPECT_EQ(c.Received.size(), 3u); // 'c', reply, 'c', reply, 'c' and then nothing
     ASSERT_TRUE(WaitFor([&] { return notConnectedShown == 1; }));
@@ -50,8 +51,7 @@ TEST_F(LinkFaults, AFailedWriteLosesTheLink)
     start();
     c.Faults.UnplugAfterReports = 0;
     TCommunicatie comm(link, holder.store);
-    comm.ExecuteScene(2);
-    EXPECT_FALSE(comm.Completed());
+    EXPECT_EQ(comm.ExecuteScene(2), TransferResult::LinkLost);
     EXPECT_FALSE(link.DeviceConnected);
     ASSERT_TRUE(WaitFor([&] { return notConnectedShown == 1; }));
 }
@@ -74,13 +74,116 @@ TEST_F(LinkFaults, VerifyIsNeverTrueWhenTheControllerWentAway)
 {
     SimulatedController& c = addController();
     start();
-    TCommunicatie(link, holder.store).SendConfiguration();
-    ASSERT_TRUE(TCommunicatie(link, holder.store).VerifyController());
+    ASSERT_EQ(TCommunicatie(link, holder.store).SendConfiguration(), TransferResult::Done);
+    ASSERT_EQ(TCommunicatie(link, holder.store).VerifyController(), TransferResult::Done);
     c.Faults.UnplugAfterReports = 20; // during the sun table read
     TCommunicatie comm(link, holder.store);
     const TCommunicatie::VerifyResult r = comm.VerifyEach();
     EXPECT_FALSE(r.Complete);
     EXPECT_FALSE(r.allEqual());
+    EXPECT_EQ(r.Outcome, TransferResult::LinkLost);
+}
+
+// Each transfer with a controller that stays, one that goes away after a number of reports
+// (writes and replies count), and none at all.
+struct TransferCase {
+    const char* name;
+    std::function<TransferResult(TCommunicatie&)> run;
+    int unplugAfter;          // -1: stays
+    TransferResult expected;
+    const char* letters;      // what reached the controller
+};
+
+class EachTransfer : public LinkFaults, public ::testing::WithParamInterface<TransferCase> {
+protected:
+    void SetUp() override
+    {
+        LinkFaults::SetUp();
+        TLoadSave& s = holder.store;
+        s.Rooms[0].Name = QStringLiteral("Hall");
+        s.Rooms[0].Devices[0].Name = QStringLiteral("Lamp");
+        s.Rooms[0].Devices[0].Code = 3;
+        s.Scenes[0].Items[0] = {0, 0, 17}; // the controller's empty scene table differs
+        for (int i = 0; i < 13; ++i) {
+            auto a = std::make_shared<ProgAktie>();
+            a->RoomIndex = 0;
+            a->DeviceIndex = 0;
+            a->Month = 1 + i % 12;
+            a->Day = 1 + i;
+            a->Hour = i;
+            a->Command = 17;
+            s.TimerActions.AddIfAbsent(a); // 66 bytes: two 'P' blocks
+        }
+    }
+};
+
+TEST_P(EachTransfer, AnswersWhatHappened)
+{
+    const TransferCase& p = GetParam();
+    SimulatedController& c = addController();
+    start();
+    c.Received.clear();
+    c.Faults.UnplugAfterReports = p.unplugAfter;
+    TCommunicatie comm(link, holder.store);
+    EXPECT_EQ(p.run(comm), p.expected) << TransferResultText(p.expected).toStdString();
+    EXPECT_EQ(Letters(c.Received), p.letters);
+    EXPECT_EQ(link.DeviceConnected, p.expected != TransferResult::LinkLost);
+}
+
+TEST_P(EachTransfer, SendsNothingWithoutAController)
+{
+    const TransferCase& p = GetParam();
+    start();
+    TCommunicatie comm(link, holder.store);
+    EXPECT_EQ(p.run(comm), TransferResult::NotConnected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transfers, EachTransfer,
+    ::testing::Values(
+        TransferCase{"SendConfiguration", [](TCommunicatie& tc) { return tc.SendConfiguration(); }, -1,
+                     TransferResult::Done, "ccccccccCCCCCCCCCccccccccEEEPP"},
+        TransferCase{"SendConfigurationLostInSceneRead", [](TCommunicatie& tc) { return tc.SendConfiguration(); }, 5,
+                     TransferResult::LinkLost, "ccc"},
+        TransferCase{"SendConfigurationLostInSceneWrite", [](TCommunicatie& tc) { return tc.SendConfiguration(); },
+                     20, TransferResult::LinkLost, "ccccccccCCCC"},
+        TransferCase{"SendConfigurationLostInSunTable", [](TCommunicatie& tc) { return tc.SendConfiguration(); }, 42,
+                     TransferResult::LinkLost, "ccccccccCCCCCCCCCccccccccE"},
+        TransferCase{"SendConfigurationLostInTimerProgram", [](TCommunicatie& tc) { return tc.SendConfiguration(); },
+                     45, TransferResult::LinkLost, "ccccccccCCCCCCCCCccccccccEEEP"},
+        TransferCase{"WriteSceneImage", [](TCommunicatie& tc) { return tc.WriteSceneImage(); }, -1,
+                     TransferResult::Done, "ccccccccCCCCCCCCCcccccccc"},
+        TransferCase{"WriteSceneImageLostInReadBack", [](TCommunicatie& tc) { return tc.WriteSceneImage(); }, 30,
+                     TransferResult::LinkLost, "ccccccccCCCCCCCCCccc"},
+        TransferCase{"SendTimerImage", [](TCommunicatie& tc) { return tc.SendTimerImage(); }, -1, TransferResult::Done,
+                     "PP"},
+        TransferCase{"SendTimerImageLost", [](TCommunicatie& tc) { return tc.SendTimerImage(); }, 1,
+                     TransferResult::LinkLost, "P"},
+        TransferCase{"SendSunTable", [](TCommunicatie& tc) { return tc.SendSunTable(); }, -1, TransferResult::Done,
+                     "EEE"},
+        TransferCase{"SendSunTableLost", [](TCommunicatie& tc) { return tc.SendSunTable(); }, 2,
+                     TransferResult::LinkLost, "EE"},
+        TransferCase{"ExecuteScene", [](TCommunicatie& tc) { return tc.ExecuteScene(4); }, -1, TransferResult::Done,
+                     "S"},
+        TransferCase{"DirectCommand", [](TCommunicatie& tc) { return tc.SendDirectCommand(3, 34); }, -1,
+                     TransferResult::Done, "Z"},
+        TransferCase{"DirectCommandLost", [](TCommunicatie& tc) { return tc.SendDirectCommand(3, 34); }, 0,
+                     TransferResult::LinkLost, ""},
+        TransferCase{"VerifyDiffers", [](TCommunicatie& tc) { return tc.VerifyController(); }, -1,
+                     TransferResult::Differs, "cccccccc"},
+        TransferCase{"VerifyLostInSceneRead", [](TCommunicatie& tc) { return tc.VerifyController(); }, 9,
+                     TransferResult::LinkLost, "ccccc"}),
+    [](const ::testing::TestParamInfo<TransferCase>& param) { return std::string(param.param.name); });
+
+TEST_F(LinkFaults, VerifyLostInTheTimerProgramIsNeverTakenForEqual)
+{
+    SimulatedController& c = addController();
+    start();
+    ASSERT_EQ(TCommunicatie(link, holder.store).SendConfiguration(), TransferResult::Done);
+    c.Received.clear();
+    c.Faults.UnplugAfterReports = 2 * (8 + 3); // the scene and sun reads answer, then it goes
+    EXPECT_EQ(TCommunicatie(link, holder.store).VerifyController(), TransferResult::LinkLost);
+    EXPECT_EQ(Letters(c.Received), std::string(8, 'c') + "eee");
 }
 
 } // namespace

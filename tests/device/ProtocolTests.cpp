@@ -141,7 +141,7 @@ TEST_F(Protocol, ThreeHundredActionsFillTheImageAndVerify)
     EXPECT_EQ(Hex(controller->Received.back()), Hex(Report("00 50 DC 05 3C F0")));
     c.WriteSceneImage();
     c.SendSunTable();
-    EXPECT_TRUE(comm().VerifyController());
+    EXPECT_EQ(comm().VerifyController(), TransferResult::Done);
 }
 
 TEST_F(Protocol, SceneItemsCarryCodeCommandAndReceiverKind)
@@ -233,16 +233,16 @@ TEST_F(Protocol, SendConfigurationSendsScenesSunAndTimersInThatOrder)
     addActions(3);
     comm().SendConfiguration();
     EXPECT_EQ(Letters(controller->Received), std::string(8, 'c') + "EEEP");
-    EXPECT_TRUE(comm().VerifyController());
+    EXPECT_EQ(comm().VerifyController(), TransferResult::Done);
 }
 
 TEST_F(Protocol, VerifyFindsOneDifferingTimerRecordAndSaysWhichTable)
 {
     addActions(13);
     comm().SendConfiguration();
-    ASSERT_TRUE(comm().VerifyController());
+    ASSERT_EQ(comm().VerifyController(), TransferResult::Done);
     controller->TimerMemory[5 * 7 + 2] ^= 0x02;
-    EXPECT_FALSE(comm().VerifyController());
+    EXPECT_EQ(comm().VerifyController(), TransferResult::Differs);
     const TCommunicatie::VerifyResult r = comm().VerifyEach();
     EXPECT_TRUE(r.Complete);
     EXPECT_TRUE(r.SceneTable);
@@ -261,7 +261,7 @@ TEST_F(Protocol, TheTimerReadBackStopsAtTheEndMarker)
     store().TimerActions.AddIfAbsent(TimerAction(0, 0, 1, 1, 1, 1, 17)); // marker at 65
     comm().SendTimerImage();
     controller->Received.clear();
-    EXPECT_TRUE(comm().VerifyController());
+    EXPECT_EQ(comm().VerifyController(), TransferResult::Done);
     EXPECT_EQ(Letters(controller->Received, 11), "pp");
     EXPECT_EQ(Hex(controller->Received[12]), Hex(Report("00 70 40 00")));
 }
@@ -272,14 +272,14 @@ TEST_F(Protocol, AMarkerByteOffARecordBoundaryDoesNotEndTheReadBack)
     store().TimerActions.AddIfAbsent(TimerAction(0, 0, 1, 120, 1, 1, 17));
     comm().SendConfiguration();
     ASSERT_EQ(controller->TimerMemory[2], 0xF0);
-    EXPECT_TRUE(comm().VerifyController());
+    EXPECT_EQ(comm().VerifyController(), TransferResult::Done);
 }
 
 TEST_F(Protocol, DirectCommandsAndTheirCommandBytes)
 {
     TCommunicatie c = comm();
-    c.ExecuteScene(3);
-    c.SendDirectCommand(0x125, TCommunicatie::ReceiverCommandByte(true, 17));
+    EXPECT_EQ(c.ExecuteScene(3), TransferResult::Done);
+    EXPECT_EQ(c.SendDirectCommand(0x125, TCommunicatie::ReceiverCommandByte(true, 17)), TransferResult::Done);
     ASSERT_EQ(controller->Received.size(), 2u);
     EXPECT_EQ(Hex(controller->Received[0]), Hex(Report("00 53 03")));
     EXPECT_EQ(Hex(controller->Received[1]), Hex(Report("00 5A 25 22 05")));
@@ -302,9 +302,9 @@ TEST_F(Protocol, NothingTravelsWhileNotConnectedButTheImagesAreStillBuilt)
     addActions(2);
     store().Scenes[0].Items[0] = {0, 0, 17};
     TCommunicatie c = comm();
-    c.SendConfiguration();
-    c.ExecuteScene(1);
-    EXPECT_FALSE(c.VerifyController());
+    EXPECT_EQ(c.SendConfiguration(), TransferResult::NotConnected);
+    EXPECT_EQ(c.ExecuteScene(1), TransferResult::NotConnected);
+    EXPECT_EQ(c.VerifyController(), TransferResult::NotConnected);
     EXPECT_TRUE(controller->Received.empty());
     EXPECT_EQ(c.TimerImage[10], 0xF0);
     EXPECT_EQ(c.SceneImage[1], 0xA2);

@@ -85,7 +85,7 @@ TEST_F(SimulatorState, TheControllerKeepsItsTablesAndFirmwareBetweenRuns)
             void showError(const QString& text) override { ADD_FAILURE() << text.toStdString(); }
             void repaintNow() override {}
         } view;
-        EXPECT_EQ(TFirmwareUpdate(first, view).updatefirmware(), FirmwareUpdateOutcome::WaitingForReconnection);
+        EXPECT_EQ(TFirmwareUpdate(first, view).updatefirmware(), TransferResult::Done);
     }
     {
         THidLink second; // the next run: the updated controller
@@ -93,13 +93,13 @@ TEST_F(SimulatorState, TheControllerKeepsItsTablesAndFirmwareBetweenRuns)
         second.SetupHidLink(CreateSimulatedBackend(QStringLiteral("old")));
         ASSERT_TRUE(second.DeviceConnected);
         EXPECT_EQ(second.AttachedFirmwareVersion, QStringLiteral("2.0"));
-        TCommunicatie(second, holder.store).SendConfiguration();
+        EXPECT_EQ(TCommunicatie(second, holder.store).SendConfiguration(), TransferResult::Done);
     }
     THidLink third;
     third.LangText = English;
     third.SetupHidLink(CreateSimulatedBackend(QStringLiteral("app")));
     ASSERT_TRUE(third.DeviceConnected);
-    EXPECT_TRUE(TCommunicatie(third, holder.store).VerifyController());
+    EXPECT_EQ(TCommunicatie(third, holder.store).VerifyController(), TransferResult::Done);
 }
 
 TEST_F(SimulatorState, ADamagedStateIsKeptAsideAndTheControllerStartsAfresh)

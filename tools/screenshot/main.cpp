@@ -4,6 +4,7 @@
 // Run it where a window system is available (scripts/screenshot.sh starts Xvfb).
 #include "ScenesShots.h"
 #include "TimerShots.h"
+#include "NativeShots.h"
 #include "app/BaseForm.h"
 #include "core/LoadSave.h"
 #include "device/MyDevFunctions.h"
@@ -117,11 +118,17 @@ int shots(const QString& folder)
     });
     poll.start();
     overview->ExitClick();
+    // The read-back runs from the event loop now; the question comes when it has ended.
+    QElapsedTimer waited;
+    waited.start();
+    while (!asked && waited.elapsed() < 15000)
+        settle(100);
     poll.stop();
     if (!asked) {
         std::puts("the exit question did not appear (no controller, or it already holds the configuration)");
         ok = false;
     }
+    ok &= NativeShots(window, folder);
     return ok ? 0 : 1;
 }
 

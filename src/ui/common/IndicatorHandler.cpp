@@ -1,8 +1,16 @@
 #include "ui/common/IndicatorHandler.h"
 
+#include "core/Language.h"
+#include "core/LanguageRows.h"
 #include "ui/common/ImageFetcher.h"
 #include "ui/common/Utilities.h"
 #include "ui/controls/PictureBox.h"
+
+namespace {
+
+constexpr int kPageRow = Text::PageNumber;
+
+} // namespace
 
 TIndicatorHandler::TIndicatorHandler(int pageSize, ClickHandler onSelect)
     : OnSelect(std::move(onSelect))
@@ -15,6 +23,7 @@ void TIndicatorHandler::AddIndicator(TPictureBox* image)
     if (!image || IndicatorCount() >= kMaxIndicators)
         return;
     TUtilities::SetControlTag(image, IndicatorCount());
+    image->setAccessibleName(GetLangText(kPageRow) + QString::number(IndicatorCount() + 1));
     image->OnClick = OnSelect;
     m_indicators.push_back(std::make_unique<TIndicatorUI>(image));
     m_states.push_back(NotSelected);

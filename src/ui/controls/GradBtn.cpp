@@ -141,14 +141,26 @@ void TGradBtn::updateShortcut()
 
 // ---- painting ----
 
+namespace {
+
+// A fifth of the way to white.
+QColor hoverColor(const QColor& c)
+{
+    return QColor(c.red() + (255 - c.red()) / 5, c.green() + (255 - c.green()) / 5, c.blue() + (255 - c.blue()) / 5);
+}
+
+} // namespace
+
 void TGradBtn::paintGradient(QImage& image) const
 {
     const int w = width();
     const int h = height();
     QPainter p(&image);
     p.setPen(Qt::NoPen);
-    const QColor& b = m_beginColor;
-    const QColor& e = m_endColor;
+    // Under the mouse the button lights up a little, as desktop buttons do.
+    const bool lit = m_hovered && isEnabled() && !m_pressed;
+    const QColor b = lit ? hoverColor(m_beginColor) : m_beginColor;
+    const QColor e = lit ? hoverColor(m_endColor) : m_endColor;
     switch (m_gradientStyle) {
     case TGradientStyle::gsHorizontal:
         for (int i = 0; i < 256; ++i) {
@@ -442,6 +454,8 @@ void TGradBtn::mouseMoveEvent(QMouseEvent* e)
 void TGradBtn::enterEvent(QEnterEvent* e)
 {
     QWidget::enterEvent(e);
+    m_hovered = true;
+    update();
     if (m_leftHeld || m_inside)
         return;
     m_inside = true;
@@ -452,6 +466,8 @@ void TGradBtn::enterEvent(QEnterEvent* e)
 void TGradBtn::leaveEvent(QEvent* e)
 {
     QWidget::leaveEvent(e);
+    m_hovered = false;
+    update();
     if (m_leftHeld || !m_inside)
         return;
     m_inside = false;
@@ -496,6 +512,8 @@ void TGradBtn::focusOutEvent(QFocusEvent* e)
 void TGradBtn::changeEvent(QEvent* e)
 {
     QWidget::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange)
+        m_hovered = underMouse(); // no enter or leave reaches a disabled button
     if (e->type() == QEvent::EnabledChange || e->type() == QEvent::FontChange)
         update();
 }

@@ -93,6 +93,11 @@ public:
 
     QSize sizeHint() const override { return QSize(75, 25); }
 
+    // Fires OnClick and clicked() as a mouse click does (assistive technology's press).
+    void click();
+    // The mouse is over the button: it shows a lighter gradient.
+    bool IsHovered() const { return m_hovered; }
+
 signals:
     // Emitted together with OnClick.
     void clicked();
@@ -118,7 +123,6 @@ private:
     void paintFocus(QImage& image) const;
     void press();
     void release();
-    void click();
     void exchangeColors();
     void updateShortcut();
     template <typename T> void setAndRepaint(T& field, const T& value);
@@ -132,6 +136,7 @@ private:
     QColor m_txtShadow = kBtnShadow;
     QColor m_beginColor = ColorFromValue(0x800000);
     QColor m_endColor = ColorFromValue(0xFFFF00);
+    bool m_hovered = false;
     bool m_swapColors = true;
     bool m_showFocus = true;
     TGradientStyle m_gradientStyle = TGradientStyle::gsVertCenter;

@@ -1,5 +1,7 @@
 #include "ui/rooms/RuimteAppUIHandler.h"
 
+#include "ui/common/TransferProgress.h"
+
 #include "core/Language.h"
 #include "core/LanguageRows.h"
 #include "core/LoadSave.h"
@@ -18,9 +20,10 @@
 #include "ui/settings/ExtraHandler.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QFileInfo>
 #include <QLabel>
-#include <QThread>
 
 namespace {
 
@@ -356,6 +359,8 @@ void TRuimteUIHandler::ScenesClick()
 
 void TRuimteUIHandler::ExitClick()
 {
+    if (TransferRunning())
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::vector<FileProblem> failed = store().SaveAll();
     if (!failed.empty()) {
@@ -371,21 +376,40 @@ void TRuimteUIHandler::ExitClick()
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
 
-    if (GetHidLink().DeviceConnected) {
-        TCommunicatie check;
-        if (!check.VerifyController() && GetHidLink().DeviceConnected) {
-            const int answer = ShowMeld(GetLangText(Text::ChangesOnlyInEffect), GetLangText(Text::AfterClickingOn) + QStringLiteral(" '") + GetLangText(Text::SendToOmnivel)
-                                            + QStringLiteral("'"),
-                                        GetLangText(Text::Exit), GetLangText(Text::SendToOmnivel));
-            if (answer == TfrmMeld::kResultCancel) {
-                TCommunicatie send;
-                send.WriteSceneImage();
-                send.SendSunTable();
-                send.SendTimerImage();
-                QThread::msleep(static_cast<unsigned long>(ExitSendPauseMs));
-            }
-        }
+    if (!GetHidLink().DeviceConnected) {
+        quitAfterExit();
+        return;
     }
+    // The window keeps painting and shows the progress while the controller is read back.
+    // The callbacks come from the event loop: they check that the overview is still there.
+    const QPointer<QObject> alive(&m_alive);
+    RunTransfer([](TCommunicatie& c) { return c.VerifyControllerSteps(); }, [this, alive](TransferResult verified) {
+        if (!alive)
+            return;
+        // Only a controller that answered every read and holds something else is worth the
+        // question; one that went away meanwhile gets nothing.
+        if (verified != TransferResult::Differs) {
+            quitAfterExit();
+            return;
+        }
+        const int answer = ShowMeld(GetLangText(Text::ChangesOnlyInEffect),
+                                    GetLangText(Text::AfterClickingOn) + QStringLiteral(" '")
+                                        + GetLangText(Text::SendToOmnivel) + QStringLiteral("'"),
+                                    GetLangText(Text::Exit), GetLangText(Text::SendToOmnivel));
+        if (answer != TfrmMeld::kResultCancel) {
+            quitAfterExit();
+            return;
+        }
+        RunTransfer([](TCommunicatie& c) { return c.SendConfigurationSteps(); }, [this, alive](TransferResult) {
+            // The controller takes its new tables into use before the program goes.
+            if (alive)
+                QTimer::singleShot(ExitSendPauseMs, alive.data(), [this] { quitAfterExit(); });
+        });
+    });
+}
+
+void TRuimteUIHandler::quitAfterExit()
+{
     QApplication::restoreOverrideCursor();
     if (OnQuit)
         OnQuit();

@@ -3,6 +3,7 @@
 #include "ui/common/IndicatorHandler.h"
 #include "ui/rooms/RuimteApparaat.h"
 
+#include <QObject>
 #include <QString>
 
 #include <array>
@@ -138,6 +139,10 @@ public:
 
 private:
     TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel, std::unique_ptr<TRuimteApparaat> form);
+    void quitAfterExit();
+
+    // Goes with the handler: the exit path's callbacks check it before they touch the handler.
+    QObject m_alive;
 
     std::unique_ptr<TRuimteApparaat> m_form;
 };

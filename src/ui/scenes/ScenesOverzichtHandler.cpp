@@ -297,12 +297,12 @@ void TScenesOverzichtHandler::ExecuteClick()
     {
         WaitCursor wait;
         TCommunicatie communicatie;
-        communicatie.WriteSceneImage();
+        TransferResult result = communicatie.WriteSceneImage();
         // A scene table that did not arrive whole is not run: the controller would run
         // what it held before.
-        if (communicatie.Completed())
-            communicatie.ExecuteScene(Selected);
-        completed = communicatie.Completed();
+        if (result == TransferResult::Done)
+            result = communicatie.ExecuteScene(Selected);
+        completed = result == TransferResult::Done;
     }
     if (!completed)
         ShowMeld(GetLangText(29), GetLangText(31), GetLangText(41), QString());

@@ -293,8 +293,8 @@ void TExtraHandler::restart()
 void TExtraHandler::sendConfiguration()
 {
     TCommunicatie communicatie;
-    communicatie.SendConfiguration();
-    if (!communicatie.Completed())
+    // Without a controller nothing was meant to go; a lost one is worth saying.
+    if (communicatie.SendConfiguration() == TransferResult::LinkLost)
         ShowMeld(GetLangText(29), GetLangText(kRowSendIncomplete), GetLangText(41), QString());
 }
 

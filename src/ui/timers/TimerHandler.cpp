@@ -514,9 +514,10 @@ void TTimerHandler::sendToController()
     bool complete = false;
     {
         TCommunicatie communicatie;
-        communicatie.WriteSceneImage();
-        communicatie.SendTimerImage();
-        complete = communicatie.Completed();
+        TransferResult result = communicatie.WriteSceneImage();
+        if (result == TransferResult::Done)
+            result = communicatie.SendTimerImage();
+        complete = result == TransferResult::Done;
     }
     QApplication::restoreOverrideCursor();
     // The configuration holds the program either way; the controller may not.

@@ -1,0 +1,182 @@
+// The longest gap between two painted frames of a window that animates at 60 frames a second
+// while a long transfer runs as a job from the event loop, with the simulated controller at one
+// report per millisecond: a send of a full configuration (300 timer actions) and a firmware
+// update with the embedded image. The window should never wait more than 50 ms.
+#include "core/Language.h"
+#include "core/LoadSave.h"
+#include "device/Communicatie.h"
+#include "device/FirmwareUpdate.h"
+#include "device/MyDevFunctions.h"
+#include "device/SimulatedBackend.h"
+#include "device/TransferJob.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+// Asks for a frame every 16 ms and notes the longest time between two painted ones.
+class FrameProbe : public QWidget {
+public:
+    FrameProbe()
+    {
+        resize(200, 100);
+        m_ticker.setInterval(16);
+        connect(&m_ticker, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+        show();
+    }
+    void begin()
+    {
+        m_longest = 0;
+        m_clock.start();
+        m_last = 0;
+        m_ticker.start();
+    }
+    qint64 end()
+    {
+        m_ticker.stop();
+        return m_longest;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!m_clock.isValid())
+            return;
+        const qint64 now = m_clock.elapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+
+private:
+    QTimer m_ticker;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+// A configuration with every room, device and scene in use and 300 timer actions.
+std::unique_ptr<TLoadSave> fullStore(const QString& folder)
+{
+    auto store = std::make_unique<TLoadSave>(folder, TLoadSave::DamagedFiles::LeaveAlone);
+    for (int r = 0; r < kRoomCount; ++r) {
+        store->Rooms[static_cast<std::size_t>(r)].Name = QStringLiteral("Room %1").arg(r + 1);
+        for (int d = 0; d < kDevicesPerRoom; ++d) {
+            DeviceRecord& device = store->Rooms[static_cast<std::size_t>(r)].Devices[static_cast<std::size_t>(d)];
+            device.Name = QStringLiteral("Device %1").arg(d + 1);
+            device.Code = 16 * r + d;
+        }
+    }
+    for (int s = 0; s < kSceneCount; ++s)
+        for (int i = 0; i < kSceneItemCount; ++i)
+            store->Scenes[static_cast<std::size_t>(s)].Items[static_cast<std::size_t>(i)] = {s, i, (s + i) % 18};
+    for (int a = 0; a < kMaxTimerActions; ++a) {
+        auto action = std::make_shared<ProgAktie>();
+        action->RoomIndex = a % 16;
+        action->DeviceIndex = (a / 16) % 16;
+        action->Month = 1 + a % 12;
+        action->Day = 1 + a % 28;
+        action->Hour = a % 24;
+        action->Minute = a % 60;
+        action->Command = 17;
+        store->TimerActions.AddIfAbsent(action);
+    }
+    return store;
+}
+
+class NoView : public FirmwareUpdateView {
+public:
+    void setTitle(const QString&) override {}
+    void setLabel1(const QString&) override {}
+    void setLabel2(const QString&) override {}
+    void setProgressVisible(bool) override {}
+    void setProgressMaximum(int) override {}
+    void setProgressValue(int) override {}
+    void setQuitEnabled(bool) override {}
+    void showError(const QString&) override { ++errors; }
+    void repaintNow() override {}
+    int errors = 0;
+};
+
+struct Link {
+    explicit Link(SimulatedController::Mode mode)
+    {
+        link.LangText = [](int row) { return LanguageText(row, kEnglish); };
+        auto backend = std::make_unique<SimulatedHidBackend>();
+        controller = &backend->addController(mode);
+        controller->ReportTime = std::chrono::milliseconds(1);
+        link.SetupHidLink(std::move(backend));
+    }
+    THidLink link;
+    SimulatedController* controller = nullptr;
+};
+
+// Runs the job to its end in the event loop; the longest frame gap in milliseconds.
+qint64 longestGap(TTransferJob& job, FrameProbe& probe)
+{
+    QEventLoop loop;
+    QObject::connect(&job, &TTransferJob::finished, &loop, &QEventLoop::quit);
+    probe.begin();
+    job.start();
+    loop.exec();
+    return probe.end();
+}
+
+void SendConfiguration300FrameGap(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const auto store = fullStore(folder.path());
+    FrameProbe probe;
+    qint64 worst = 0;
+    for (auto _ : state) {
+        Link b(SimulatedController::Mode::Application);
+        TCommunicatie comm(b.link, *store);
+        TTransferJob job(b.link, comm.SendConfigurationSteps(), comm.Progress);
+        worst = std::max(worst, longestGap(job, probe));
+        if (job.result() != TransferResult::Done)
+            state.SkipWithError("the send did not complete");
+    }
+    state.counters["max_frame_gap_ms"] = static_cast<double>(worst);
+}
+
+void FirmwareUpdateFrameGap(benchmark::State& state)
+{
+    FrameProbe probe;
+    qint64 worst = 0;
+    for (auto _ : state) {
+        Link b(SimulatedController::Mode::BootLoader);
+        b.link.BeginFirmwareUpdate();
+        NoView view;
+        TFirmwareUpdate update(b.link, view);
+        TTransferJob job(b.link, update.UpdateSteps(), update.Progress);
+        worst = std::max(worst, longestGap(job, probe));
+        if (job.result() != TransferResult::Done || view.errors != 0)
+            state.SkipWithError("the update did not complete");
+    }
+    state.counters["max_frame_gap_ms"] = static_cast<double>(worst);
+}
+
+BENCHMARK(SendConfiguration300FrameGap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(FirmwareUpdateFrameGap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

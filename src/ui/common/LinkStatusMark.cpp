@@ -1,0 +1,98 @@
+#include "ui/common/LinkStatusMark.h"
+
+#include "core/Language.h"
+#include "core/LanguageRows.h"
+
+#include <QAccessible>
+#include <QPainter>
+#include <QRadialGradient>
+
+namespace {
+
+constexpr int kNotConnectedRow = Text::NotConnected;
+constexpr int kCannotOpenRow = Text::FoundButCannotOpen;
+constexpr int kUdevRuleRow = Text::InstallUdevRule;
+constexpr int kConnectedRow = Text::ControllerReady;
+constexpr int kUpdatingRow = Text::ControllerUpdating;
+constexpr int kPlugInRow = Text::PlugInController;
+
+QColor lampColour(LinkStatus status)
+{
+    switch (status) {
+    case LinkStatus::Connected:
+        return QColor(0x7c, 0xd6, 0x3a);
+    case LinkStatus::Updating:
+        return QColor(0xf2, 0xb1, 0x2c);
+    case LinkStatus::NoPermission:
+        return QColor(0xe0, 0x3c, 0x2e);
+    case LinkStatus::NotConnected:
+        break;
+    }
+    return QColor(0x6e, 0x72, 0x66);
+}
+
+} // namespace
+
+TLinkStatusMark::TLinkStatusMark(THidLink& link, QWidget* parent)
+    : QWidget(parent), m_link(link)
+{
+    setObjectName(QStringLiteral("LinkStatusMark"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+    connect(&m_link, &THidLink::linkStateChanged, this, &TLinkStatusMark::follow);
+    m_shown = m_link.Status();
+    follow();
+}
+
+QString TLinkStatusMark::HintFor(LinkStatus status)
+{
+    switch (status) {
+    case LinkStatus::Connected:
+        return GetLangText(kConnectedRow);
+    case LinkStatus::Updating:
+        return GetLangText(kUpdatingRow);
+    case LinkStatus::NoPermission:
+        return GetLangText(kCannotOpenRow) + QLatin1Char('\n') + GetLangText(kUdevRuleRow);
+    case LinkStatus::NotConnected:
+        break;
+    }
+    return GetLangText(kNotConnectedRow) + QLatin1Char('\n') + GetLangText(kPlugInRow);
+}
+
+void TLinkStatusMark::follow()
+{
+    const LinkStatus now = m_link.Status();
+    const QString hint = HintFor(now);
+    const bool changed = now != m_shown || toolTip() != hint;
+    m_shown = now;
+    setToolTip(hint);
+    // Screen readers read the first line as the name, the whole hint as the description.
+    setAccessibleName(hint.section(QLatin1Char('\n'), 0, 0));
+    setAccessibleDescription(hint);
+    if (changed) {
+        update();
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void TLinkStatusMark::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF outer = QRectF(rect()).adjusted(1, 1, -1, -1);
+    // A dark bezel in the window's olive tones around a lit lamp.
+    p.setPen(QPen(QColor(0x1a, 0x20, 0x0b), 1.5));
+    p.setBrush(QColor(0x3a, 0x44, 0x22));
+    p.drawEllipse(outer);
+
+    const QColor lamp = lampColour(m_shown);
+    const QRectF inner = outer.adjusted(3.5, 3.5, -3.5, -3.5);
+    QRadialGradient glow(inner.center() - QPointF(inner.width() / 5, inner.height() / 5), inner.width() * 0.75);
+    glow.setColorAt(0, lamp.lighter(170));
+    glow.setColorAt(0.5, lamp);
+    glow.setColorAt(1, lamp.darker(160));
+    p.setPen(Qt::NoPen);
+    p.setBrush(glow);
+    p.drawEllipse(inner);
+}

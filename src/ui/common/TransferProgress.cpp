@@ -1,0 +1,169 @@
+#include "ui/common/TransferProgress.h"
+
+#include "core/Language.h"
+#include "core/LanguageRows.h"
+#include "core/LoadSave.h"
+#include "device/Communicatie.h"
+#include "device/MyDevFunctions.h"
+#include "device/TransferJob.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int kWorkingRow = Text::WorkingWithController;
+
+TTransferProgress* g_current = nullptr;
+
+// One running transfer: its TCommunicatie and the job that steps it.
+class Run : public QObject {
+public:
+    Run(const std::function<TransferSteps(TCommunicatie&)>& make, std::function<void(TransferResult)> done)
+        : m_communicatie(std::make_unique<TCommunicatie>())
+        , m_done(std::move(done))
+    {
+        TransferSteps steps = make(*m_communicatie);
+        m_job = std::make_unique<TTransferJob>(GetHidLink(), std::move(steps), m_communicatie->Progress);
+        connect(m_job.get(), &TTransferJob::progressChanged, this, [](int d, int p) {
+            if (TTransferProgress* view = TTransferProgress::Current())
+                view->Show(d, p);
+        });
+        connect(m_job.get(), &TTransferJob::finished, this, [this](TransferResult result) { finish(result); });
+    }
+
+    void start()
+    {
+        if (TTransferProgress* view = TTransferProgress::Current())
+            view->Begin();
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        m_job->start();
+    }
+
+    static Run* s_running;
+
+private:
+    void finish(TransferResult result)
+    {
+        QApplication::restoreOverrideCursor();
+        if (TTransferProgress* view = TTransferProgress::Current())
+            view->End();
+        s_running = nullptr;
+        deleteLater(); // not inside the job's own signal
+        if (m_done)
+            m_done(result);
+    }
+
+    std::unique_ptr<TCommunicatie> m_communicatie;
+    std::unique_ptr<TTransferJob> m_job;
+    std::function<void(TransferResult)> m_done;
+};
+
+Run* Run::s_running = nullptr;
+
+} // namespace
+
+TTransferProgress::TTransferProgress(QList<QWidget*> screens, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TransferProgress"));
+    for (QWidget* screen : screens)
+        m_screens << screen;
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAccessibleName(GetLangText(kWorkingRow));
+    hide();
+    g_current = this;
+}
+
+TTransferProgress::~TTransferProgress()
+{
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+TTransferProgress* TTransferProgress::Current()
+{
+    return g_current;
+}
+
+void TTransferProgress::Begin()
+{
+    for (const QPointer<QWidget>& screen : m_screens)
+        if (screen)
+            screen->setEnabled(false);
+    m_done = 0;
+    m_planned = 0;
+    show();
+    raise();
+}
+
+void TTransferProgress::Show(int done, int planned)
+{
+    m_done = done;
+    m_planned = planned;
+    const QString text = QStringLiteral("%1 %2 / %3").arg(GetLangText(kWorkingRow)).arg(done).arg(planned);
+    setAccessibleDescription(text);
+    QAccessibleValueChangeEvent event(this, done);
+    QAccessible::updateAccessibility(&event);
+    update();
+}
+
+void TTransferProgress::End()
+{
+    hide();
+    for (const QPointer<QWidget>& screen : m_screens)
+        if (screen)
+            screen->setEnabled(true);
+}
+
+void TTransferProgress::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF bar = QRectF(rect()).adjusted(1, height() / 2.0 + 1, -1, -1);
+    const qreal radius = bar.height() / 2;
+    p.setPen(QPen(QColor(0x6f, 0x7a, 0x4a), 1));
+    p.setBrush(QColor(0x1a, 0x20, 0x0b));
+    p.drawRoundedRect(bar, radius, radius);
+    if (m_planned > 0 && m_done > 0) {
+        QRectF filled = bar.adjusted(1.5, 1.5, -1.5, -1.5);
+        filled.setWidth(filled.width() * std::min(1.0, double(m_done) / m_planned));
+        QLinearGradient g(filled.topLeft(), filled.bottomLeft());
+        g.setColorAt(0, QColor(0xb6, 0xdc, 0x6a));
+        g.setColorAt(0.5, QColor(0x86, 0xb8, 0x32));
+        g.setColorAt(1, QColor(0x4e, 0x78, 0x18));
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawRoundedRect(filled, radius - 1.5, radius - 1.5);
+    }
+    QFont font = p.font();
+    font.setPixelSize(static_cast<int>(height() / 2.0 - 3));
+    p.setFont(font);
+    p.setPen(QColor(0xe8, 0xf0, 0xd0));
+    const QString text = m_planned > 0 ? QStringLiteral("%1  %2 / %3").arg(GetLangText(kWorkingRow)).arg(m_done).arg(m_planned)
+                                       : GetLangText(kWorkingRow);
+    p.drawText(QRectF(0, 0, width(), height() / 2.0), Qt::AlignLeft | Qt::AlignVCenter, text);
+}
+
+void RunTransfer(const std::function<TransferSteps(TCommunicatie&)>& make,
+                 const std::function<void(TransferResult)>& done)
+{
+    if (Run::s_running) {
+        if (done)
+            done(TransferResult::Refused);
+        return;
+    }
+    Run::s_running = new Run(make, done);
+    Run::s_running->start();
+}
+
+bool TransferRunning()
+{
+    return Run::s_running != nullptr;
+}

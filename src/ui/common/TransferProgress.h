@@ -1,0 +1,50 @@
+#pragma once
+
+#include "device/TransferResult.h"
+#include "device/TransferSteps.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class TCommunicatie;
+
+// The strip in the main window that shows a running transfer: what it does and how far it
+// has come (reports done of reports to do). While it shows, the screens it was given are
+// disabled, so no second transfer can start and nothing changes under the running one.
+class TTransferProgress : public QWidget {
+    Q_OBJECT
+
+public:
+    TTransferProgress(QList<QWidget*> screens, QWidget* parent);
+    ~TTransferProgress() override;
+
+    // The one in the program's window, or null (command line, tests without a window).
+    static TTransferProgress* Current();
+
+    void Begin();
+    void Show(int done, int planned);
+    void End();
+
+    int Done() const { return m_done; }
+    int Planned() const { return m_planned; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QList<QPointer<QWidget>> m_screens;
+    int m_done = 0;
+    int m_planned = 0;
+};
+
+// Runs a transfer on a fresh TCommunicatie from the event loop: `make` builds its steps
+// (for example [](TCommunicatie& c) { return c.SendConfigurationSteps(); }), the window shows
+// the progress and keeps painting, and `done` gets what it came to once it has ended. Only
+// one transfer runs at a time: a second request while one runs answers Refused at once.
+void RunTransfer(const std::function<TransferSteps(TCommunicatie&)>& make,
+                 const std::function<void(TransferResult)>& done);
+// Whether a transfer started by RunTransfer is still running.
+bool TransferRunning();

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch DESTDIR and checks that every file lands where the
+# desktop, udev and man look for it: install-check.sh BUILD_DIR
+set -euo pipefail
+build=$1
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+DESTDIR="$root" cmake --install "$build" >/dev/null
+prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+rules=$(sed -n 's/^OMNIVEL_UDEV_RULES_DIR:PATH=//p' "$build/CMakeCache.txt")
+missing=0
+expect() {
+  if [ ! -e "$root$1" ]; then
+    echo "missing: $1"
+    missing=1
+  fi
+}
+expect "$prefix/bin/omnivel"
+expect "$prefix/bin/omnivel-cli"
+expect "$prefix/share/applications/omnivel.desktop"
+for size in 16 24 32 48 64 128 256; do
+  expect "$prefix/share/icons/hicolor/${size}x${size}/apps/omnivel.png"
+done
+expect "$prefix/share/icons/hicolor/scalable/apps/omnivel.svg"
+expect "$prefix/share/metainfo/nl.varnholt.omnivel.metainfo.xml"
+expect "$prefix/share/man/man1/omnivel.1"
+expect "$prefix/share/man/man1/omnivel-cli.1"
+expect "$rules/70-omnivel.rules"
+grep -q '^Categories=Settings;HardwareSettings;$' "$root$prefix/share/applications/omnivel.desktop" || { echo "desktop categories"; missing=1; }
+# Nothing of the tests, benchmarks or tools is installed.
+extra=$(find "$root" -type f | grep -v -e '/bin/omnivel$' -e '/bin/omnivel-cli$' -e '/share/' -e '/70-omnivel.rules$' || true)
+if [ -n "$extra" ]; then
+  echo "installed but not part of the program: $extra"
+  missing=1
+fi
+exit $missing
