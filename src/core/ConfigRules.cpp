@@ -45,9 +45,9 @@ QString TimerActionProblem(const ProgAktie& a)
         return QStringLiteral("SunOffset %1 is neither 0 (a clock time) nor within 59 minutes of sunrise (60) or "
                               "sunset (180)")
             .arg(a.SunOffset);
-    // A clock time must be a time of day; a sun-relative action carries the sun code 0..3
-    // in Hour, or 24 before it was sent.
-    if (a.Hour < 0 || a.Hour > (sun ? 24 : 23) || a.Minute < 0 || a.Minute > 59)
+    // Hour 24 is a time not yet chosen (an action that never fires); a sun-relative action
+    // carries its sun code 0..3 in Hour once sent.
+    if (a.Hour < 0 || a.Hour > 24 || a.Minute < 0 || a.Minute > 59)
         return QStringLiteral("time %1:%2 is not a time of day").arg(a.Hour).arg(a.Minute);
     if (!IsFlag(a.IsRandom))
         return QStringLiteral("IsRandom is %1, not 0 or 1").arg(a.IsRandom);
