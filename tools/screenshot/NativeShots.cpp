@@ -6,6 +6,7 @@
 #include "device/Communicatie.h"
 #include "device/MyDevFunctions.h"
 #include "device/SimulatedBackend.h"
+#include "ui/controls/GradBtn.h"
 #include "ui/common/LinkStatusMark.h"
 #include "ui/common/Melding.h"
 #include "ui/common/TransferProgress.h"
