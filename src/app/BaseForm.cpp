@@ -22,9 +22,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWindow>
 
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 const char* const ProgramVersionText = "2";
@@ -210,13 +212,39 @@ void TMainForm::closeEvent(QCloseEvent* e)
         return;
     }
     // The same way out as the exit button: save, and with a controller the offer to send.
-    bool ending = false;
-    std::function<void()> onQuit = std::exchange(m_overview->OnQuit, [&ending] { ending = true; });
+    // With a controller the path goes on from the event loop (the read-back, the question,
+    // the send); it ends the program itself when it is through.
+    auto ending = std::make_shared<bool>(false);
+    std::function<void()> onQuit = m_overview->OnQuit;
+    m_overview->OnQuit = [this, ending, onQuit] {
+        *ending = true;
+        if (m_inExit) // still inside this close: it accepts below
+            return;
+        m_exitDone = true;
+        if (onQuit)
+            onQuit();
+    };
     m_inExit = true;
     m_overview->ExitClick();
+    if (!*ending && TransferRunning()) {
+        // The path runs on; further closes wait for it (m_inExit stays set until it ends).
+        QPointer<TMainForm> self(this);
+        m_overview->OnQuit = [self, onQuit] {
+            const std::function<void()> quit = onQuit; // the assignment below ends this lambda
+            if (self) {
+                self->m_inExit = false;
+                self->m_exitDone = true;
+                self->m_overview->OnQuit = quit;
+            }
+            if (quit)
+                quit();
+        };
+        e->ignore();
+        return;
+    }
     m_inExit = false;
     m_overview->OnQuit = onQuit;
-    if (!ending) { // the save failed and the user stays
+    if (!*ending) { // the save failed and the user stays
         e->ignore();
         return;
     }

@@ -71,7 +71,9 @@ TEST_F(ExitPath, ClosingTheWindowSavesAndOffersToSendLikeTheExitButton)
         question = meld->Label1->text();
         QTest::mouseClick(meld->btn1, Qt::LeftButton); // "exit": send nothing
     }, 5000, "TfrmMeld");
-    EXPECT_TRUE(window->close()); // what Alt+F4 and the window manager's close do
+    window->close(); // what Alt+F4 and the window manager's close do
+    // With a controller the exit path reads it back from the event loop before it asks.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return quits == 1; }, 10000));
     EXPECT_TRUE(answer.Answered());
     EXPECT_EQ(question, GetLangText(141));
     EXPECT_EQ(quits, 1);

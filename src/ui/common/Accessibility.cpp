@@ -41,6 +41,14 @@ QString tileCaption(const QWidget* picture)
     return best ? best->text() : QString();
 }
 
+// An empty tile (the place for a new item, or none) is still a control the user can reach:
+// it is named by its place, as the page indicators are.
+QString emptyTileName(const QWidget* control)
+{
+    const QVariant tag = control->property("Tag");
+    return tag.isValid() ? QStringLiteral("Tile %1").arg(tag.toInt() + 1) : QString();
+}
+
 // A control of ours: a role, a name and, when it answers clicks, the press action.
 class Control : public QAccessibleWidget {
 public:
@@ -111,7 +119,11 @@ public:
 
 protected:
     TPictureBox* box() const { return static_cast<TPictureBox*>(widget()); }
-    QString ownName() const override { return tileCaption(box()); }
+    QString ownName() const override
+    {
+        const QString caption = tileCaption(box());
+        return caption.isEmpty() ? emptyTileName(box()) : caption;
+    }
     bool clickable() const override { return box()->OnClick || box()->OnDblClick; }
     void press() override
     {
@@ -130,7 +142,7 @@ public:
 
 protected:
     TClickLabel* label() const { return static_cast<TClickLabel*>(widget()); }
-    QString ownName() const override { return label()->text(); }
+    QString ownName() const override { return label()->text().isEmpty() ? emptyTileName(label()) : label()->text(); }
     bool clickable() const override { return label()->OnClick || label()->OnDblClick; }
     void press() override
     {
