@@ -233,7 +233,9 @@ TEST_F(MainForm, Timer1OpensTheUpdateAndTheControllerComesBackUpdated)
     NextModal answer([&](QWidget* dialog) {
         auto* update = qobject_cast<TfrmUpdate*>(dialog);
         ASSERT_NE(update, nullptr);
-        ASSERT_TRUE(WaitFor([&] { return update->btnQuit->isEnabled(); }));
+        // The update runs on from the event loop: wait for its greeting, not only for the button.
+        const QString greeting = QStringLiteral("Omnivel") + GetLangText(74);
+        WaitFor([&] { return update->btnQuit->isEnabled() && update->Label1->text() == greeting; });
         finalLine = update->Label1->text();
         QTest::mouseClick(update->btnQuit, Qt::LeftButton);
     }, kEventLimitMs, "TfrmUpdate");
