@@ -21,33 +21,9 @@
 
 #include <cstdio>
 
+#include "ShotSupport.h"
+
 namespace {
-
-void settle(int ms = 300)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qWait(20);
-    }
-}
-
-bool save(QWidget* window, const QString& folder, const char* name)
-{
-    const QString path = QDir(folder).filePath(QString::fromLatin1(name));
-    QScreen* screen = window->screen();
-    const QPixmap shot = screen ? screen->grabWindow(0, window->x(), window->y(), window->width(), window->height())
-                                : window->grab();
-    const bool ok = shot.save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
-    return ok;
-}
-
-void click(QWidget* w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
 
 void doubleClick(QWidget* w)
 {

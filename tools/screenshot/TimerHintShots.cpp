@@ -15,56 +15,27 @@
 
 #include <cstdio>
 
-namespace {
-
-void settleTimers(int ms = 400)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qWait(20);
-    }
-}
-
-bool saveScreen(QWidget* window, const QString& folder, const char* name)
-{
-    const QString path = QDir(folder).filePath(QString::fromLatin1(name));
-    // From the screen, so that the hint's own window is in the picture.
-    QScreen* screen = window->screen();
-    const QPixmap shot = screen ? screen->grabWindow(0, window->x(), window->y(), window->width(), window->height())
-                                : window->grab();
-    const bool ok = shot.save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
-    return ok;
-}
-
-void clickOn(QWidget* widget)
-{
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
-
-} // namespace
+#include "ShotSupport.h"
 
 bool TimerHintShots(TMainForm& window, const QString& folder)
 {
     TRuimteUIHandler* overview = window.Overview();
-    clickOn(overview->Tiles[0]->Picture);
-    clickOn(overview->DeviceHandler->Tiles[0]->Picture);
+    click(overview->Tiles[0]->Picture);
+    click(overview->DeviceHandler->Tiles[0]->Picture);
     overview->TimerClick();
-    settleTimers();
+    settle(400);
     TTimerHandler* timers = overview->TimerList.get();
     if (!timers || !timers->IsOpen()) {
         std::puts("the timer list did not open");
         return false;
     }
-    bool ok = saveScreen(&window, folder, "10-timer-list-for-hint.png");
+    bool ok = save(&window, folder, "10-timer-list-for-hint.png");
     TClickLabel* line = timers->Form->Lines[static_cast<std::size_t>(timers->List->IndexOfCurrent() - timers->TopIndex())].pline;
     QToolTip::showText(line->mapToGlobal(QPoint(line->width() / 3, line->height())), line->toolTip(), line);
-    settleTimers();
-    ok &= saveScreen(&window, folder, "10-timer-line-hint.png");
+    settle(400);
+    ok &= save(&window, folder, "10-timer-line-hint.png");
     QToolTip::hideText();
     timers->TerugClick();
-    settleTimers();
+    settle(400);
     return ok;
 }

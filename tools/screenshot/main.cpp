@@ -28,36 +28,13 @@ bool EditorShots(TMainForm& window, const QString& folder); // EditorShots.cpp
 bool TimerHintShots(TMainForm& window, const QString& folder); // TimerHintShots.cpp
 bool SettingsShots(QWidget* window, const QString& folder);
 
+#include "ShotSupport.h"
+
 namespace {
 
 QElapsedTimer g_clock;
 
 // Settles pending layout, paints and the window manager.
-void settle(int ms = 300)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qWait(20);
-    }
-}
-
-bool save(QWidget* window, const QString& folder, const char* name)
-{
-    const QString path = QDir(folder).filePath(QString::fromLatin1(name));
-    QScreen* screen = window->screen();
-    const QPixmap shot = screen ? screen->grabWindow(0, window->x(), window->y(), window->width(), window->height())
-                                : window->grab();
-    const bool ok = shot.save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
-    return ok;
-}
-
-void click(QWidget* widget)
-{
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
 
 int shots(const QString& folder)
 {
