@@ -76,6 +76,8 @@ TfrmUpdate::TfrmUpdate(THidLink& link, QWidget* parent, int reconnectTimeoutMs)
     btnQuit->setFont(arialPx(19));
     btnQuit->SetShowFocus(false);
     btnQuit->OnClick = [this](TGradBtn*) { quitClick(); };
+    // Until the update has run its course, OK would end it half done; every end enables it.
+    btnQuit->setEnabled(false);
 
     m_reconnectTimer.setSingleShot(true);
     m_reconnectTimer.setInterval(reconnectTimeoutMs);

@@ -34,12 +34,13 @@ struct Finish {
 class QuitStates : public QObject {
 public:
     explicit QuitStates(QWidget* button)
-        : m_button(button)
+        : WasDisabled(!button->isEnabled())
+        , m_button(button)
     {
         button->installEventFilter(this);
     }
     ~QuitStates() override { m_button->removeEventFilter(this); }
-    bool WasDisabled = false;
+    bool WasDisabled;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
@@ -219,6 +220,7 @@ TEST_F(UpdateDialog, LaysOutTheDialog)
     EXPECT_EQ(update.btnQuit->Caption(), QStringLiteral("OK"));
     EXPECT_EQ(update.btnQuit->CornerSize(), 20);
     EXPECT_EQ(update.btnQuit->BeginColor(), QColor(128, 128, 128));
+    EXPECT_FALSE(update.btnQuit->isEnabled()) << "OK waits until the update has run its course";
     EXPECT_EQ(update.Label1->font().pixelSize(), 21);
     EXPECT_FALSE(update.Gauge1->isVisibleTo(&update));
     // A long first line is made to fit rather than cut.
