@@ -29,8 +29,6 @@
 #include <memory>
 #include <utility>
 
-const char* const ProgramVersionText = "2";
-
 namespace {
 
 // Virtual key codes of the original, which the timer list expects.
@@ -151,7 +149,6 @@ void TMainForm::FormCreate()
     // first Enter presses no button; a button has it only after a click, and shows it.
     setFocusPolicy(Qt::ClickFocus);
     setFocus(Qt::OtherFocusReason);
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(ProgramVersionText));
 }
 
 void TMainForm::connectLinkHooks(THidLink& link)

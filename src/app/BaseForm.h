@@ -72,5 +72,3 @@ private:
 // The program's icon in all its sizes (the window's, the taskbar's).
 QIcon ProgramIcon();
 
-// Texts held for other screens.
-extern const char* const ProgramVersionText;

@@ -26,7 +26,6 @@ constexpr int kRoomsBlock = kRoomCount * kRoomRecordSize;          // 12864
 constexpr int kScenesBlock = kSceneCount * kSceneRecordSize;       // 3584
 constexpr int kTimerBlock = kMaxTimerActions * kTimerRecordSize;   // 14400
 constexpr int kEnvironmentBlock = 52;
-constexpr int kLocationSize = 50;
 
 // --- writing ---------------------------------------------------------------
 

@@ -8,10 +8,8 @@ namespace {
 // 32-bit each), then per picture its key (0xRRGGBB) and width x height RGB bytes, row by row.
 constexpr char kMagic[8] = {'O', 'M', 'N', 'V', 'P', 'I', 'C', 'S'};
 constexpr quint32 kVersion = 1;
-constexpr int kHeaderSize = PictureList::kHeaderSize;
 constexpr int kPixelBytes = kPictureWidth * kPictureHeight * 3;
 constexpr int kRecordSize = 4 + kPixelBytes;
-constexpr quint32 kMaxPictures = PictureList::kMaxPictures;
 
 QImage normalized(const QImage& image)
 {

@@ -1,5 +1,7 @@
 #include "core/Version.h"
 
+const char* const ProgramVersionText = "2";
+
 QString ProgramVersion()
 {
     return QStringLiteral(OMNIVEL_VERSION);

@@ -1,7 +1,9 @@
 #include "SettingsFixture.h"
 
+#include "core/Version.h"
 #include "device/Communicatie.h"
 #include "device/SimulatedController.h"
+#include "ui/common/TransferProgress.h"
 #include "ui/settings/ExtraTexts.h"
 
 #include <QRegularExpression>
@@ -160,6 +162,15 @@ TEST_F(Settings, AFieldWithoutAWholeNumberTurnsRedAndKeepsItsLastValue)
     EXPECT_EQ(store().Location.LonDegrees, 4);
 }
 
+TEST_F(Settings, TheVersionLabelShowsTheShortVersionAndItsHintTheFullOne)
+{
+    connect(false);
+    openSettings();
+    EXPECT_EQ(form().lblVersie->text(), GetLangText(0) + QStringLiteral("2"));
+    EXPECT_EQ(form().lblVersie->toolTip(), GetLangText(0) + ProgramVersion());
+    EXPECT_TRUE(ProgramVersion().startsWith(QStringLiteral("2."))) << "the short version is the full one's first part";
+}
+
 TEST_F(Settings, OkWithTheSameLanguageNeitherSavesNorRestarts)
 {
     connect(false);
@@ -186,6 +197,22 @@ TEST_F(Settings, OkWithAnotherLanguageSavesWritesTheSettingAndStartsANewInstance
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("omnivel.dat"))));
 }
 
+// The controller gets its tables before the program ends for the new language.
+TEST_F(Settings, WithAControllerAnotherLanguageRestartsOnlyOnceTheSendHasEnded)
+{
+    SimulatedController* controller = connect(true);
+    ASSERT_NE(controller, nullptr);
+    store().Scenes[0].Name = QStringLiteral("Avond");
+    openSettings();
+    form().cmbxTaal->setCurrentIndex(2);
+    click(column().ButOK);
+    EXPECT_TRUE(events.isEmpty()) << "not while the send runs";
+    ASSERT_TRUE(WaitFor([] { return !TransferRunning(); }));
+    EXPECT_EQ(events, (QStringList{"release", "start", "end"}));
+    TCommunicatie check;
+    EXPECT_TRUE(check.VerifyEach().allEqual());
+}
+
 TEST_F(Settings, ARestartThatDoesNotStartIsToldAndTheProgramStays)
 {
     connect(false);
@@ -209,6 +236,7 @@ TEST_F(Settings, OkSendsTheConfigurationToAConnectedController)
     choose(form().cmbxLand, QStringLiteral("Nederland"));
     choose(form().cmbxPlaats, QStringLiteral("Amsterdam"));
     click(column().ButOK);
+    ASSERT_TRUE(WaitFor([] { return !TransferRunning(); }));
 
     TCommunicatie check;
     EXPECT_TRUE(check.VerifyEach().allEqual());

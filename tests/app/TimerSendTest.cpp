@@ -4,6 +4,7 @@
 
 #include "device/SimulatedController.h"
 #include "support/TimerActions.h"
+#include "ui/common/TransferProgress.h"
 #include "ui/timers/ProgSelMonth.h"
 #include "ui/timers/TimerHandler.h"
 
@@ -80,6 +81,7 @@ TEST_F(TimerSend, OkSendsTheTimerImageThatTheCommandLineComputesForTheFolder)
     complete(timers);
     click(timers.Buttons->Form().ButOK);
     EXPECT_FALSE(timers.IsOpen());
+    ASSERT_TRUE(WaitFor([] { return !TransferRunning(); }));
     ASSERT_EQ(store().TimerActions.All.size(), 4u);
 
     ASSERT_TRUE(store().SaveAll().empty());
@@ -118,8 +120,9 @@ TEST_F(TimerSend, AControllerLostDuringTheSendIsReportedAndTheMergeStays)
         ASSERT_NE(meld, nullptr);
         line2 = meld->Label2->text();
         click(meld->btn1);
-    }, 5000, "TfrmMeld");
+    }, kEventLimitMs, "TfrmMeld");
     click(timers.Buttons->Form().ButOK);
+    ASSERT_TRUE(WaitFor([] { return !TransferRunning(); }));
     ASSERT_TRUE(message.Answered());
     EXPECT_EQ(line2, GetLangText(TTimerHandler::kNotSentRow));
     EXPECT_EQ(store().TimerActions.All.size(), 4u);

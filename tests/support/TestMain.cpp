@@ -15,6 +15,9 @@ using TestApplication = QCoreApplication;
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
+    // The test mode keeps settings under $HOME/.qttest: a home of its own, so that test
+    // programs running side by side never read each other's language setting.
+    qputenv("HOME", home.path().toLocal8Bit());
     qputenv("OMNIVEL_CONFIG_DIR", home.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("xdg")).toLocal8Bit());
     qunsetenv("OMNIVEL_SIMULATOR");

@@ -8,6 +8,7 @@
 #include "ui/common/Backdrop.h"
 #include "ui/common/ImageFetcher.h"
 #include "ui/common/Melding.h"
+#include "ui/common/TransferProgress.h"
 #include "ui/common/Utilities.h"
 #include "ui/controls/ClickLabel.h"
 #include "ui/controls/DesignUnits.h"
@@ -293,17 +294,12 @@ void TScenesOverzichtHandler::ExecuteClick()
         return;
     if (!TUtilities::CheckConnected())
         return;
-    bool completed = false;
-    {
-        WaitCursor wait;
-        TCommunicatie communicatie;
-        TransferResult result = communicatie.WriteSceneImage();
-        // A scene table that did not arrive whole is not run: the controller would run
-        // what it held before.
-        if (result == TransferResult::Done)
-            result = communicatie.ExecuteScene(Selected);
-        completed = result == TransferResult::Done;
-    }
-    if (!completed)
-        ShowMeld(GetLangText(29), GetLangText(31), GetLangText(41), QString());
+    // A scene table that did not arrive whole is not run: the controller would run what it
+    // held before. The window keeps painting and shows the progress meanwhile.
+    const int scene = Selected;
+    RunTransfer([scene](TCommunicatie& c) { return Then(c.WriteSceneImageSteps(), c.ExecuteSceneSteps(scene)); },
+                [](TransferResult result) {
+                    if (result != TransferResult::Done)
+                        ShowMeld(GetLangText(29), GetLangText(31), GetLangText(41), QString());
+                });
 }

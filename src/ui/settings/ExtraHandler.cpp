@@ -3,10 +3,12 @@
 #include "core/Language.h"
 #include "core/LoadSave.h"
 #include "core/SettingsRules.h"
+#include "core/Version.h"
 #include "device/Communicatie.h"
 #include "device/MyDevFunctions.h"
 #include "ui/common/ImageFetcher.h"
 #include "ui/common/Melding.h"
+#include "ui/common/TransferProgress.h"
 #include "ui/common/Utilities.h"
 #include "ui/controls/ClickLabel.h"
 #include "ui/controls/GradBtn.h"
@@ -17,6 +19,7 @@
 #include "ui/settings/ExtraTexts.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -165,7 +168,8 @@ void TExtraHandler::Show(ClosedHandler onClosed)
         f.pnlExtra->setParent(m_host);
     TUtilities::RoundButtons(f.pnlExtra);
 
-    f.lblVersie->setText(GetLangText(0) + QCoreApplication::applicationVersion());
+    f.lblVersie->setText(GetLangText(0) + QString::fromLatin1(ProgramVersionText));
+    f.lblVersie->setToolTip(GetLangText(0) + ProgramVersion());
 
     WorkCodeWheels = store().CodeWheels;
     WorkShowHints = store().ShowHints;
@@ -245,14 +249,22 @@ void TExtraHandler::ApplyAndClose()
     s.Location = WorkLocation;
     if (OnClosed)
         OnClosed(ConfigurationLoaded != 0);
-    if (GetHidLink().DeviceConnected)
-        sendConfiguration();
     m_form->pnlExtra->hide();
     m_buttons->HideButtons();
 
     const int language = m_form->cmbxTaal->currentIndex();
-    if (language >= 0 && language != store().LanguageIndex)
-        restart();
+    const bool restartNeeded = language >= 0 && language != store().LanguageIndex;
+    if (!GetHidLink().DeviceConnected) {
+        if (restartNeeded)
+            restart();
+        return;
+    }
+    // A new language restarts the program only once the controller has its tables.
+    const QPointer<QObject> alive(&m_alive);
+    sendConfiguration([this, alive, restartNeeded] {
+        if (alive && restartNeeded)
+            restart();
+    });
 }
 
 void TExtraHandler::restart()
@@ -290,22 +302,22 @@ void TExtraHandler::restart()
         hooks.EndProgram();
 }
 
-void TExtraHandler::sendConfiguration()
+void TExtraHandler::sendConfiguration(std::function<void()> then)
 {
-    TCommunicatie communicatie;
-    // Without a controller nothing was meant to go; a lost one is worth saying.
-    if (communicatie.SendConfiguration() == TransferResult::LinkLost)
-        ShowMeld(GetLangText(29), GetLangText(kRowSendIncomplete), GetLangText(41), QString());
+    RunTransfer([](TCommunicatie& c) { return c.SendConfigurationSteps(); }, [then](TransferResult result) {
+        // Without a controller nothing was meant to go; anything short of the whole is worth saying.
+        if (result != TransferResult::Done && result != TransferResult::NotConnected)
+            ShowMeld(GetLangText(29), GetLangText(kRowSendIncomplete), GetLangText(41), QString());
+        if (then)
+            then();
+    });
 }
 
 void TExtraHandler::SendToController()
 {
     // The store as it is: the screen's own changes wait for OK.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool connected = TUtilities::CheckConnected();
-    if (connected)
-        sendConfiguration();
-    QApplication::restoreOverrideCursor();
+    if (TUtilities::CheckConnected())
+        sendConfiguration({});
 }
 
 void TExtraHandler::CodeWheelsClicked(QWidget* sender)

@@ -4,6 +4,7 @@
 #include "sun/LocationTable.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <QTimeZone>
 
 #include <cstdint>
@@ -83,7 +84,8 @@ private:
     void fillCoordinates(const LocationRecord& entry);
     void takeField(QLineEdit* edit, int maximum, std::uint8_t& field);
     void applyHints();
-    void sendConfiguration();
+    // Sends the store to the controller from the event loop; `then` runs once it has ended.
+    void sendConfiguration(std::function<void()> then);
     void restart();
     // The name in cmbxLaden, or empty after telling the user why it is refused.
     QString checkedName();
@@ -91,6 +93,7 @@ private:
     void copyWithProgress(const std::function<NamedConfigResult(const CopyProgress&)>& copy, const QString& source);
     NamedConfigurations configurations() const;
 
+    QObject m_alive; // a transfer's callback checks that the screen is still there
     QWidget* m_host;
     QWidget* m_buttonHost;
     std::unique_ptr<TfrmExtra> m_form;

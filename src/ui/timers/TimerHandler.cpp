@@ -8,6 +8,7 @@
 #include "ui/common/Backdrop.h"
 #include "ui/common/ImageFetcher.h"
 #include "ui/common/Melding.h"
+#include "ui/common/TransferProgress.h"
 #include "ui/controls/ClickLabel.h"
 #include "ui/controls/DesignUnits.h"
 #include "ui/controls/PictureBox.h"
@@ -510,19 +511,12 @@ void TTimerHandler::sendToController()
 {
     if (!GetHidLink().DeviceConnected)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool complete = false;
-    {
-        TCommunicatie communicatie;
-        TransferResult result = communicatie.WriteSceneImage();
-        if (result == TransferResult::Done)
-            result = communicatie.SendTimerImage();
-        complete = result == TransferResult::Done;
-    }
-    QApplication::restoreOverrideCursor();
     // The configuration holds the program either way; the controller may not.
-    if (!complete)
-        ShowMeld(GetLangText(29), GetLangText(kNotSentRow), GetLangText(41), QString());
+    RunTransfer([](TCommunicatie& c) { return Then(c.WriteSceneImageSteps(), c.SendTimerImageSteps()); },
+                [](TransferResult result) {
+                    if (result != TransferResult::Done)
+                        ShowMeld(GetLangText(29), GetLangText(kNotSentRow), GetLangText(41), QString());
+                });
 }
 
 void TTimerHandler::TerugClick()

@@ -2,6 +2,7 @@
 
 #include "core/SceneData.h"
 #include "device/Communicatie.h"
+#include "ui/common/TransferProgress.h"
 #include "ui/controls/RoundPanel.h"
 #include "ui/rooms/RuimteAppButHandler.h"
 #include "ui/rooms/RuimteAppUIHandler.h"
@@ -153,6 +154,7 @@ TEST_F(ScenesOverview, UitvoerenSendsTheSceneTableAndRunsTheScene)
     clickScene(4);
     controller->Received.clear();
     click(buttons().ButUitvoeren);
+    ASSERT_TRUE(WaitFor([] { return !TransferRunning(); }));
 
     TCommunicatie expected;
     expected.BuildSceneImage();
@@ -166,6 +168,7 @@ TEST_F(ScenesOverview, UitvoerenSendsTheSceneTableAndRunsTheScene)
     // The table is already there: the next run only reads it and executes.
     controller->Received.clear();
     click(buttons().ButUitvoeren);
+    ASSERT_TRUE(WaitFor([] { return !TransferRunning(); }));
     std::string letters;
     for (const HidReport& r : controller->Received)
         letters += static_cast<char>(r[1]);
@@ -192,6 +195,7 @@ TEST_F(ScenesOverview, AControllerUnpluggedDuringTheTransferRunsNothing)
     controller->Faults.UnplugAfterReports = 3; // in the middle of reading the scene table
     MeldAnswer answer;
     click(buttons().ButUitvoeren);
+    ASSERT_TRUE(WaitFor([] { return !TransferRunning(); }));
     EXPECT_TRUE(answer.modal.Answered());
     EXPECT_EQ(answer.line2, GetLangText(31));
     EXPECT_EQ(controller->LastScene, -1);
