@@ -11,6 +11,7 @@ packages=(
   fonts-liberation fontconfig
   libxcb1-dev
   xvfb xauth
+  cmark zip unzip
   clang libclang-rt-14-dev
 )
 

@@ -9,10 +9,4 @@ build_dir=build/release
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMNIVEL_BUILD_TESTS=OFF -DOMNIVEL_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build_dir" --parallel "$(nproc)" --target omnivel-screenshot omnivel-demo-config omnivel-cli
 
-. scripts/demo-display.sh
-start_demo_display "$build_dir"
-
-mkdir -p "$out"
-run_on_demo_display "$build_dir/tools/screenshot/omnivel-screenshot" shots "$out"
-# The demo house's timer program over the year, with the summer time of its own place.
-TZ=Europe/London "$build_dir/src/cli/omnivel-cli" schedule --dir "$work/config" --chart "$out/schedule.png"
+./scripts/take-shots.sh "$build_dir" "$out"

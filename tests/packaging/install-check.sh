@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch DESTDIR and checks that every file lands where the
-# desktop, udev and man look for it: install-check.sh BUILD_DIR
+# desktop, udev and man look for it: install-check.sh BUILD_DIR [full]
+# ("full" when the build makes the manual and omnivel-full)
 set -euo pipefail
 build=$1
+full=${2:-}
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 DESTDIR="$root" cmake --install "$build" >/dev/null
@@ -26,9 +28,14 @@ expect "$prefix/share/metainfo/nl.varnholt.omnivel.metainfo.xml"
 expect "$prefix/share/man/man1/omnivel.1"
 expect "$prefix/share/man/man1/omnivel-cli.1"
 expect "$rules/70-omnivel.rules"
+if [ "$full" = full ]; then
+  expect "$prefix/bin/omnivel-full"
+  expect "$prefix/share/doc/omnivel/manual/en.html"
+  expect "$prefix/share/doc/omnivel/manual/nl.html"
+fi
 grep -q '^Categories=Settings;HardwareSettings;$' "$root$prefix/share/applications/omnivel.desktop" || { echo "desktop categories"; missing=1; }
 # Nothing of the tests, benchmarks or tools is installed.
-extra=$(find "$root" -type f | grep -v -e '/bin/omnivel$' -e '/bin/omnivel-cli$' -e '/share/' -e '/70-omnivel.rules$' || true)
+extra=$(find "$root" -type f | grep -v -e '/bin/omnivel$' -e '/bin/omnivel-cli$' -e '/bin/omnivel-full$' -e '/share/' -e '/70-omnivel.rules$' || true)
 if [ -n "$extra" ]; then
   echo "installed but not part of the program: $extra"
   missing=1
