@@ -80,9 +80,12 @@ private:
     QMap<QByteArray, std::optional<QByteArray>> m_saved;
 };
 
+// A click that starts a transfer with the controller returns once it has ended: the screens
+// are disabled meanwhile, and the user waits for the progress strip too.
 void click(QWidget* w)
 {
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    EXPECT_TRUE(WaitFor([] { return !TransferRunning(); }));
 }
 
 void doubleClick(QWidget* w)
