@@ -5,15 +5,21 @@
 #include <QEvent>
 #include <QPainter>
 
+#include <map>
+#include <utility>
+
 namespace {
 
-// The artwork at the window's size, made once per size.
+// The artwork at a window's size, made once per size: panels of windows of different sizes
+// paint in turn, and decoding the artwork on every paint would cost a frame.
 const QImage& backgroundAt(const QSize& size)
 {
-    static QImage scaled;
-    if (scaled.size() != size)
-        scaled = Artwork::MainBackground().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return scaled;
+    static const QImage artwork = Artwork::MainBackground();
+    static std::map<std::pair<int, int>, QImage> scaled;
+    QImage& image = scaled[{size.width(), size.height()}];
+    if (image.isNull())
+        image = artwork.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
 }
 
 } // namespace

@@ -1,14 +1,14 @@
 #include "ui/rooms/RuimteAppUIHandler.h"
 
-#include "ui/common/TransferProgress.h"
-
 #include "core/Language.h"
 #include "core/LanguageRows.h"
 #include "core/LoadSave.h"
 #include "device/Communicatie.h"
 #include "device/MyDevFunctions.h"
+#include "ui/common/FrozenPanel.h"
 #include "ui/common/ImageFetcher.h"
 #include "ui/common/Melding.h"
+#include "ui/common/TransferProgress.h"
 #include "ui/common/Utilities.h"
 #include "ui/controls/ClickLabel.h"
 #include "ui/controls/PictureBox.h"
@@ -31,24 +31,6 @@ TLoadSave& store()
 {
     return *GetLoadSave();
 }
-
-// Hides a panel's repaint while its tiles are refilled.
-class FrozenPanel {
-public:
-    explicit FrozenPanel(QWidget* panel)
-        : m_panel(panel)
-        , m_wasEnabled(panel->updatesEnabled())
-    {
-        m_panel->setUpdatesEnabled(false);
-    }
-    ~FrozenPanel() { m_panel->setUpdatesEnabled(m_wasEnabled); }
-    FrozenPanel(const FrozenPanel&) = delete;
-    FrozenPanel& operator=(const FrozenPanel&) = delete;
-
-private:
-    QWidget* m_panel;
-    bool m_wasEnabled;
-};
 
 std::function<void(const EditorRequest&)> opener(TRuimteAppSelHandler& editor)
 {

@@ -3,6 +3,7 @@
 #include "core/Language.h"
 #include "core/SceneData.h"
 #include "ui/common/Backdrop.h"
+#include "ui/common/FrozenPanel.h"
 #include "ui/common/ImageFetcher.h"
 #include "ui/common/Utilities.h"
 #include "ui/controls/ClickLabel.h"
@@ -20,24 +21,6 @@ TLoadSave& store()
 {
     return *GetLoadSave();
 }
-
-// Hides a panel's repaint while its tiles are refilled.
-class FrozenPanel {
-public:
-    explicit FrozenPanel(QWidget* panel)
-        : m_panel(panel)
-        , m_wasEnabled(panel->updatesEnabled())
-    {
-        m_panel->setUpdatesEnabled(false);
-    }
-    ~FrozenPanel() { m_panel->setUpdatesEnabled(m_wasEnabled); }
-    FrozenPanel(const FrozenPanel&) = delete;
-    FrozenPanel& operator=(const FrozenPanel&) = delete;
-
-private:
-    QWidget* m_panel;
-    bool m_wasEnabled;
-};
 
 } // namespace
 
