@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -18,6 +19,12 @@ struct ParseCase {
     bool demo;
     bool verbose;
 };
+
+// Tests are listed by the case's name, not by a dump of its bytes that changes between builds.
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CommandLine : public ::testing::TestWithParam<ParseCase> {};
 

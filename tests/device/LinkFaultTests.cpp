@@ -3,6 +3,7 @@
 #include "device/Communicatie.h"
 
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -93,6 +94,12 @@ struct TransferCase {
     TransferResult expected;
     const char* letters;      // what reached the controller
 };
+
+// Tests are listed by the case's name, not by a dump of its bytes that changes between builds.
+void PrintTo(const TransferCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class EachTransfer : public LinkFaults, public ::testing::WithParamInterface<TransferCase> {
 protected:

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -14,6 +15,12 @@ struct Target {
     const char* name;
     int (*check)(const std::uint8_t*, std::size_t);
 };
+
+// Tests are listed by the case's name, not by a dump of its bytes that changes between builds.
+void PrintTo(const Target& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FuzzCorpus : public ::testing::TestWithParam<Target> {};
 

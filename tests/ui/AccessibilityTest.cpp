@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -25,6 +26,12 @@ struct ControlCase {
     QString accessibleName;
     bool pressable;
 };
+
+// Tests are listed by the case's name, not by a dump of its bytes that changes between builds.
+void PrintTo(const ControlCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Accessible : public ::testing::TestWithParam<ControlCase> {
 protected:

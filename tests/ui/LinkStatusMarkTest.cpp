@@ -7,6 +7,7 @@
 #include <QAccessible>
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -55,6 +56,12 @@ struct StartCase {
     LinkStatus expected;
     int hintRow; // a row the hint holds
 };
+
+// Tests are listed by the case's name, not by a dump of its bytes that changes between builds.
+void PrintTo(const StartCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class StatusMarkAtStart : public StatusMark, public ::testing::WithParamInterface<StartCase> {};
 
