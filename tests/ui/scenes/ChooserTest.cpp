@@ -22,7 +22,7 @@ class Chooser : public ScenesFixture {
 protected:
     void open(bool timerMode = false)
     {
-        chooser = std::make_unique<TSceneRuimteUIHandler>(&hostPanel, timerMode, &buttonHost);
+        chooser = std::make_unique<TSceneRuimteUIHandler>(&mainPanel, timerMode, &buttonPanel);
     }
 
     void choose(SceneItem selection)

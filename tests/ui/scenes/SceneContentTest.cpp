@@ -26,7 +26,7 @@ protected:
     {
         ScenesFixture::SetUp();
         house(4, 4);
-        editor = std::make_unique<TSceneInhoudHandler>(&hostPanel, &buttonHost);
+        editor = std::make_unique<TSceneInhoudHandler>(&mainPanel, &buttonPanel);
     }
 
     // Scene `index` with `count` items: room i / 4, device i % 4, command i.
@@ -263,7 +263,7 @@ TEST_F(SceneContent, AnItemWhoseDeviceIsGoneShowsAsAnEmptySlotAndIsKept)
 
 TEST_F(SceneContent, AfterOkTheOverviewShowsTheNewNameAndEmptiness)
 {
-    TScenesOverzichtHandler scenes(&hostPanel, &buttonHost, false);
+    TScenesOverzichtHandler scenes(&mainPanel, &buttonPanel, false);
     compose(5, 2, QStringLiteral("Old"));
     scenes.ShowScenes(0);
     doubleClick(scenes.Form.lblS[5]);

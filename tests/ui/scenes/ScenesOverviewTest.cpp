@@ -32,7 +32,7 @@ protected:
 
     void open(bool chooseMode)
     {
-        scenes = std::make_unique<TScenesOverzichtHandler>(&hostPanel, &buttonHost, chooseMode);
+        scenes = std::make_unique<TScenesOverzichtHandler>(&mainPanel, &buttonPanel, chooseMode);
     }
 
     void clickScene(int index) { click(scenes->Form.lblS[static_cast<std::size_t>(index)]); }
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(ScenesOverview, TheScenesButtonAlwaysOpensOnSceneOne)
 {
-    TRuimteUIHandler rooms(&hostPanel, &buttonHost);
+    TRuimteUIHandler rooms(&mainPanel, &buttonPanel);
     rooms.ShowOverview();
     click(rooms.ButtonHandler->Form().ButScene);
     ASSERT_TRUE(rooms.ScenesOverview);
@@ -211,7 +211,7 @@ TEST_F(ScenesOverview, DoubleClickOpensTheContentEditorOverTheGrid)
     TSceneInhoudHandler& editor = *scenes->ContentEditor;
     EXPECT_TRUE(editor.IsShown());
     EXPECT_EQ(editor.SceneIndex, 4);
-    EXPECT_EQ(editor.Form.pnlScene->parentWidget(), &hostPanel);
+    EXPECT_EQ(editor.Form.pnlScene->parentWidget(), &mainPanel);
 }
 
 } // namespace
