@@ -70,10 +70,10 @@ TEST_F(ExitPath, ClosingTheWindowSavesAndOffersToSendLikeTheExitButton)
         ASSERT_NE(meld, nullptr);
         question = meld->Label1->text();
         QTest::mouseClick(meld->btn1, Qt::LeftButton); // "exit": send nothing
-    }, 5000, "TfrmMeld");
+    }, kEventLimitMs, "TfrmMeld");
     window->close(); // what Alt+F4 and the window manager's close do
     // With a controller the exit path reads it back from the event loop before it asks.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return quits == 1; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return quits == 1; }, kEventLimitMs));
     EXPECT_TRUE(answer.Answered());
     EXPECT_EQ(question, GetLangText(141));
     EXPECT_EQ(quits, 1);
@@ -87,7 +87,7 @@ TEST_F(ExitPath, AFailedSaveOnCloseLetsTheUserStay)
         auto* meld = qobject_cast<TfrmMeld*>(dialog);
         ASSERT_NE(meld, nullptr);
         QTest::mouseClick(meld->btn2, Qt::LeftButton);
-    }, 5000, "TfrmMeld");
+    }, kEventLimitMs, "TfrmMeld");
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(stay.Answered());
     EXPECT_TRUE(window->isVisible());

@@ -45,7 +45,7 @@ protected:
         });
         job.start();
         EXPECT_TRUE(link.TransferActive());
-        EXPECT_TRUE(WaitFor([&] { return finished.has_value(); }, 10000));
+        EXPECT_TRUE(WaitFor([&] { return finished.has_value(); }));
         EXPECT_FALSE(link.TransferActive());
         return finished.value_or(TransferResult::NotConnected);
     }
@@ -115,7 +115,7 @@ TEST_F(TransferJobs, ADeviceChangeDuringTheJobWaitsUntilItHasEnded)
         }
     });
     job.start();
-    ASSERT_TRUE(WaitFor([&] { return finished.has_value(); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return finished.has_value(); }));
     EXPECT_TRUE(plugged);
     EXPECT_EQ(*finished, TransferResult::Done);
     // No clock and address check in the middle of the tables; they come after.

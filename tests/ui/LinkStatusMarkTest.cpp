@@ -40,7 +40,7 @@ protected:
 
     bool shows(LinkStatus status)
     {
-        return WaitFor([&] { return mark->Shown() == status; }, 3000) && mark->toolTip() == TLinkStatusMark::HintFor(status);
+        return WaitFor([&] { return mark->Shown() == status; }) && mark->toolTip() == TLinkStatusMark::HintFor(status);
     }
 
     THidLink link;

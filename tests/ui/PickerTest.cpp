@@ -69,7 +69,7 @@ protected:
     void waitForThumbnails()
     {
         TThumbnailModel* model = picker.Form().Thumbnails();
-        ASSERT_TRUE(QTest::qWaitFor([model] { return model->IsComplete(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([model] { return model->IsComplete(); }, kEventLimitMs));
     }
     QStringList listedNames() const
     {
@@ -211,9 +211,9 @@ TEST_F(Picker, BadFilesShowNoThumbnailAndChoosingOneSaysSo)
             ASSERT_NE(meld, nullptr);
             line2 = meld->Label2->text();
             QTest::mouseClick(meld->btn1, Qt::LeftButton);
-        }, 5000, "TfrmMeld");
+        }, kEventLimitMs, "TfrmMeld");
         clickThumbnail(row);
-        ASSERT_TRUE(QTest::qWaitFor([&answer] { return answer.Answered(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&answer] { return answer.Answered(); }, kEventLimitMs));
         EXPECT_EQ(line2, GetLangText(145) + name);
         EXPECT_EQ(picker.Form().SelectedFile, good) << "the good choice stays";
         EXPECT_EQ(picker.Form().imageSelected->Picture(), preview);
@@ -253,7 +253,7 @@ TEST_F(Picker, AFolderThatVanishesLeavesThePickerWorking)
         NextModal answer([](QWidget* dialog) { QTest::mouseClick(qobject_cast<TfrmMeld*>(dialog)->btn1, Qt::LeftButton); },
                          5000, "TfrmMeld");
         clickThumbnail(5);
-        ASSERT_TRUE(QTest::qWaitFor([&answer] { return answer.Answered(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&answer] { return answer.Answered(); }, kEventLimitMs));
     }
     clickOK();
     EXPECT_FALSE(picked.has_value()) << "the chosen file is gone: nothing changes";
@@ -309,7 +309,7 @@ TEST_F(Picker, AnotherFolderChosenWhileDecodingShowsOnlyItsOwnThumbnails)
     QSignalSpy completed(&model, &TThumbnailModel::completed);
     model.SetFiles(many);
     model.SetFiles(few);
-    ASSERT_TRUE(QTest::qWaitFor([&model] { return model.IsComplete(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&model] { return model.IsComplete(); }, kEventLimitMs));
     // Results of the first folder that come late must not land in the second.
     ASSERT_EQ(model.rowCount(), 2);
     for (int row = 0; row < 2; ++row) {
