@@ -2,6 +2,8 @@
 // while a long transfer runs as a job from the event loop, with the simulated controller at one
 // report per millisecond: a send of a full configuration (300 timer actions) and a firmware
 // update with the embedded image. The window should never wait more than 50 ms.
+#include "FullStore.h"
+
 #include "core/Language.h"
 #include "core/LoadSave.h"
 #include "device/Communicatie.h"
@@ -63,35 +65,6 @@ private:
     qint64 m_last = 0;
     qint64 m_longest = 0;
 };
-
-// A configuration with every room, device and scene in use and 300 timer actions.
-std::unique_ptr<TLoadSave> fullStore(const QString& folder)
-{
-    auto store = std::make_unique<TLoadSave>(folder, TLoadSave::DamagedFiles::LeaveAlone);
-    for (int r = 0; r < kRoomCount; ++r) {
-        store->Rooms[static_cast<std::size_t>(r)].Name = QStringLiteral("Room %1").arg(r + 1);
-        for (int d = 0; d < kDevicesPerRoom; ++d) {
-            DeviceRecord& device = store->Rooms[static_cast<std::size_t>(r)].Devices[static_cast<std::size_t>(d)];
-            device.Name = QStringLiteral("Device %1").arg(d + 1);
-            device.Code = 16 * r + d;
-        }
-    }
-    for (int s = 0; s < kSceneCount; ++s)
-        for (int i = 0; i < kSceneItemCount; ++i)
-            store->Scenes[static_cast<std::size_t>(s)].Items[static_cast<std::size_t>(i)] = {s, i, (s + i) % 18};
-    for (int a = 0; a < kMaxTimerActions; ++a) {
-        auto action = std::make_shared<ProgAktie>();
-        action->RoomIndex = a % 16;
-        action->DeviceIndex = (a / 16) % 16;
-        action->Month = 1 + a % 12;
-        action->Day = 1 + a % 28;
-        action->Hour = a % 24;
-        action->Minute = a % 60;
-        action->Command = 17;
-        store->TimerActions.AddIfAbsent(action);
-    }
-    return store;
-}
 
 class NoView : public FirmwareUpdateView {
 public:
