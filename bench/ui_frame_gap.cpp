@@ -2,6 +2,7 @@
 // while a long transfer runs as a job from the event loop, with the simulated controller at one
 // report per millisecond: a send of a full configuration (300 timer actions) and a firmware
 // update with the embedded image. The window should never wait more than 50 ms.
+#include "WidgetBenchMain.h"
 #include "FullStore.h"
 
 #include "core/Language.h"
@@ -145,11 +146,5 @@ BENCHMARK(FirmwareUpdateFrameGap)->Unit(benchmark::kMillisecond)->UseRealTime()-
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

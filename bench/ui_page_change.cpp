@@ -1,4 +1,5 @@
 // Page and room changes of the overview with 16 rooms of 16 devices, all with pictures.
+#include "WidgetBenchMain.h"
 #include "core/LoadSave.h"
 #include "ui/rooms/RuimteAppUIHandler.h"
 
@@ -56,11 +57,5 @@ BENCHMARK(BM_RoomsPageChange)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

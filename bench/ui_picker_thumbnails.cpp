@@ -1,6 +1,7 @@
 // The picture picker on a folder of 2,000 photos (1600 x 1200 JPEGs, made once at start):
 // how soon the first screenful of thumbnails shows, how long until every thumbnail is
 // there, and the peak memory of the process.
+#include "WidgetBenchMain.h"
 #include "ui/controls/RoundPanel.h"
 #include "ui/rooms/PickerForm.h"
 #include "ui/rooms/ThumbnailModel.h"
@@ -119,11 +120,5 @@ BENCHMARK(BM_PickerFolderOf2000Photos)->UseManualTime()->Iterations(1)->Unit(ben
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

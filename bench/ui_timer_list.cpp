@@ -1,5 +1,6 @@
 // The timer list on a configuration with 300 actions: opening it, the re-sort and redraw
 // after a dialog's OK, and one scroll step. Each should stay well under a frame (16 ms).
+#include "WidgetBenchMain.h"
 #include "core/LoadSave.h"
 #include "ui/timers/TimerHandler.h"
 
@@ -98,11 +99,5 @@ BENCHMARK(BM_ScrollStep300)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

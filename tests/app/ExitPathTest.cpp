@@ -1,5 +1,6 @@
 // Every way of ending the program keeps the user's changes.
 #include "ui/ModalHelper.h"
+#include "SimulatedProgram.h"
 
 #include "app/BaseForm.h"
 #include "app/TermSignal.h"
@@ -26,10 +27,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        qputenv("OMNIVEL_CONFIG_DIR", folder.path().toLocal8Bit());
         // A connected controller that holds nothing: the exit path offers to send.
-        qputenv("OMNIVEL_SIMULATOR", "1");
-        qunsetenv("OMNIVEL_SIMULATOR_STATE");
+        UseSimulatedProgram(folder);
         ReloadLoadSave();
         window = std::make_unique<TMainForm>();
         window->Overview()->OnQuit = [this] { ++quits; };

@@ -1,4 +1,5 @@
 #include "ui/ModalHelper.h"
+#include "SimulatedProgram.h"
 #include "support/LanguageSetting.h"
 
 #include "app/BaseForm.h"
@@ -85,9 +86,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        qputenv("OMNIVEL_CONFIG_DIR", folder.path().toLocal8Bit());
-        qputenv("OMNIVEL_SIMULATOR", "1");
-        qunsetenv("OMNIVEL_SIMULATOR_STATE");
+        UseSimulatedProgram(folder);
     }
     void TearDown() override
     {

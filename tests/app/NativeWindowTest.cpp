@@ -1,4 +1,5 @@
 #include "OverviewFixture.h"
+#include "SimulatedProgram.h"
 #include "ui/ModalHelper.h"
 
 #include "app/BaseForm.h"
@@ -26,9 +27,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        qputenv("OMNIVEL_CONFIG_DIR", folder.path().toLocal8Bit());
-        qputenv("OMNIVEL_SIMULATOR", "1");
-        qunsetenv("OMNIVEL_SIMULATOR_STATE");
+        UseSimulatedProgram(folder);
         GetHidLink().ChangeCoalesceMs = 0;
     }
     void TearDown() override
