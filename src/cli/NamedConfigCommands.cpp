@@ -105,7 +105,7 @@ int load(CliArguments& args)
     if (!configs.Exists(name))
         return report(NamedConfigResult{NamedConfigResult::Status::NotFound, {}, {}, 0}, name);
     if (!noBackup) {
-        const QString backup = AutomaticConfigurationName(QDateTime::currentDateTime());
+        const QString backup = configs.FreeAutomaticName(QDateTime::currentDateTime());
         if (const int code = report(configs.SaveAs(backup), backup); code != 0) {
             printError(QStringLiteral("the current configuration could not be kept; nothing was loaded"));
             return code;
@@ -147,9 +147,10 @@ int exportAll(CliArguments& args)
 
 int importAll(CliArguments& args)
 {
+    const bool replace = args.takeFlag(QStringLiteral("--replace"));
     const NamedConfigurations configs(configDirectory(args));
     const QString folder = existingFolder(args);
-    const NamedConfigResult result = configs.Import(folder);
+    const NamedConfigResult result = configs.Import(folder, {}, replace);
     printCopied(result);
     return report(result, QString());
 }

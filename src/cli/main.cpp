@@ -25,11 +25,14 @@ const char* const kUsage = R"(usage: omnivel-cli COMMAND [OPTIONS]
   config save-as NAME [--dir DIR]         keep the current configuration under a name
   config load NAME [--no-backup] [--dir DIR]
                                           load a named configuration, first keeping the
-                                          current one as "Omnivel yyyy-mm-dd hhmm"
+                                          current one as "Omnivel yyyy-mm-dd hhmm" (with
+                                          " (2)" ... when that name is taken)
   config delete NAME [--dir DIR]          remove a named configuration
   config export DIR [--dir DIR]           copy every named configuration to DIR/Omnivel back up
-  config import DIR [--dir DIR]           copy the configurations of a backup folder DIR
-                                          (the "Omnivel back up" folder itself)
+  config import DIR [--replace] [--dir DIR]
+                                          copy the configurations of a backup folder DIR
+                                          (the "Omnivel back up" folder itself); a name
+                                          that exists is kept unless --replace
   timer-image [--dir DIR] [--json]        the timer program as sent to the controller
   scene-image [--dir DIR] [--json]        the scene table as sent to the controller
   schedule [--dir DIR] [--from YYYY-MM-DD] [--days N] [--target NAME] [--json]

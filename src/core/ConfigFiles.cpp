@@ -1,5 +1,7 @@
 // The binary configuration files: "omnivel.dat", "environment.dat" and the picture lists.
+#include "core/ConfigLayout.h"
 #include "core/ConfigRules.h"
+#include "core/HouseStore.h"
 #include "core/LoadSave.h"
 #include "core/Log.h"
 #include "core/Win1252.h"
@@ -16,16 +18,7 @@
 
 namespace {
 
-constexpr int kNameField = 32;
-constexpr int kLocationNameField = 21;
-constexpr int kDeviceRecordSize = 48;
-constexpr int kRoomRecordSize = 36 + kDevicesPerRoom * kDeviceRecordSize; // 804
-constexpr int kSceneRecordSize = 32 + kSceneItemCount * 12;              // 224
-constexpr int kTimerRecordSize = 48;
-constexpr int kRoomsBlock = kRoomCount * kRoomRecordSize;          // 12864
-constexpr int kScenesBlock = kSceneCount * kSceneRecordSize;       // 3584
-constexpr int kTimerBlock = kMaxTimerActions * kTimerRecordSize;   // 14400
-constexpr int kEnvironmentBlock = 52;
+using namespace ConfigLayout;
 
 // --- writing ---------------------------------------------------------------
 
@@ -123,20 +116,14 @@ void writeScenes(Writer& w, const std::array<SceneRecord, kSceneCount>& scenes)
     }
 }
 
+// One file replaced whole, so no write goes through a link and a kill leaves the old file
+// or the new one. (SaveAll commits the six as a set.)
 bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    // Written to a temporary beside the file and renamed over it, so an interrupted save
-    // leaves the previous file whole.
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    const QFileInfo info(path);
+    const HouseFolder folder = HouseFolder::Open(info.absolutePath(), true, error);
+    return folder.IsOpen() && folder.Replace(info.fileName(), bytes, error);
 }
-
 
 // --- reading ---------------------------------------------------------------
 
@@ -274,11 +261,12 @@ const QByteArray& emptyScenesBlock()
     return block;
 }
 
-QString damagedCopyName(const QString& path)
+// A name beside the file that nothing holds yet.
+QString damagedCopyName(const HouseFolder& folder, const QString& file)
 {
-    QString copy = path + QStringLiteral(".damaged");
-    for (int n = 2; QFileInfo::exists(copy) || QFileInfo(copy).isSymLink(); ++n) {
-        copy = path + QStringLiteral(".damaged")
+    QString copy = file + QStringLiteral(".damaged");
+    for (int n = 2; folder.KindOf(copy) != HouseFolder::Kind::Missing; ++n) {
+        copy = file + QStringLiteral(".damaged")
             + QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmmss"));
         if (n > 2)
             copy += QStringLiteral("-%1").arg(n);
@@ -288,42 +276,42 @@ QString damagedCopyName(const QString& path)
 
 } // namespace
 
-bool TLoadSave::readExisting(const QString& path, qint64 maxSize, QByteArray& bytes, const QString& tooLarge)
+bool TLoadSave::takeFile(const QString& path, const HouseFolder::ReadResult& file, QByteArray& bytes)
 {
     m_readingPath = path;
     m_readingBytes.clear();
-    const QFileInfo info(path);
-    // A missing file is a first run, not a fault.
-    if (!info.exists() && !info.isSymLink())
+    switch (file.Result) {
+    case HouseFolder::ReadResult::Status::Missing:
+        // A missing file is a first run, not a fault.
         return false;
-    // A pipe or a device would block or never end; a folder is no file.
-    if (!info.isFile()) {
-        reportDamaged(path, info.exists() ? QStringLiteral("is not a regular file; not read")
-                                          : QStringLiteral("is a link to nothing; not read"));
+    case HouseFolder::ReadResult::Status::Refused:
+        reportDamaged(path, file.Problem);
         return false;
+    case HouseFolder::ReadResult::Status::Read:
+        break;
     }
-    const qint64 size = info.size();
-    if (size > maxSize) {
-        reportDamaged(path, (tooLarge.isEmpty() ? QStringLiteral("holds %1 bytes, more than such a file can (%2)") : tooLarge)
-                                    .arg(size)
-                                    .arg(maxSize)
-                                + QStringLiteral("; not read"));
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reportDamaged(path, QStringLiteral("cannot be read (%1)").arg(file.errorString()));
-        return false;
-    }
-    // No more than the size allows, even if the file grows meanwhile.
-    bytes = file.read(maxSize + 1);
-    if (bytes.size() > maxSize) {
-        reportDamaged(path, QStringLiteral("grew beyond %1 bytes while it was read; not read").arg(maxSize));
-        bytes.clear();
-        return false;
-    }
+    bytes = file.Bytes;
     m_readingBytes = bytes;
     return true;
+}
+
+bool TLoadSave::readExisting(const QString& path, qint64 maxSize, QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    const HouseFolder folder = HouseFolder::Open(info.absolutePath(), false, nullptr);
+    const HouseFolder::ReadResult read = HouseFileNames().contains(info.fileName())
+        ? ReadHouseFile(folder, info.fileName(), info.fileName())
+        : folder.Read(info.fileName(), maxSize);
+    return takeFile(path, read, bytes);
+}
+
+int TLoadSave::problemCount(const QString& path) const
+{
+    for (const FileProblem& known : LoadProblems) {
+        if (known.File == path)
+            return static_cast<int>(known.Details.size());
+    }
+    return 0;
 }
 
 QByteArray TLoadSave::EnvironmentFileImage() const
@@ -355,19 +343,16 @@ void TLoadSave::reportDamaged(const QString& path, const QString& problem)
     qCWarning(lcConfig) << "damaged:" << path << problem;
     FileProblem report{path, problem, {}, {problem}};
     if (m_damaged == DamagedFiles::KeepCopy) {
-        const QString copy = damagedCopyName(path);
-        bool kept = false;
-        if (path == m_readingPath && !m_readingBytes.isEmpty()) {
-            QFile out(copy);
-            kept = out.open(QIODevice::WriteOnly | QIODevice::NewOnly) && out.write(m_readingBytes) == m_readingBytes.size();
-        } else {
-            // Not read (too large, unreadable, no regular file): moved aside whole, so the
-            // next save cannot replace it.
-            // std::rename also moves a link to nothing, which QFile refuses.
-            kept = std::rename(QFile::encodeName(path).constData(), QFile::encodeName(copy).constData()) == 0;
-        }
+        const QFileInfo info(path);
+        const HouseFolder folder = HouseFolder::Open(info.absolutePath(), false, nullptr);
+        const QString copy = damagedCopyName(folder, info.fileName());
+        // A file that was read is copied; one that was not (too large, unreadable, no
+        // regular file) is moved aside whole, so the next save cannot replace it.
+        const bool kept = path == m_readingPath && !m_readingBytes.isEmpty()
+            ? folder.WriteNew(copy, m_readingBytes, nullptr)
+            : folder.Rename(info.fileName(), copy, nullptr);
         if (kept)
-            report.CopyPath = copy;
+            report.CopyPath = folder.FilePath(copy);
     }
     LoadProblems.push_back(report);
 }
@@ -487,11 +472,33 @@ void TLoadSave::LoadConfigBytes(const QByteArray& bytes, const QString& path)
         aktie->IsRandom = timerBytes.u8(at + 28);
         aktie->Command = timerBytes.u8(at + 32);
         aktie->Created = timerBytes.f64(at + 40);
+        if (aktie->RoomIndex < -1)
+            report(QStringLiteral("timer record %1: RoomIndex %2 is neither a target nor -1 (an empty record); left out")
+                       .arg(i + 1)
+                       .arg(aktie->RoomIndex));
         if (aktie->RoomIndex < 0)
             continue; // an empty record
         TimerActions.All.push_back({aktie->SortKey(), aktie});
     }
     RepairStore(*this, report);
+    if (problemCount(path) == 0)
+        reportUnlessWrittenBack(bytes, path);
+}
+
+void TLoadSave::reportUnlessWrittenBack(const QByteArray& bytes, const QString& path)
+{
+    // In order means understood byte for byte: the store writes the same file back. Only
+    // the creation moment of the empty records is the moment of writing.
+    QByteArray image = ConfigFileImage();
+    const int actions = std::min(static_cast<int>(TimerActions.All.size()), kMaxTimerActions);
+    for (int i = actions; i < kMaxTimerActions; ++i) {
+        const int at = kTimersStart + i * kTimerRecordSize + kCreatedOffset;
+        if (at + 8 <= bytes.size())
+            image.replace(at, 8, bytes.mid(at, 8));
+    }
+    const qsizetype differs = FirstDifference(image, bytes);
+    if (differs >= 0)
+        reportDamaged(path, QStringLiteral("%1 (byte %2) is not what the program writes there").arg(DescribeConfigOffset(differs)).arg(differs));
 }
 
 bool TLoadSave::SaveEnvironmentFile(const QString& path, QString* error)
@@ -551,25 +558,27 @@ void TLoadSave::LoadEnvironmentBytes(const QByteArray& bytes, const QString& pat
             report(p + QStringLiteral(" (the language's default place is used)"));
         Location = defaultLocation;
     }
+    if (problemCount(path) == 0) {
+        const qsizetype differs = FirstDifference(EnvironmentFileImage(), bytes);
+        if (differs >= 0)
+            report(QStringLiteral("%1 (byte %2) is not what the program writes there").arg(DescribeEnvironmentOffset(differs)).arg(differs));
+    }
 }
 
 bool TLoadSave::LoadPictureListFile(const QString& path, PictureList& list)
 {
-    // The header says how large the file must be; nothing larger is read.
-    qint64 maxSize = PictureList::kMaxFileSize;
-    QString tooLarge;
-    if (QFileInfo(path).isFile()) {
-        QFile head(path);
-        if (head.open(QIODevice::ReadOnly)) {
-            const qint64 announced = PictureList::FileSizeFromHeader(head.read(PictureList::kHeaderSize));
-            maxSize = announced >= 0 ? announced : PictureList::kHeaderSize;
-            tooLarge = announced >= 0 ? QStringLiteral("holds %1 bytes where its header announces %2")
-                                      : QStringLiteral("is not a picture list (%1 bytes, no header of one in the first %2)");
-        }
-    }
     QByteArray bytes;
-    if (!readExisting(path, maxSize, bytes, tooLarge))
+    if (!readExisting(path, PictureList::kMaxFileSize, bytes))
         return false;
+    return LoadPictureListBytes(bytes, path, list);
+}
+
+bool TLoadSave::LoadPictureListBytes(const QByteArray& bytes, const QString& path, PictureList& list)
+{
+    if (m_readingPath != path) {
+        m_readingPath = path;
+        m_readingBytes = bytes;
+    }
     QString error;
     PictureList read;
     if (!read.Deserialize(bytes, &error)) {
@@ -577,6 +586,10 @@ bool TLoadSave::LoadPictureListFile(const QString& path, PictureList& list)
         list.Clear();
         return false;
     }
+    // Understood only when these pictures are written back as the same bytes.
+    const qsizetype differs = ConfigLayout::FirstDifference(read.Serialize(), bytes);
+    if (differs >= 0)
+        reportDamaged(path, QStringLiteral("byte %1 is not what a picture list of these pictures holds").arg(differs));
     list = std::move(read);
     return true;
 }

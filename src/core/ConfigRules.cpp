@@ -40,6 +40,10 @@ QString TimerActionProblem(const ProgAktie& a)
         return QStringLiteral("Month %1 outside 1..13").arg(a.Month);
     if (!(a.Day >= 1 && a.Day <= 31) && !(a.Day >= 129 && a.Day <= 255))
         return QStringLiteral("Day %1 is neither a date nor week days").arg(a.Day);
+    if (!a.IsDayValidForMonth())
+        return QStringLiteral("day %1 does not occur in month %2").arg(a.Day).arg(a.Month);
+    if (a.IsScene() && a.DeviceIndex != 0)
+        return QStringLiteral("a scene's action carries DeviceIndex %1 instead of 0").arg(a.DeviceIndex);
     const bool sun = IsSunRelative(a.SunOffset);
     if (a.SunOffset != 0 && !sun)
         return QStringLiteral("SunOffset %1 is neither 0 (a clock time) nor within 59 minutes of sunrise (60) or "
@@ -72,8 +76,12 @@ QStringList LocationProblems(const LocationRecord& l)
         problems << QStringLiteral("location: longitude %1°%2' out of range").arg(l.LonDegrees).arg(l.LonMinutes);
     if (l.TimeZoneHours > 14)
         problems << QStringLiteral("location: time zone %1 hours out of range").arg(l.TimeZoneHours);
-    if (FindLocationIndex(l.Country, l.City) < 0)
+    const int place = FindLocationIndex(l.Country, l.City);
+    if (place < 0)
         problems << QStringLiteral("location: country '%1' is not in the table").arg(QString::fromStdString(l.Country));
+    else if (LocationTable()[static_cast<std::size_t>(place)].City != l.City)
+        problems << QStringLiteral("location: city '%1' is not in the table for %2")
+                        .arg(QString::fromStdString(l.City), QString::fromStdString(l.Country));
     return problems;
 }
 
@@ -91,6 +99,13 @@ void repairValues(TLoadSave& s, const Report& report)
     for (int r = 0; r < kRoomCount; ++r) {
         RoomRecord& room = s.Rooms[static_cast<std::size_t>(r)];
         const QString where = QStringLiteral("room %1").arg(r + 1);
+        // No screen shows the devices of an empty room slot.
+        const auto usedDevices = std::count_if(room.Devices.begin(), room.Devices.end(),
+                                               [](const DeviceRecord& device) { return device.IsUsed(); });
+        if (!room.IsUsed() && usedDevices > 0) {
+            report(QStringLiteral("%1 is empty but holds %2 device(s) (left out)").arg(where).arg(usedDevices));
+            room.Devices.fill(DeviceRecord::Cleared());
+        }
         if (!IsPictureIndex(room.ImageIndex, roomPictures)) {
             report(QStringLiteral("%1: ImageIndex %2 is not a picture of %3 (%4 pictures); it has none now")
                        .arg(where)
@@ -228,6 +243,7 @@ void repairActions(TLoadSave& s, const Report& report)
 {
     AktieEntries kept;
     int index = 0;
+    int random = 0;
     for (const AktieEntry& entry : s.TimerActions.All) {
         const ProgAktie& a = *entry.Aktie;
         const QString at = QStringLiteral("timer action %1").arg(++index);
@@ -240,6 +256,8 @@ void repairActions(TLoadSave& s, const Report& report)
         }
         if (problem.isEmpty())
             problem = ConfigRules::TimerActionProblem(a);
+        if (problem.isEmpty() && a.IsRandom && ++random > kMaxRandomActions)
+            problem = QStringLiteral("more than %1 random actions").arg(kMaxRandomActions);
         if (problem.isEmpty())
             kept.push_back({a.SortKey(), entry.Aktie});
         else

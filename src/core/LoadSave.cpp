@@ -80,6 +80,13 @@ TLoadSave::TLoadSave(QString folder, DamagedFiles damaged)
     LoadAll();
 }
 
+TLoadSave::TLoadSave(QString folder, const HouseSetRead& files)
+    : m_folder(std::move(folder))
+    , m_damaged(DamagedFiles::LeaveAlone)
+{
+    LoadSet(files);
+}
+
 TLoadSave::~TLoadSave() = default;
 
 QString TLoadSave::FilePath(const QString& fileName) const
@@ -89,40 +96,76 @@ QString TLoadSave::FilePath(const QString& fileName) const
 
 void TLoadSave::LoadAll()
 {
+    QString error;
+    HouseStore store(HouseFolder::Open(m_folder, false, &error));
+    if (!store.Folder().IsOpen()) {
+        // No folder yet is a first run; one that cannot be opened is reported.
+        if (QFileInfo(m_folder).exists() || QFileInfo(m_folder).isSymLink())
+            LoadProblems.push_back({m_folder, error, {}, {error}});
+        LoadSet({});
+        return;
+    }
+    // Reading the house settles a save that was cut off, so what follows sees one set.
+    if (m_damaged == DamagedFiles::KeepCopy && !store.Recover(&error)) {
+        qCWarning(lcConfig) << "cannot settle an interrupted save:" << error;
+        LoadProblems.push_back({m_folder, error, {}, {error}});
+    }
+    LoadSet(store.ReadSet());
+}
+
+void TLoadSave::LoadSet(const HouseSetRead& files)
+{
     LanguageIndex = ReadLanguageSetting();
-    LoadPictureListFile(FilePath(QString::fromLatin1(kRuimteImageListFileName)), RuimteImageList);
-    LoadPictureListFile(FilePath(QString::fromLatin1(kAppImageListFileName)), AppImageList);
-    LoadPictureListFile(FilePath(QString::fromLatin1(kCustomRuimteImageListFileName)), CustomRuimteImageList);
-    LoadPictureListFile(FilePath(QString::fromLatin1(kCustomAppImageListFileName)), CustomAppImageList);
-    if (!LoadConfigFile(FilePath(QString::fromLatin1(kConfigFileName))))
+    const auto take = [&](const char* name, QByteArray& bytes) {
+        const QString file = QString::fromLatin1(name);
+        return takeFile(FilePath(file), files.File(file), bytes);
+    };
+    const struct {
+        const char* name;
+        PictureList& list;
+    } lists[] = {{kRuimteImageListFileName, RuimteImageList},
+                 {kAppImageListFileName, AppImageList},
+                 {kCustomRuimteImageListFileName, CustomRuimteImageList},
+                 {kCustomAppImageListFileName, CustomAppImageList}};
+    for (const auto& entry : lists) {
+        QByteArray bytes;
+        entry.list.Clear();
+        if (take(entry.name, bytes))
+            LoadPictureListBytes(bytes, FilePath(QString::fromLatin1(entry.name)), entry.list);
+    }
+    QByteArray bytes;
+    if (take(kConfigFileName, bytes))
+        LoadConfigBytes(bytes, FilePath(QString::fromLatin1(kConfigFileName)));
+    else
         ClearRoomsAndScenes();
-    if (!LoadEnvironmentFile(FilePath(QString::fromLatin1(kEnvironmentFileName))))
+    bytes.clear();
+    if (take(kEnvironmentFileName, bytes))
+        LoadEnvironmentBytes(bytes, FilePath(QString::fromLatin1(kEnvironmentFileName)));
+    else
         SetDefaultEnvironment();
+}
+
+HouseFiles TLoadSave::FileImages() const
+{
+    return {{QString::fromLatin1(kConfigFileName), ConfigFileImage()},
+            {QString::fromLatin1(kEnvironmentFileName), EnvironmentFileImage()},
+            {QString::fromLatin1(kRuimteImageListFileName), RuimteImageList.Serialize()},
+            {QString::fromLatin1(kAppImageListFileName), AppImageList.Serialize()},
+            {QString::fromLatin1(kCustomRuimteImageListFileName), CustomRuimteImageList.Serialize()},
+            {QString::fromLatin1(kCustomAppImageListFileName), CustomAppImageList.Serialize()}};
 }
 
 std::vector<FileProblem> TLoadSave::SaveAll()
 {
-    std::vector<FileProblem> failed;
-    const auto save = [&](const char* name, auto&& write) {
-        QString error;
-        const QString path = FilePath(QString::fromLatin1(name));
-        if (!write(path, &error)) {
-            qCWarning(lcConfig) << "cannot write" << path << error;
-            failed.push_back({path, error, {}, {error}});
-        } else {
-            qCDebug(lcConfig) << "written:" << path;
-        }
-    };
-    save(kConfigFileName, [this](const QString& p, QString* e) { return SaveConfigFile(p, e); });
-    save(kEnvironmentFileName, [this](const QString& p, QString* e) { return SaveEnvironmentFile(p, e); });
-    save(kRuimteImageListFileName,
-         [this](const QString& p, QString* e) { return SavePictureListFile(p, RuimteImageList, e); });
-    save(kAppImageListFileName, [this](const QString& p, QString* e) { return SavePictureListFile(p, AppImageList, e); });
-    save(kCustomRuimteImageListFileName,
-         [this](const QString& p, QString* e) { return SavePictureListFile(p, CustomRuimteImageList, e); });
-    save(kCustomAppImageListFileName,
-         [this](const QString& p, QString* e) { return SavePictureListFile(p, CustomAppImageList, e); });
-    return failed;
+    QString error;
+    QString file = m_folder;
+    HouseStore store(HouseFolder::Open(m_folder, true, &error));
+    if (store.Folder().IsOpen() && store.Commit(FileImages(), &error, &file)) {
+        qCDebug(lcConfig) << "saved:" << m_folder;
+        return {};
+    }
+    qCWarning(lcConfig) << "cannot save" << m_folder << error;
+    return {{file, error, {}, {error}}};
 }
 
 void TLoadSave::ClearRoomsAndScenes()

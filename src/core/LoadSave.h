@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HouseStore.h"
 #include "core/PictureList.h"
 #include "core/ProgAktie.h"
 #include "core/Targets.h"
@@ -79,6 +80,9 @@ public:
     // Reads the language setting and the files of the folder. KeepCopy saves a copy of
     // every damaged file beside it before anything can overwrite it; LeaveAlone writes nothing.
     explicit TLoadSave(QString folder, DamagedFiles damaged = DamagedFiles::KeepCopy);
+    // A set already read (a named configuration, a backup), judged as the folder's house
+    // would be; nothing is written.
+    TLoadSave(QString folder, const HouseSetRead& files);
     virtual ~TLoadSave();
     TLoadSave(const TLoadSave&) = delete;
     TLoadSave& operator=(const TLoadSave&) = delete;
@@ -102,8 +106,13 @@ public:
     QString FilePath(const QString& fileName) const;
 
     void LoadAll();
-    // Writes every file crash-safely; returns the files that could not be written.
+    // Interprets the six files of a set (the language setting read first).
+    void LoadSet(const HouseSetRead& files);
+    // Writes the six files as one set: all new or, after any failure, all as they were.
+    // Returns what went wrong (empty when saved).
     std::vector<FileProblem> SaveAll();
+    // The six files as SaveAll writes them.
+    HouseFiles FileImages() const;
 
     // Largest files the loader reads: three sections of at most 65535 bytes each with
     // their lengths, and one such section.
@@ -121,6 +130,7 @@ public:
     bool LoadEnvironmentFile(const QString& path);
     bool SaveEnvironmentFile(const QString& path, QString* error = nullptr);
     bool LoadPictureListFile(const QString& path, PictureList& list);
+    bool LoadPictureListBytes(const QByteArray& bytes, const QString& path, PictureList& list);
     bool SavePictureListFile(const QString& path, const PictureList& list, QString* error = nullptr);
 
     void ClearRoomsAndScenes();
@@ -147,9 +157,12 @@ public:
     int RoomCount() const;
 
 private:
-    // Reads a file that exists: only a regular file of at most maxSize bytes is read. False
-    // (and reported) for anything else; false without a report when there is no file.
-    bool readExisting(const QString& path, qint64 maxSize, QByteArray& bytes, const QString& tooLarge = {});
+    // Takes a file as read: false (and reported) for one that was refused, false without a
+    // report for one that is not there.
+    bool takeFile(const QString& path, const HouseFolder::ReadResult& file, QByteArray& bytes);
+    bool readExisting(const QString& path, qint64 maxSize, QByteArray& bytes);
+    int problemCount(const QString& path) const;
+    void reportUnlessWrittenBack(const QByteArray& bytes, const QString& path);
     void reportDamaged(const QString& path, const QString& problem);
 
     QString m_folder;

@@ -1,14 +1,31 @@
 #include "core/NamedConfigs.h"
 
+#include "core/HouseStore.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryDir>
 
 namespace {
 
-// The order backups are copied in.
+using Status = NamedConfigResult::Status;
+
+NamedConfigResult refused(NameProblem problem)
+{
+    NamedConfigResult result;
+    result.Result = Status::RefusedName;
+    result.NameRefusal = problem;
+    return result;
+}
+
+NamedConfigResult failed(Status status, const QString& path, const QString& problem)
+{
+    NamedConfigResult result;
+    result.Result = status;
+    result.Problems.push_back({path, problem, {}});
+    return result;
+}
+
+// The order backups are copied in (the progress counts six a configuration).
 QStringList backupFileOrder()
 {
     return {QString::fromLatin1(kAppImageListFileName),        QString::fromLatin1(kRuimteImageListFileName),
@@ -16,77 +33,54 @@ QStringList backupFileOrder()
             QString::fromLatin1(kEnvironmentFileName),         QString::fromLatin1(kConfigFileName)};
 }
 
-// Exists, or is a link (a dangling link is still an entry).
-bool isEntry(const QString& path)
+// The files of a set as a commit writes them: what it lacks is removed from the copy, so
+// the copy holds what the set holds. False when a file of it could not be read.
+bool filesOf(const HouseFolder& folder, const HouseSetRead& set, HouseFiles& files, std::vector<FileProblem>& problems)
 {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
-// Written through a temporary and renamed, so a failed copy never leaves half a file.
-bool copyFile(const QString& source, const QString& destination, QString* error)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot be read (%1)").arg(in.errorString());
-        return false;
+    const std::size_t before = problems.size();
+    for (const QString& file : HouseFileNames()) {
+        const HouseFolder::ReadResult& read = set.File(file);
+        switch (read.Result) {
+        case HouseFolder::ReadResult::Status::Missing:
+            files[file] = std::nullopt;
+            break;
+        case HouseFolder::ReadResult::Status::Read:
+            files[file] = read.Bytes;
+            break;
+        case HouseFolder::ReadResult::Status::Refused:
+            problems.push_back({folder.FilePath(file), read.Problem, {}});
+            break;
+        }
     }
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("cannot be read (%1)").arg(in.errorString());
-        return false;
+    return problems.size() == before;
+}
+
+// What the loader finds wrong with a set, named by the files of `folder`.
+std::vector<FileProblem> checkSet(const HouseFolder& folder, const HouseSetRead& set, const QString& judgedAs)
+{
+    std::vector<FileProblem> problems;
+    const TLoadSave check(judgedAs, set);
+    for (const FileProblem& problem : check.LoadProblems)
+        problems.push_back({folder.FilePath(QFileInfo(problem.File).fileName()), problem.Problem, {}, problem.Details});
+    return problems;
+}
+
+// One configuration's six steps of the progress (its set goes as one).
+void advance(const CopyProgress& progress, int& done, int total)
+{
+    for (int i = 0; i < static_cast<int>(backupFileOrder().size()); ++i) {
+        ++done;
+        if (progress)
+            progress(done, total);
     }
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        *error = QStringLiteral("cannot be written to %1 (%2)").arg(destination, out.errorString());
-        return false;
-    }
-    return true;
 }
 
-// Whether path, with every link resolved, lies inside root (also resolved).
-bool staysInside(const QString& path, const QString& root)
+int presentFiles(const HouseSetRead& set)
 {
-    const QString target = QFileInfo(path).canonicalFilePath();
-    const QString base = QFileInfo(root).canonicalFilePath();
-    if (target.isEmpty() || base.isEmpty())
-        return false;
-    return target.startsWith(base + QLatin1Char('/')) || target == base;
-}
-
-// Removes a file, a link (only the link) or a folder with everything in it.
-void removeEntry(const QString& path, std::vector<FileProblem>& problems)
-{
-    const QFileInfo info(path);
-    if (info.isSymLink() || !info.isDir()) {
-        QFile file(path);
-        if (!file.remove())
-            problems.push_back({path, QStringLiteral("cannot be removed (%1)").arg(file.errorString()), {}});
-        return;
-    }
-    QDir dir(path);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    for (const QFileInfo& entry : entries)
-        removeEntry(entry.filePath(), problems);
-    if (!QDir().rmdir(path))
-        problems.push_back({path, QStringLiteral("the folder cannot be removed"), {}});
-}
-
-NamedConfigResult refused(NameProblem problem)
-{
-    NamedConfigResult result;
-    result.Result = NamedConfigResult::Status::RefusedName;
-    result.NameRefusal = problem;
-    return result;
-}
-
-NamedConfigResult failedFolder(const QString& path, const QString& problem)
-{
-    NamedConfigResult result;
-    result.Result = NamedConfigResult::Status::NoFolder;
-    result.Problems.push_back({path, problem, {}});
-    return result;
+    int count = 0;
+    for (const auto& [name, file] : set.Files)
+        count += file.Result == HouseFolder::ReadResult::Status::Read ? 1 : 0;
+    return count;
 }
 
 } // namespace
@@ -95,9 +89,12 @@ NameProblem CheckConfigurationName(const QString& name)
 {
     if (name.trimmed().isEmpty())
         return NameProblem::Empty;
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
-        return NameProblem::Separator;
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            return NameProblem::Separator;
+    }
+    // Hidden folders are the store's own (and "." and ".." no folder of a name).
+    if (name.startsWith(QLatin1Char('.')))
         return NameProblem::DotName;
     return NameProblem::None;
 }
@@ -110,9 +107,9 @@ QString NameProblemText(NameProblem problem)
     case NameProblem::Empty:
         return QStringLiteral("the name is empty");
     case NameProblem::Separator:
-        return QStringLiteral("a name is one folder name, without / or \\");
+        return QStringLiteral("a name is one folder name, without / or \\ or control characters");
     case NameProblem::DotName:
-        return QStringLiteral("\".\" and \"..\" are not names");
+        return QStringLiteral("a name cannot start with \".\"");
     }
     return {};
 }
@@ -141,46 +138,64 @@ QString NamedConfigurations::ConfigFolder() const
 
 bool NamedConfigurations::EnsureConfigFolder() const
 {
-    return QDir().mkpath(ConfigFolder());
+    QString error;
+    return HouseFolder::Open(m_configDirectory, true, &error).Sub(QString::fromLatin1(kConfigSubfolderName), true, &error).IsOpen();
 }
 
 QStringList NamedConfigurations::List() const
 {
-    return QDir(ConfigFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList names;
+    const HouseFolder live = HouseFolder::Open(m_configDirectory, false, nullptr);
+    const HouseFolder configs = live.Sub(QString::fromLatin1(kConfigSubfolderName), false, nullptr);
+    for (const QString& entry : configs.Entries()) {
+        if (CheckConfigurationName(entry) == NameProblem::None && configs.KindOf(entry) == HouseFolder::Kind::Folder)
+            names << entry;
+    }
+    return names;
 }
 
 bool NamedConfigurations::Exists(const QString& name) const
 {
-    return CheckConfigurationName(name) == NameProblem::None && QFileInfo(QDir(ConfigFolder()).filePath(name)).isDir();
+    if (CheckConfigurationName(name) != NameProblem::None)
+        return false;
+    const HouseFolder configs =
+        HouseFolder::Open(m_configDirectory, false, nullptr).Sub(QString::fromLatin1(kConfigSubfolderName), false, nullptr);
+    return configs.KindOf(name) == HouseFolder::Kind::Folder;
+}
+
+QString NamedConfigurations::FreeAutomaticName(const QDateTime& now) const
+{
+    const QString base = AutomaticConfigurationName(now);
+    const HouseFolder configs =
+        HouseFolder::Open(m_configDirectory, false, nullptr).Sub(QString::fromLatin1(kConfigSubfolderName), false, nullptr);
+    QString name = base;
+    for (int n = 2; configs.KindOf(name) != HouseFolder::Kind::Missing; ++n)
+        name = QStringLiteral("%1 (%2)").arg(base).arg(n);
+    return name;
 }
 
 NamedConfigResult NamedConfigurations::SaveAs(const QString& name) const
 {
     if (const NameProblem problem = CheckConfigurationName(name); problem != NameProblem::None)
         return refused(problem);
-    const QString target = QDir(ConfigFolder()).filePath(name);
-    if (!QDir().mkpath(target))
-        return failedFolder(target, QStringLiteral("the folder cannot be made"));
+    QString error;
+    const HouseFolder live = HouseFolder::Open(m_configDirectory, true, &error);
+    const HouseFolder configs = live.Sub(QString::fromLatin1(kConfigSubfolderName), true, &error);
+    if (!configs.IsOpen())
+        return failed(Status::NoFolder, ConfigFolder(), error);
+    RemoveStagedFolders(configs);
 
     NamedConfigResult result;
-    const QDir live(m_configDirectory);
-    for (const QString& file : ConfigurationFileNames()) {
-        const QString from = live.filePath(file);
-        const QString to = QDir(target).filePath(file);
-        if (!QFileInfo::exists(from)) {
-            // The copy holds what the configuration holds, not a file of an older save.
-            if (isEntry(to) && !QFile::remove(to))
-                result.Problems.push_back({to, QStringLiteral("an older copy cannot be removed"), {}});
-            continue;
-        }
-        QString error;
-        if (copyFile(from, to, &error))
-            ++result.FilesCopied;
-        else
-            result.Problems.push_back({from, error, {}});
+    HouseFiles files;
+    if (!filesOf(live, HouseStore(live).ReadSet(), files, result.Problems)) {
+        // Half a configuration under the name would pass for the whole one.
+        result.Result = Status::CopyFailed;
+        return result;
     }
-    if (!result.Problems.empty())
-        result.Result = NamedConfigResult::Status::CopyFailed;
+    if (!CommitSetInto(configs, name, files, &error))
+        return failed(Status::CopyFailed, configs.FilePath(name), error);
+    for (const auto& [file, bytes] : files)
+        result.FilesCopied += bytes ? 1 : 0;
     return result;
 }
 
@@ -188,84 +203,56 @@ NamedConfigResult NamedConfigurations::Load(const QString& name) const
 {
     if (const NameProblem problem = CheckConfigurationName(name); problem != NameProblem::None)
         return refused(problem);
+    QString error;
+    const HouseFolder live = HouseFolder::Open(m_configDirectory, false, &error);
+    const HouseFolder configs = live.Sub(QString::fromLatin1(kConfigSubfolderName), false, &error);
+    const HouseFolder::Kind kind = configs.KindOf(name);
+    if (kind == HouseFolder::Kind::Missing) {
+        NamedConfigResult result;
+        result.Result = Status::NotFound;
+        return result;
+    }
+    HouseStore source(configs.Sub(name, false, &error));
+    if (!source.Folder().IsOpen())
+        return failed(Status::Damaged, configs.FilePath(name), error);
+    source.Recover(nullptr);
+    const HouseSetRead named = source.ReadSet();
+
     NamedConfigResult result;
-    const QDir source(QDir(ConfigFolder()).filePath(name));
-    if (!QFileInfo(source.path()).isDir()) {
-        result.Result = NamedConfigResult::Status::NotFound;
-        return result;
-    }
-
-    // Beside the configuration, so that the files are swapped in by renaming.
-    QTemporaryDir staging(QDir(m_configDirectory).filePath(QStringLiteral(".omnivel-load-XXXXXX")));
-    if (!staging.isValid())
-        return failedFolder(m_configDirectory, QStringLiteral("no temporary folder can be made here (%1)").arg(staging.errorString()));
-
-    QStringList staged;
-    for (const QString& file : ConfigurationFileNames()) {
-        const QString from = source.filePath(file);
-        if (!QFileInfo::exists(from))
+    if (!named.HasAny())
+        return failed(Status::Damaged, source.Folder().Path(), QStringLiteral("holds none of the configuration files"));
+    // The house it would make: its files, and the current ones where it has none.
+    HouseStore current(live);
+    if (!current.Recover(&error))
+        return failed(Status::CopyFailed, live.Path(), error);
+    HouseSetRead combined = current.ReadSet();
+    HouseFiles files;
+    for (const QString& file : HouseFileNames()) {
+        const HouseFolder::ReadResult& read = named.File(file);
+        if (read.Result == HouseFolder::ReadResult::Status::Refused)
+            result.Problems.push_back({source.Folder().FilePath(file), read.Problem, {}});
+        if (read.Result == HouseFolder::ReadResult::Status::Missing)
             continue;
-        QString error;
-        if (copyFile(from, staging.filePath(file), &error))
-            staged << file;
-        else
-            result.Problems.push_back({from, error, {}});
+        combined.Files[file] = read;
+        files[file] = read.Bytes;
     }
-    if (!result.Problems.empty()) {
-        // Half a configuration is worse than none: the current one stays.
-        result.Result = NamedConfigResult::Status::CopyFailed;
-        return result;
-    }
-    if (staged.isEmpty()) {
-        result.Result = NamedConfigResult::Status::Damaged;
-        result.Problems.push_back({source.path(), QStringLiteral("holds none of the configuration files"), {}});
-        return result;
-    }
-
-    {
-        const TLoadSave check(staging.path(), TLoadSave::DamagedFiles::LeaveAlone);
-        for (const FileProblem& problem : check.LoadProblems)
-            result.Problems.push_back({source.filePath(QFileInfo(problem.File).fileName()), problem.Problem, {}});
-    }
-    if (!result.Problems.empty()) {
-        result.Result = NamedConfigResult::Status::Damaged;
-        return result;
-    }
-
-    // Swap in: each current file moves aside, the checked one takes its place; on a
-    // failure every file swapped so far goes back.
-    const QDir live(m_configDirectory);
-    const QDir previous(staging.filePath(QStringLiteral("previous")));
-    QDir().mkpath(previous.path());
-    QStringList swapped;
-    QStringList movedAside;
-    const auto rollBack = [&] {
-        for (const QString& file : swapped)
-            QFile::remove(live.filePath(file));
-        for (const QString& file : movedAside)
-            QFile::rename(previous.filePath(file), live.filePath(file));
-    };
-    for (const QString& file : staged) {
-        const QString current = live.filePath(file);
-        if (isEntry(current)) {
-            if (!QFile::rename(current, previous.filePath(file))) {
-                result.Problems.push_back({current, QStringLiteral("cannot be replaced"), {}});
-                break;
-            }
-            movedAside << file;
+    if (result.Problems.empty()) {
+        for (FileProblem& problem : checkSet(live, combined, m_configDirectory)) {
+            // A problem in a file the configuration brings is its own; one in a file it
+            // lacks is the current one's, which it would have to fit.
+            const QString file = QFileInfo(problem.File).fileName();
+            if (files.count(file))
+                problem.File = source.Folder().FilePath(file);
+            result.Problems.push_back(problem);
         }
-        if (!QFile::rename(staging.filePath(file), current)) {
-            result.Problems.push_back({current, QStringLiteral("cannot be replaced"), {}});
-            break;
-        }
-        swapped << file;
     }
     if (!result.Problems.empty()) {
-        rollBack();
-        result.Result = NamedConfigResult::Status::CopyFailed;
+        result.Result = Status::Damaged;
         return result;
     }
-    result.FilesCopied = static_cast<int>(staged.size());
+    if (!current.Commit(files, &error))
+        return failed(Status::CopyFailed, live.Path(), error);
+    result.FilesCopied = static_cast<int>(files.size());
     return result;
 }
 
@@ -273,84 +260,137 @@ NamedConfigResult NamedConfigurations::Delete(const QString& name) const
 {
     if (const NameProblem problem = CheckConfigurationName(name); problem != NameProblem::None)
         return refused(problem);
-    NamedConfigResult result;
-    const QString target = QDir(ConfigFolder()).filePath(name);
-    if (!isEntry(target)) {
-        result.Result = NamedConfigResult::Status::NotFound;
+    QString error;
+    const HouseFolder configs =
+        HouseFolder::Open(m_configDirectory, false, &error).Sub(QString::fromLatin1(kConfigSubfolderName), false, &error);
+    if (configs.KindOf(name) == HouseFolder::Kind::Missing) {
+        NamedConfigResult result;
+        result.Result = Status::NotFound;
         return result;
     }
-    removeEntry(target, result.Problems);
-    if (!result.Problems.empty())
-        result.Result = NamedConfigResult::Status::NoFolder;
-    return result;
+    if (!configs.Remove(name, &error) || !configs.Sync(&error))
+        return failed(Status::NoFolder, configs.FilePath(name), error);
+    return {};
 }
 
 NamedConfigResult NamedConfigurations::Export(const QString& chosenFolder, const CopyProgress& progress) const
 {
-    if (chosenFolder.isEmpty() || !QFileInfo(chosenFolder).isDir())
-        return failedFolder(chosenFolder, QStringLiteral("is not a folder"));
-    return CopyConfigurations(ConfigFolder(), QDir(chosenFolder).filePath(QString::fromLatin1(kBackupFolderName)),
-                              progress);
-}
-
-NamedConfigResult NamedConfigurations::Import(const QString& backupFolder, const CopyProgress& progress) const
-{
-    if (backupFolder.isEmpty() || !QFileInfo(backupFolder).isDir())
-        return failedFolder(backupFolder, QStringLiteral("is not a folder"));
-    if (!EnsureConfigFolder())
-        return failedFolder(ConfigFolder(), QStringLiteral("the folder cannot be made"));
-    return CopyConfigurations(backupFolder, ConfigFolder(), progress);
-}
-
-NamedConfigResult NamedConfigurations::CopyConfigurations(const QString& source, const QString& destination,
-                                                          const CopyProgress& progress)
-{
-    NamedConfigResult result;
-    const QStringList names = QDir(source).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    if (names.isEmpty()) {
-        result.Result = NamedConfigResult::Status::NotFound;
+    QString error;
+    const HouseFolder chosen = chosenFolder.isEmpty() ? HouseFolder() : HouseFolder::Open(chosenFolder, false, &error);
+    if (!chosen.IsOpen())
+        return failed(Status::NoFolder, chosenFolder, chosenFolder.isEmpty() ? QStringLiteral("is not a folder") : error);
+    const HouseFolder configs =
+        HouseFolder::Open(m_configDirectory, false, &error).Sub(QString::fromLatin1(kConfigSubfolderName), false, &error);
+    const QStringList entries = configs.Entries();
+    if (List().isEmpty()) {
+        NamedConfigResult result;
+        result.Result = Status::NotFound;
         return result;
     }
-    if (!QDir().mkpath(destination))
-        return failedFolder(destination, QStringLiteral("the folder cannot be made"));
+    const HouseFolder backup = chosen.Sub(QString::fromLatin1(kBackupFolderName), true, &error);
+    if (!backup.IsOpen())
+        return failed(Status::NoFolder, chosen.FilePath(QString::fromLatin1(kBackupFolderName)), error);
+    RemoveStagedFolders(backup);
 
-    const QStringList files = backupFileOrder();
-    const int total = static_cast<int>(files.size() * names.size());
+    NamedConfigResult result;
+    const QStringList names = List();
+    const int total = static_cast<int>(names.size() * backupFileOrder().size());
+    int done = 0;
+    if (progress)
+        progress(done, total);
+    for (const QString& entry : entries) {
+        // A folder the program would not take as a name is not left out without a word.
+        if (!names.contains(entry) && !(entry.startsWith(QLatin1Char('.')) && entry.contains(QLatin1String(".omnivel-new"))))
+            result.Problems.push_back({configs.FilePath(entry), QStringLiteral("is not a configuration name; not exported"), {}});
+    }
+    for (const QString& name : names) {
+        HouseStore source(configs.Sub(name, false, &error));
+        HouseFiles files;
+        if (!source.Folder().IsOpen())
+            result.Problems.push_back({configs.FilePath(name), error, {}});
+        else if (filesOf(source.Folder(), source.ReadSet(), files, result.Problems)) {
+            if (CommitSetInto(backup, name, files, &error)) {
+                for (const auto& [file, bytes] : files)
+                    result.FilesCopied += bytes ? 1 : 0;
+            } else {
+                result.Problems.push_back({backup.FilePath(name), error, {}});
+            }
+        }
+        advance(progress, done, total);
+    }
+    if (!result.Problems.empty())
+        result.Result = Status::CopyFailed;
+    return result;
+}
+
+NamedConfigResult NamedConfigurations::Import(const QString& backupFolder, const CopyProgress& progress, bool replace) const
+{
+    QString error;
+    const HouseFolder backup = backupFolder.isEmpty() ? HouseFolder() : HouseFolder::Open(backupFolder, false, &error);
+    if (!backup.IsOpen())
+        return failed(Status::NoFolder, backupFolder, backupFolder.isEmpty() ? QStringLiteral("is not a folder") : error);
+    QStringList names;
+    NamedConfigResult result;
+    for (const QString& entry : backup.Entries()) {
+        const HouseFolder::Kind kind = backup.KindOf(entry);
+        if (entry.startsWith(QLatin1Char('.')) && entry.contains(QLatin1String(".omnivel-new")))
+            continue; // an export that was cut off
+        if (kind == HouseFolder::Kind::Folder && CheckConfigurationName(entry) == NameProblem::None)
+            names << entry;
+        else if (kind == HouseFolder::Kind::Folder || kind == HouseFolder::Kind::Link)
+            result.Problems.push_back({backup.FilePath(entry),
+                                       kind == HouseFolder::Kind::Link ? QStringLiteral("is a link; not imported")
+                                                                       : QStringLiteral("is not a configuration name; not imported"),
+                                       {}});
+    }
+    if (names.isEmpty() && result.Problems.empty()) {
+        result.Result = Status::NotFound;
+        return result;
+    }
+    const HouseFolder configs =
+        HouseFolder::Open(m_configDirectory, true, &error).Sub(QString::fromLatin1(kConfigSubfolderName), true, &error);
+    if (!configs.IsOpen())
+        return failed(Status::NoFolder, ConfigFolder(), error);
+    RemoveStagedFolders(configs);
+
+    const int total = static_cast<int>(names.size() * backupFileOrder().size());
     int done = 0;
     if (progress)
         progress(done, total);
     for (const QString& name : names) {
-        const QDir from(QDir(source).filePath(name));
-        const QDir to(QDir(destination).filePath(name));
-        QString folderProblem;
-        if (!staysInside(from.path(), source))
-            folderProblem = QStringLiteral("is a link out of %1").arg(source);
-        else if (QFileInfo(to.path()).isSymLink())
-            folderProblem = QStringLiteral("%1 is a link; nothing is written through it").arg(to.path());
-        else if (!QDir().mkpath(to.path()))
-            folderProblem = QStringLiteral("%1 cannot be made").arg(to.path());
-        for (const QString& file : files) {
-            const QString fromFile = from.filePath(file);
-            if (!folderProblem.isEmpty()) {
-                if (isEntry(fromFile))
-                    result.Problems.push_back({fromFile, folderProblem, {}});
-            } else if (!isEntry(fromFile)) {
-                // A configuration without this file: nothing to copy.
-            } else if (!staysInside(fromFile, source)) {
-                result.Problems.push_back({fromFile, QStringLiteral("is a link out of %1").arg(source), {}});
-            } else {
-                QString error;
-                if (copyFile(fromFile, to.filePath(file), &error))
-                    ++result.FilesCopied;
-                else
-                    result.Problems.push_back({fromFile, error, {}});
-            }
-            ++done;
-            if (progress)
-                progress(done, total);
+        const auto next = [&] { advance(progress, done, total); };
+        const HouseFolder::Kind existing = configs.KindOf(name);
+        if (existing != HouseFolder::Kind::Missing && !(replace && existing == HouseFolder::Kind::Folder)) {
+            result.Problems.push_back({configs.FilePath(name),
+                                       existing == HouseFolder::Kind::Folder
+                                           ? QStringLiteral("exists; kept as it is (replace it to import this one)")
+                                           : QStringLiteral("is in the way (not a folder); nothing imported"),
+                                       {}});
+            next();
+            continue;
         }
+        const HouseStore source(backup.Sub(name, false, &error));
+        const HouseSetRead set = source.ReadSet();
+        HouseFiles files;
+        if (!source.Folder().IsOpen()) {
+            result.Problems.push_back({backup.FilePath(name), error, {}});
+        } else if (presentFiles(set) == 0) {
+            result.Problems.push_back({source.Folder().Path(), QStringLiteral("holds none of the configuration files"), {}});
+        } else if (filesOf(source.Folder(), set, files, result.Problems)) {
+            // A set that would not load as a whole is not taken in.
+            const std::vector<FileProblem> damaged = checkSet(source.Folder(), set, source.Folder().Path());
+            if (!damaged.empty()) {
+                result.Problems.insert(result.Problems.end(), damaged.begin(), damaged.end());
+            } else if (CommitSetInto(configs, name, files, &error)) {
+                for (const auto& [file, bytes] : files)
+                    result.FilesCopied += bytes ? 1 : 0;
+            } else {
+                result.Problems.push_back({configs.FilePath(name), error, {}});
+            }
+        }
+        next();
     }
     if (!result.Problems.empty())
-        result.Result = NamedConfigResult::Status::CopyFailed;
+        result.Result = Status::CopyFailed;
     return result;
 }

@@ -21,8 +21,8 @@ inline const char* const kBackupFolderName = "Omnivel back up";
 enum class NameProblem {
     None,
     Empty,     // empty or only blanks
-    Separator, // holds "/" or "\"
-    DotName,   // "." or ".."
+    Separator, // holds "/", "\" or a control character
+    DotName,   // starts with "." (so also "." and "..")
 };
 NameProblem CheckConfigurationName(const QString& name);
 // A sentence for the user (English; the screens use their language rows).
@@ -65,27 +65,27 @@ public:
     // Creates the config folder (and missing parents); false when it cannot be made.
     bool EnsureConfigFolder() const;
 
-    // The names of the named configurations (plain subfolders), sorted by name.
+    // The names of the named configurations (subfolders with an allowed name), sorted.
     QStringList List() const;
     bool Exists(const QString& name) const;
+    // The automatic name of the moment, with " (2)", " (3)" ... when it is taken, so a
+    // second save in the same minute never replaces the first.
+    QString FreeAutomaticName(const QDateTime& now) const;
 
-    // Copies the six files of the current configuration into config/name, overwriting.
+    // Saves the current configuration's files as config/name, one set (replacing one of
+    // that name only when the new set is whole).
     NamedConfigResult SaveAs(const QString& name) const;
-    // Copies config/name over the current configuration: into a temporary folder beside
-    // it first, every file checked with the loaders, then swapped in. A damaged one
-    // changes nothing. A file the configuration lacks leaves the current one in place.
+    // Makes config/name the current configuration in one step. The set is checked first as
+    // the house it would make (a file it lacks leaves the current one in place, and the
+    // references between the files must hold); a damaged or partial one changes nothing.
     NamedConfigResult Load(const QString& name) const;
     // Removes config/name; links inside it are removed as links, nothing outside is touched.
     NamedConfigResult Delete(const QString& name) const;
     // Copies every named configuration to chosenFolder/"Omnivel back up"/name.
     NamedConfigResult Export(const QString& chosenFolder, const CopyProgress& progress = {}) const;
-    // Copies every configuration of the backup folder itself into the config folder.
-    NamedConfigResult Import(const QString& backupFolder, const CopyProgress& progress = {}) const;
-
-    // Copies the six files of every subfolder of source into destination/subfolder.
-    // Nothing is read through a link that leads out of source.
-    static NamedConfigResult CopyConfigurations(const QString& source, const QString& destination,
-                                                const CopyProgress& progress = {});
+    // Copies every configuration of the backup folder itself into the config folder. Each
+    // is checked first; a name that exists is reported and kept unless replace is set.
+    NamedConfigResult Import(const QString& backupFolder, const CopyProgress& progress = {}, bool replace = false) const;
 
 private:
     QString m_configDirectory;

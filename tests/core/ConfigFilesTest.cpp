@@ -308,7 +308,8 @@ TEST_F(ConfigFiles, FailedWritesAreReportedWithTheirFileNames)
     const std::vector<FileProblem> failed = store.SaveAll();
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_EQ(failed[0].File, path("environment.dat"));
-    EXPECT_FALSE(failed[0].Problem.isEmpty());
-    EXPECT_TRUE(QFile::exists(path("omnivel.dat")));
-    EXPECT_TRUE(QFile::exists(path("CustomAppImageList.dat")));
+    EXPECT_TRUE(failed[0].Problem.contains(QStringLiteral("environment.dat"))) << failed[0].Problem.toStdString();
+    // The six files are one set: none of it is written when one cannot be.
+    EXPECT_FALSE(QFile::exists(path("omnivel.dat")));
+    EXPECT_FALSE(QFile::exists(path("CustomAppImageList.dat")));
 }

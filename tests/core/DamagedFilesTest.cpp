@@ -275,6 +275,7 @@ TEST_F(DamagedFiles, TheFiveUndefinedBytesSurviveALoadAndASave)
     const QByteArray name = QByteArray::fromHex("81 8D 8F 90 9D 41");
     EXPECT_EQ(toWindows1252(fromWindows1252(name)), name);
     QByteArray bytes = houseFile(dir.path());
+    bytes.replace(kRooms, 32, QByteArray(32, '\0'));
     bytes[kRooms] = static_cast<char>(name.size());
     bytes.replace(kRooms + 1, name.size(), name);
     writeAll(path("omnivel.dat"), bytes);
@@ -311,10 +312,10 @@ TEST_F(DamagedFiles, SpecialFilesAreReportedWithoutBeingRead)
         reports << QFileInfo(p.File).fileName() + QStringLiteral(": ") + p.Problem;
     const QString all = reports.join(u'\n');
     EXPECT_TRUE(all.contains(QLatin1String("omnivel.dat: is not a regular file"))) << all.toStdString();
-    EXPECT_TRUE(all.contains(QLatin1String("AppImageList.dat: is not a regular file"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("AppImageList.dat: is a link; not read through it"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QLatin1String("RuimteImageList.dat: is not a picture list (3221225472 bytes"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QLatin1String("environment.dat: holds 3221225472 bytes"))) << all.toStdString();
-    EXPECT_TRUE(all.contains(QLatin1String("CustomAppImageList.dat: is not a regular file"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QLatin1String("CustomAppImageList.dat: is a folder, not a file"))) << all.toStdString();
     EXPECT_EQ(looked.RoomCount(), 0);
 
     // The program moves them aside, so its save can never replace what it did not read.
@@ -346,7 +347,7 @@ TEST_F(DamagedFiles, PictureListsAreReadNoFurtherThanTheirHeaderSays)
     badKey[24 + 3] = 1;
     const Case cases[] = {
         {"one byte more", valid + "x", "holds 31229 bytes where its header announces 31228"},
-        {"one byte less", valid.left(valid.size() - 1), "31227 bytes where 31228 were expected"},
+        {"one byte less", valid.left(valid.size() - 1), "holds 31227 bytes where its header announces 31228"},
         {"a count no list holds", hugeCount, "not a picture list"},
         {"a key that is no colour", badKey, "key 0x01"},
     };

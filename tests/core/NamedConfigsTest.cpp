@@ -94,10 +94,12 @@ TEST(ConfigurationName, OnlyOnePlainFolderNameIsAccepted)
         {"/etc", NameProblem::Separator},
         {".", NameProblem::DotName},
         {"..", NameProblem::DotName},
-        {"...", NameProblem::None},
+        {"...", NameProblem::DotName},
         {"zomer", NameProblem::None},
         {"Omnivel 2026-12-14 0815", NameProblem::None},
-        {".verborgen", NameProblem::None},
+        {".verborgen", NameProblem::DotName},
+        {"twee\nregels", NameProblem::Separator},
+        {"tab\there", NameProblem::Separator},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CheckConfigurationName(QString::fromUtf8(c.Name)), c.Expected) << c.Name;
@@ -260,9 +262,11 @@ TEST_F(NamedConfigsTest, AFailedCopyIsReportedByNameWhileTheOthersGo)
     const NamedConfigResult result = configs.Export(stick.path(), [&](int done, int) { last = done; });
     EXPECT_EQ(result.Result, NamedConfigResult::Status::CopyFailed);
     ASSERT_EQ(result.Problems.size(), 1u);
-    EXPECT_EQ(result.Problems[0].File, named(QStringLiteral("a"), kConfigFileName));
-    EXPECT_FALSE(result.Problems[0].Problem.isEmpty());
-    EXPECT_EQ(result.FilesCopied, 11);
+    // A configuration goes whole or not at all; the others go on.
+    EXPECT_EQ(result.Problems[0].File, stick.filePath(QStringLiteral("Omnivel back up/a")));
+    EXPECT_TRUE(result.Problems[0].Problem.contains(QStringLiteral("a/omnivel.dat"))) << result.Problems[0].Problem.toStdString();
+    EXPECT_EQ(result.FilesCopied, 6);
+    EXPECT_FALSE(QFileInfo::exists(stick.filePath(QStringLiteral("Omnivel back up/a/environment.dat"))));
     EXPECT_EQ(last, 12);
     EXPECT_TRUE(QFileInfo::exists(stick.filePath(QStringLiteral("Omnivel back up/b/omnivel.dat"))));
 }
@@ -288,8 +292,10 @@ TEST_F(NamedConfigsTest, ImportCopiesNothingThroughLinksOutOfTheBackupFolder)
     for (const FileProblem& problem : result.Problems)
         refused << QDir(backup).relativeFilePath(problem.File);
     refused.sort();
-    EXPECT_EQ(refused, (QStringList{QStringLiteral("echt/environment.dat"), QStringLiteral("uitstap/omnivel.dat")}));
-    EXPECT_EQ(result.FilesCopied, 5);
+    EXPECT_EQ(refused, (QStringList{QStringLiteral("echt/environment.dat"), QStringLiteral("uitstap")}));
+    // Half a configuration is not taken in.
+    EXPECT_EQ(result.FilesCopied, 0);
+    EXPECT_FALSE(QFileInfo::exists(QDir(other.ConfigFolder()).filePath(QStringLiteral("echt"))));
     EXPECT_FALSE(QFileInfo::exists(QDir(other.ConfigFolder()).filePath(QStringLiteral("echt/environment.dat"))));
     EXPECT_FALSE(QFileInfo::exists(QDir(other.ConfigFolder()).filePath(QStringLiteral("uitstap/omnivel.dat"))));
 }

@@ -115,7 +115,7 @@ void TExtraHandler::RemoveClick()
 
 void TExtraHandler::OfferSaveCurrent()
 {
-    const QString automatic = AutomaticConfigurationName(Now());
+    const QString automatic = configurations().FreeAutomaticName(Now());
     if (ShowMeld(GetLangText(22), automatic + QLatin1Char('?'), GetLangText(8), GetLangText(9)) == TfrmMeld::kResultOK)
         SaveConfigurationAs(automatic);
 }

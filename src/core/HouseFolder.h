@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+// One folder of the house, opened once; every entry in it is named relative to it and
+// nothing below it is ever reached through a link. Only regular files are read, never
+// more than a cap, and an open never blocks (a pipe or a device is refused, not read).
+// Every failure names the system's error ("No space left on device", "Permission denied").
+class HouseFolder {
+public:
+    enum class Kind { Missing, File, Folder, Link, Other };
+
+    struct ReadResult {
+        enum class Status { Missing, Read, Refused };
+        Status Result = Status::Missing;
+        QByteArray Bytes;
+        QString Problem; // why a file that is there was not read
+    };
+
+    HouseFolder() = default;
+    // The folder the user or the program named: a link to it is followed (a house on another
+    // disk is the user's choice). create: missing folders are made.
+    static HouseFolder Open(const QString& path, bool create, QString* error);
+
+    bool IsOpen() const { return m_fd != nullptr; }
+    const QString& Path() const { return m_path; }
+    QString FilePath(const QString& name) const;
+
+    // A folder inside this one, never through a link. create: made when missing.
+    HouseFolder Sub(const QString& name, bool create, QString* error) const;
+
+    Kind KindOf(const QString& name) const;
+    // The names of the entries, "." and ".." left out, sorted.
+    QStringList Entries() const;
+
+    // What a file's first bytes say about its size: a problem when `size` cannot be right.
+    struct SizeRule {
+        qint64 HeadSize = 0;
+        std::function<QString(const QByteArray& head, qint64 size)> Check;
+    };
+    // At most maxSize bytes of a regular file; more is refused unread, and so is a file
+    // whose head the rule finds at odds with its size.
+    ReadResult Read(const QString& name, qint64 maxSize, const SizeRule& rule) const;
+    ReadResult Read(const QString& name, qint64 maxSize) const { return Read(name, maxSize, SizeRule()); }
+    // Creates a new file (never replacing an entry) with the bytes, synced to the disk.
+    bool WriteNew(const QString& name, const QByteArray& bytes, QString* error) const;
+    // Replaces one file whole: written beside it, synced, renamed over it.
+    bool Replace(const QString& name, const QByteArray& bytes, QString* error) const;
+    // Renames within the folder, replacing the entry `to` (a link is replaced, not followed).
+    bool Rename(const QString& from, const QString& to, QString* error) const;
+    // Moves an entry into another open folder (same file system), replacing what is there.
+    bool MoveTo(const QString& from, const HouseFolder& folder, const QString& to, QString* error) const;
+    // Removes a file or link; a folder with everything in it (links removed as links).
+    bool Remove(const QString& name, QString* error) const;
+    // Makes the folder's entries durable (after renames and removals).
+    bool Sync(QString* error) const;
+
+private:
+    struct Fd;
+    std::shared_ptr<Fd> m_fd;
+    QString m_path;
+};
+
+// The system's text for an error number, e.g. "No space left on device".
+QString SystemErrorText(int error);

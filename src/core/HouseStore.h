@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/HouseFolder.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+// The six files of a configuration folder, in the order they are loaded: the picture
+// lists first, since the main file points into them.
+QStringList HouseFileNames();
+// The largest file of that name the loader reads.
+qint64 HouseFileCap(const QString& name);
+// Reads one house file (from `source` in the folder) with its cap and, for a picture list,
+// no further than its header says.
+HouseFolder::ReadResult ReadHouseFile(const HouseFolder& folder, const QString& source, const QString& name);
+
+// What a commit writes: the new bytes of a file, or nullopt to remove it.
+using HouseFiles = std::map<QString, std::optional<QByteArray>>;
+
+// The six files of a folder as read: each missing, read, or refused with a reason.
+struct HouseSetRead {
+    std::map<QString, HouseFolder::ReadResult> Files;
+    // What an interrupted save left that could not be settled (the folder is read as it
+    // will be once it is).
+    QStringList Problems;
+
+    const HouseFolder::ReadResult& File(const QString& name) const;
+    bool HasAny() const;
+};
+
+// One step of a commit, shown to the test seam before it runs.
+struct HouseCommitStep {
+    enum class Kind { WriteStaged, WriteJournal, SyncFolder, CommitJournal, Replace, RemoveJournal };
+    Kind Step = Kind::WriteStaged;
+    QString File; // the house file the step is about; empty for the folder and the journal
+};
+
+// Reads and writes the six files of one configuration folder as a set. A commit makes the
+// whole set current at once: the new files are staged beside the old ones and synced, a
+// journal naming them is written (the moment the commit happens), then they replace the
+// old ones and the journal goes. Opening the folder settles a commit that a kill or a power
+// cut interrupted: with its journal it is finished, without it the staged files are removed.
+// So every reader finds the old set or the new one, never a mix, and nothing left over.
+class HouseStore {
+public:
+    explicit HouseStore(HouseFolder folder);
+
+    const HouseFolder& Folder() const { return m_folder; }
+
+    // Settles an interrupted commit and removes what earlier saves left behind. False
+    // (and why) when the folder cannot be changed; then the set still reads as it will be.
+    bool Recover(QString* error);
+    // Reads the six files as the set they are: a commit whose journal was written counts
+    // as done, also where it cannot be finished here (a read-only folder).
+    HouseSetRead ReadSet() const;
+    // Commits the files as one set; those not named stay as they are. On failure (the
+    // system's error named) the folder holds the old set.
+    // failedFile: the path of the file the failure is about (the folder's when none).
+    bool Commit(const HouseFiles& files, QString* error, QString* failedFile = nullptr);
+
+    // Test seam: called before every step of a commit. A non-zero return fails the step with
+    // that system error (a full disk is ENOSPC); a test may also end the process there.
+    using StepHook = std::function<int(const HouseCommitStep&)>;
+    static void SetStepHook(StepHook hook);
+
+    static QString StagedName(const QString& file);
+    static const QString& JournalName();
+
+private:
+    std::optional<QStringList> journalLines() const;
+    bool rollForward(const QStringList& lines, QString* error);
+    bool removeLeftovers(QString* error);
+
+    HouseFolder m_folder;
+};
+
+// Commits a set into the folder `name` inside `parent`: a new folder is filled beside it
+// and renamed into place, so a kill leaves no half folder; an existing one takes the set
+// by a commit of its own. The folder is never reached through a link.
+bool CommitSetInto(const HouseFolder& parent, const QString& name, const HouseFiles& files, QString* error);
+// Removes folders that CommitSetInto left half made in `parent`.
+void RemoveStagedFolders(const HouseFolder& parent);
