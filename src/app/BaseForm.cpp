@@ -133,9 +133,11 @@ void TMainForm::FormCreate()
     m_overview = std::make_unique<TRuimteUIHandler>(MainPanel, ButtonPanel);
     m_overview->ShowOverview();
     // Ending through the exit button closes this window; that close must not ask again.
+    // exit(), not quit(): quit() asks every window to close first, and an open message box
+    // refuses, which would leave the program running after it meant to end.
     m_overview->OnQuit = [this] {
         m_exitDone = true;
-        QApplication::quit();
+        QCoreApplication::exit(0);
     };
 
     THidLink& link = GetHidLink();
@@ -262,9 +264,9 @@ bool TMainForm::SaveNow()
 
 void TMainForm::EndWithoutQuestions()
 {
-    if (m_exitDone)
-        return;
-    SaveNow();
+    // Saved once; a later call (a second signal, a logout after a signal) still ends.
+    if (!m_exitDone)
+        SaveNow();
     m_exitDone = true;
     if (m_overview->OnQuit)
         m_overview->OnQuit();

@@ -12,8 +12,13 @@ namespace {
 int g_signalSockets[2] = {-1, -1};
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
+volatile std::sig_atomic_t g_signalsSeen = 0;
+
 void onSignal(int number)
 {
+    // A second signal ends at once: the first one's save may be what hangs.
+    if (++g_signalsSeen > 1)
+        ::_exit(128 + number);
     const char byte = static_cast<char>(number);
     // Only async-signal-safe calls here; a full socket drops the byte, which is harmless.
     [[maybe_unused]] const ssize_t written = ::write(g_signalSockets[0], &byte, 1);
@@ -27,6 +32,7 @@ TerminationSignals::TerminationSignals(std::function<void(int)> handler, QObject
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalSockets) != 0)
         return;
+    g_signalsSeen = 0;
     m_notifier = std::make_unique<QSocketNotifier>(g_signalSockets[1], QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &TerminationSignals::readSignal);
     struct sigaction action {};

@@ -81,20 +81,36 @@ int main(int argc, char** argv)
 
     TMyHintWindow::Install(&app);
     int result = 0;
+    // Every way of ending saves and ends, whatever message is open: SIGTERM, SIGINT, SIGHUP
+    // and a logout. The handlers are there before the first message can appear (building
+    // the window may already tell that no controller is connected); until the window
+    // stands nothing can have changed, so ending is all there is to do.
+    TMainForm* mainWindow = nullptr;
+    bool ending = false;
+    const auto endProgram = [&] {
+        ending = true;
+        if (mainWindow)
+            mainWindow->EndWithoutQuestions();
+        else
+            QCoreApplication::exit(0);
+    };
+    TerminationSignals terminate([&](int) { endProgram(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&] { endProgram(); });
     {
         TMainForm window;
+        mainWindow = &window;
         guard.OnActivate = [&window] { window.BringToFront(); };
         window.HideLogoForDutch();
         window.show();
-        // Every way of ending saves: a logout, and SIGTERM, SIGINT or SIGHUP.
-        QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window] { window.SaveNow(); });
-        TerminationSignals terminate([&window](int) { window.EndWithoutQuestions(); });
         // A language change has saved and started the new instance: end without the exit question.
         GetRestartHooks().EndProgram = [&window] { window.EndWithoutQuestions(); };
         QTimer::singleShot(0, &window, [&window] { window.ReportLoadProblems(); });
-        result = QApplication::exec();
+        // A signal while the window was built has ended every loop already.
+        if (!ending)
+            result = QApplication::exec();
         guard.OnActivate = nullptr;
-        GetRestartHooks().EndProgram = [] { QCoreApplication::quit(); };
+        GetRestartHooks().EndProgram = [] { QCoreApplication::exit(0); };
+        mainWindow = nullptr;
     }
     GetHidLink().Shutdown();
     return result;

@@ -122,6 +122,38 @@ TEST_F(DamagedFiles, EveryFaultOfTheMainFileIsReportedAndTheSavedFolderLoadsClea
          "room 1: the name is longer than 30 characters", 1, 2},
         {"empty", QByteArray(), "the file is empty", 0, 0},
         {"one byte", QByteArray(1, '\x32'), "rooms section is cut short", 0, 0},
+        // What would read as "in order" and then be written back otherwise:
+        {"timer RoomIndex -2", changed([](QByteArray& b) { putI32(b, kTimer0, -2); }),
+         "timer record 1: RoomIndex -2 is neither a target nor -1", 1, 1},
+        {"timer Command 264 (its low byte is 8)", changed([](QByteArray& b) { putI32(b, kTimer0 + 32, 264); }),
+         "timer record 1, Command (byte 16487)", 1, 2},
+        {"an action on 31 April", changed([](QByteArray& b) { putI32(b, kTimer0 + 8, 4); putI32(b, kTimer0 + 12, 31); }),
+         "timer action 1: day 31 does not occur in month 4 (left out)", 1, 1},
+        {"a scene's action with a device index", changed([](QByteArray& b) { putI32(b, kTimer0, 17); putI32(b, kTimer0 + 4, 3); }),
+         "timer action 1: a scene's action carries DeviceIndex 3 instead of 0 (left out)", 1, 1},
+        {"150 random actions",
+         changed([](QByteArray& b) {
+             for (int i = 0; i < 150; ++i) {
+                 b.replace(kTimer0 + i * 48, 48, b.mid(kTimer0, 48));
+                 b[kTimer0 + i * 48 + 28] = 1;
+                 b[kTimer0 + i * 48 + 40] = static_cast<char>(i);
+             }
+         }),
+         "more than 100 random actions (left out)", 1, 100},
+        {"padding that is not zero", changed([](QByteArray& b) { b[kDevice0 + 38] = 1; }),
+         "room 1 device 1, padding (byte 76)", 1, 2},
+        {"timer padding that is not zero", changed([](QByteArray& b) { b[kTimer0 + 29] = 1; }),
+         "timer record 1, padding", 1, 2},
+        {"name filler that is not zero", changed([](QByteArray& b) { b[kRooms + 1 + 9 + 3] = 'x'; }),
+         "room 1, name or its filler (byte 15)", 1, 2},
+        {"a scene item after the end of the list", changed([](QByteArray& b) { putI32(b, kScene0 + 32 + 12, 5); }),
+         "scene 1 item 2, RoomIndex", 1, 2},
+        {"a named device in an unused room",
+         changed([](QByteArray& b) {
+             b[kRooms + 804 + 36] = 1;
+             b[kRooms + 804 + 37] = 'X';
+         }),
+         "room 2 is empty but holds 1 device(s) (left out)", 1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,10 +14,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLoggingCategory>
 
 #include <cmath>
 
 TfrmMeld* MessageDialog = nullptr;
+
+// omnivel.messages: every message the user is shown (silent unless the rules ask).
+Q_LOGGING_CATEGORY(lcMessages, "omnivel.messages", QtCriticalMsg)
 
 namespace {
 
@@ -124,6 +128,7 @@ void TfrmMeld::closeEvent(QCloseEvent* e)
 
 void TfrmMeld::showEvent(QShowEvent* e)
 {
+    qCInfo(lcMessages).noquote() << "shown:" << Label1->text() << "/" << Label2->text();
     CentreOverParent(this);
     QDialog::showEvent(e);
 }
