@@ -66,9 +66,18 @@ namespace FuzzChecks {
 int MainFile(const std::uint8_t* data, std::size_t size)
 {
     TLoadSave& first = scratchStore(0);
-    first.LoadConfigBytes(bytesOf(data, size), QStringLiteral("omnivel.dat"));
+    const QByteArray input = bytesOf(data, size);
+    first.LoadConfigBytes(input, QStringLiteral("omnivel.dat"));
     const QByteArray saved = first.ConfigFileImage();
     require(saved.size() == 30854, "a saved main file has its layout's size");
+    if (first.LoadProblems.empty()) {
+        // In order means understood byte for byte: the same bytes are written back, up to the
+        // creation moments of the empty records (the moment of writing).
+        QByteArray expected = saved;
+        for (std::size_t i = first.TimerActions.All.size(); i < 300; ++i)
+            expected.replace(16454 + 48 * static_cast<qsizetype>(i) + 40, 8, input.mid(16454 + 48 * static_cast<qsizetype>(i) + 40, 8));
+        require(expected == input, "a main file read without a problem is written back as the same bytes");
+    }
 
     TLoadSave& second = scratchStore(1);
     second.LoadConfigBytes(saved, QStringLiteral("omnivel.dat"));
@@ -114,6 +123,8 @@ int EnvironmentFile(const std::uint8_t* data, std::size_t size)
     first.LoadEnvironmentBytes(bytesOf(data, size), QStringLiteral("environment.dat"));
     const QByteArray saved = first.EnvironmentFileImage();
     require(saved.size() == 54, "a saved environment file has its layout's size");
+    require(!first.LoadProblems.empty() || saved == bytesOf(data, size),
+            "an environment file read without a problem is written back as the same bytes");
     TLoadSave& second = scratchStore(1);
     second.LoadEnvironmentBytes(saved, QStringLiteral("environment.dat"));
     if (!second.LoadProblems.empty())
