@@ -62,6 +62,9 @@ void TThumbnailModel::StopDecoding()
 {
     if (m_batch)
         m_batch->cancelled = true;
+    // Nothing the picker started outlives it: the workers finish the decode they are in and
+    // their threads end (waitForDone also ends the idle ones).
+    m_pool.waitForDone();
 }
 
 QString TThumbnailModel::FileAt(int row) const

@@ -28,7 +28,7 @@ public:
 
     // Replaces the list; decoding of the previous one is abandoned.
     void SetFiles(const QStringList& files);
-    // Abandons the decoding still to do (the list is no longer shown).
+    // Abandons the decoding still to do (the list is no longer shown) and ends the workers.
     void StopDecoding();
     QString FileAt(int row) const;
     int StateAt(int row) const;
