@@ -76,6 +76,7 @@ public:
     void setProgressMaximum(int) override {}
     void setProgressValue(int) override {}
     void setQuitEnabled(bool) override {}
+    void setNote(const QString&) override {}
     void showError(const QString&) override { ++errors; }
     void repaintNow() override {}
     int errors = 0;

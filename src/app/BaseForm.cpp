@@ -4,6 +4,7 @@
 #include "core/Language.h"
 #include "core/LanguageRows.h"
 #include "core/LoadSave.h"
+#include "device/HouseCheck.h"
 #include "device/MyDevFunctions.h"
 #include "ui/common/Accessibility.h"
 #include "ui/common/Artwork.h"
@@ -110,6 +111,7 @@ TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
     GetHidLink().Hooks = LinkHooks{};
+    SetAfterWriteHook({});
 }
 
 QIcon ProgramIcon()
@@ -145,6 +147,9 @@ void TMainForm::FormCreate()
     link.RequiredFirmwareVersion = QStringLiteral("2.0");
     link.ApplicationProductId = 2050;
     connectLinkHooks(link);
+    // Made before the link finds the controller, so its first connection is compared too.
+    m_houseCheck = std::make_unique<THouseCheck>(link, [] { return GetLoadSave(); });
+    SetAfterWriteHook([check = m_houseCheck.get()] { check->Request(); });
     link.SetupHidLink();
 
     // The window holds the focus at start (and after a click on its background), so a

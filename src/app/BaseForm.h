@@ -12,6 +12,7 @@
 class THidLink;
 class TLinkStatusMark;
 class TTransferProgress;
+class THouseCheck;
 class TPictureBox;
 class TRoundPanel;
 class TRuimteUIHandler;
@@ -34,6 +35,8 @@ public:
     QTimer Timer1;
 
     TRuimteUIHandler* Overview() const { return m_overview.get(); }
+    // Compares the controller's tables with the house at each connection and after each send.
+    THouseCheck* HouseCheck() const { return m_houseCheck.get(); }
 
     // The logo is not shown in Dutch.
     void HideLogoForDutch();
@@ -65,6 +68,7 @@ private:
     void Image1MouseDown();
 
     std::unique_ptr<TRuimteUIHandler> m_overview;
+    std::unique_ptr<THouseCheck> m_houseCheck;
     bool m_exitDone = false; // the exit path ran: the close that follows ends the program
     bool m_inExit = false;
 };

@@ -55,6 +55,11 @@ TfrmUpdate::TfrmUpdate(THidLink& link, QWidget* parent, int reconnectTimeoutMs)
     };
     Label1 = makeLine(80);
     Label2 = makeLine(128);
+    // Where the progress bar stands while it shows; the bar is hidden by the time a note stays.
+    LabelNote = makeLine(200);
+    LabelNote->setFont(arialPx(17));
+    LabelNote->setStyleSheet(QStringLiteral("color: #b01e10;"));
+    LabelNote->hide();
 
     Gauge1 = new QProgressBar(this);
     Gauge1->setGeometry(40, 200, 400, 22);
@@ -122,9 +127,21 @@ void TfrmUpdate::updatefirmware()
     m_job = std::make_unique<TTransferJob>(m_link, std::move(steps), m_update->Progress);
     connect(m_job.get(), &TTransferJob::finished, this, [this](TransferResult result) {
         m_outcome = result;
+        if (result == TransferResult::Busy) {
+            // Another program has the controller: nothing was sent. The update tries again
+            // by itself, and says why it waits meanwhile.
+            setLabel2(m_link.LangText(Text::ControllerBusy));
+            QTimer::singleShot(BusyRetryMs, this, [this] {
+                if (isVisible() && !btnQuit->isEnabled())
+                    updatefirmware();
+            });
+            return;
+        }
         if (UpdateAwaitsReconnection(m_outcome) && !btnQuit->isEnabled()) {
             m_waitingForReturn = true;
             m_reconnectTimer.start();
+        } else if (btnQuit->isEnabled()) {
+            btnQuit->setFocus(Qt::OtherFocusReason);
         }
     });
     m_job->start();
@@ -194,6 +211,13 @@ void TfrmUpdate::setProgressMaximum(int maximum) { Gauge1->setRange(0, std::max(
 void TfrmUpdate::setProgressValue(int value) { Gauge1->setValue(std::min(value, Gauge1->maximum())); }
 
 void TfrmUpdate::setQuitEnabled(bool enabled) { btnQuit->setEnabled(enabled); }
+
+void TfrmUpdate::setNote(const QString& text)
+{
+    LabelNote->setText(text);
+    LabelNote->setFont(FitFont(arialPx(17), text, LabelNote->width()));
+    LabelNote->setVisible(!text.isEmpty());
+}
 
 void TfrmUpdate::showError(const QString& text)
 {

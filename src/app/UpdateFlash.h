@@ -31,10 +31,13 @@ public:
     TPictureBox* Image1;
     QLabel* Label1;
     QLabel* Label2;
+    QLabel* LabelNote; // an error the update went on after, or why it stopped
     QProgressBar* Gauge1;
     TGradBtn* btnQuit;
 
     QString DeviceModelName;
+    // How long to wait before trying again when another program has the controller.
+    int BusyRetryMs = 1000;
 
     // The image to program instead of the embedded "HEXFILE" (tests, the gallery).
     void SetFirmwareLines(const QStringList& lines);
@@ -62,6 +65,7 @@ public:
     void setProgressMaximum(int maximum) override;
     void setProgressValue(int value) override;
     void setQuitEnabled(bool enabled) override;
+    void setNote(const QString& text) override;
     void showError(const QString& text) override;
     void repaintNow() override;
 

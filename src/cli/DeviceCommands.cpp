@@ -4,6 +4,7 @@
 
 #include "cli/CliCommon.h"
 #include "core/Language.h"
+#include "core/LanguageRows.h"
 #include "core/LoadSave.h"
 #include "device/Communicatie.h"
 #include "device/FirmwareUpdate.h"
@@ -23,6 +24,7 @@ namespace {
 
 constexpr int kExitDiffers = 1;
 constexpr int kExitNoController = 3;
+constexpr int kExitBusy = 4;
 
 // The simulated controller cannot be set up (its state file is unusable).
 struct SimulatorError {
@@ -32,6 +34,13 @@ struct SimulatorError {
 QString english(int row)
 {
     return LanguageText(row, kEnglish);
+}
+
+QString lowerFirst(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toLower();
+    return text;
 }
 
 QJsonArray byteArray(const std::uint8_t* bytes, int count)
@@ -125,10 +134,15 @@ int firmware(CliArguments& args)
             {QStringLiteral("line"), result.Ok ? QJsonValue() : QJsonValue(result.LineNumber)},
             {QStringLiteral("problem"), result.Ok ? QJsonValue() : QJsonValue(result.Detail)},
             {QStringLiteral("pages"), pages},
+            {QStringLiteral("bytesNotWritten"), result.Ok ? result.BytesAboveLimit : 0},
             {QStringLiteral("imageSha256"), QString::fromLatin1(sha)},
         }));
     } else if (result.Ok) {
         printLine(QStringLiteral("ok: %1 pages to program, image SHA-256 %2").arg(pages).arg(QString::fromLatin1(sha)));
+        if (result.BytesAboveLimit > 0)
+            printLine(QStringLiteral("%1 bytes at 0x%2 and above are not written")
+                          .arg(result.BytesAboveLimit)
+                          .arg(kFlashLimit, 4, 16, QLatin1Char('0')));
     } else {
         printLine(QStringLiteral("line %1: %2: %3 (the update would refuse it and erase nothing)")
                       .arg(result.LineNumber)
@@ -161,12 +175,27 @@ struct Controller {
     bool cannotOpen = false;
 };
 
-// Finds the controller as the program does at start-up (clock set, address checked).
-void attach(Controller& c, std::unique_ptr<HidBackend> backend)
+// Finds the controller as the program does at start-up (clock set, address checked). The
+// controller's lock is taken then, waiting at most waitMs for another program, and kept for
+// the whole command.
+void attach(Controller& c, std::unique_ptr<HidBackend> backend, int waitMs)
 {
     c.link.LangText = english;
     c.link.Hooks.showCannotOpen = [&c] { c.cannotOpen = true; };
+    c.link.ConnectionLockWaitMs = waitMs;
+    c.link.KeepConnectionLock = true;
     c.link.SetupHidLink(std::move(backend));
+}
+
+int busy(bool json, int waitMs)
+{
+    const QString message = QStringLiteral("%1 (waited %2 s)")
+                                .arg(lowerFirst(english(Text::ControllerBusy)))
+                                .arg(waitMs / 1000.0);
+    if (json)
+        printJson(QJsonDocument(QJsonObject{{QStringLiteral("error"), message}, {QStringLiteral("busy"), true}}));
+    std::fprintf(stderr, "omnivel-cli: %s\n", qPrintable(message));
+    return kExitBusy;
 }
 
 int noController(const Controller& c, bool json)
@@ -184,24 +213,67 @@ int noController(const Controller& c, bool json)
     return kExitNoController;
 }
 
-int wentAway(bool json)
+QString tableKey(ControllerTable table)
 {
-    const QString message = QStringLiteral("the controller stopped answering; nothing more was sent");
-    if (json)
-        printJson(QJsonDocument(QJsonObject{{QStringLiteral("error"), message}}));
+    switch (table) {
+    case ControllerTable::SceneTable:
+        return QStringLiteral("sceneTable");
+    case ControllerTable::SunTable:
+        return QStringLiteral("sunTable");
+    case ControllerTable::TimerProgram:
+        break;
+    }
+    return QStringLiteral("timerProgram");
+}
+
+// "sceneTable" as the text says it: "scene table".
+QString tableName(const QString& key)
+{
+    QString name;
+    for (QChar ch : key)
+        name += ch.isUpper() ? QStringLiteral(" ") + ch.toLower() : QString(ch);
+    return name;
+}
+
+int partRow(ControllerTable table)
+{
+    switch (table) {
+    case ControllerTable::SceneTable:
+        return Text::PartOfSceneTable;
+    case ControllerTable::SunTable:
+        return Text::PartOfSunTable;
+    case ControllerTable::TimerProgram:
+        break;
+    }
+    return Text::PartOfTimerProgram;
+}
+
+// The controller went away; `partlyWritten` is the table a write left part new, part old.
+int wentAway(bool json, std::optional<ControllerTable> partlyWritten = std::nullopt)
+{
+    const QString message = partlyWritten
+        ? QStringLiteral("the controller stopped answering; %1").arg(lowerFirst(english(partRow(*partlyWritten))))
+        : QStringLiteral("the controller stopped answering; nothing more was sent");
+    if (json) {
+        QJsonObject object{{QStringLiteral("error"), message}};
+        if (partlyWritten)
+            object.insert(QStringLiteral("partlyWritten"), tableKey(*partlyWritten));
+        printJson(QJsonDocument(object));
+    }
     std::fprintf(stderr, "omnivel-cli: %s\n", qPrintable(message));
     return kExitNoController;
 }
 
 // What a transfer that did not come to Done tells the user.
-int transferFailed(const Controller& c, TransferResult result, bool json)
+int transferFailed(const Controller& c, TransferResult result, bool json,
+                   std::optional<ControllerTable> partlyWritten = std::nullopt)
 {
     if (result == TransferResult::NotConnected)
         return noController(c, json);
-    return wentAway(json);
+    return wentAway(json, partlyWritten);
 }
 
-int status(Controller& c, bool json)
+int status(Controller& c, TLoadSave& store, bool json)
 {
     if (!c.link.CurrentHidDevice)
         return noController(c, json);
@@ -218,6 +290,18 @@ int status(Controller& c, bool json)
         address = QStringLiteral("0x%1").arg((in[1] << 16) | (in[2] << 8) | in[3], 6, 16, QLatin1Char('0'));
     }
     const bool needsUpdate = !c.link.DeviceConnected;
+    // What it holds, compared with the house of the folder.
+    QJsonValue holdsThisHouse;
+    QJsonArray differing;
+    if (c.link.DeviceConnected) {
+        TCommunicatie comm(c.link, store);
+        const TCommunicatie::VerifyResult r = comm.VerifyEach();
+        if (!r.Complete)
+            return wentAway(json);
+        holdsThisHouse = r.allEqual();
+        for (ControllerTable table : c.link.House().Differing)
+            differing.append(tableKey(table));
+    }
     if (json) {
         printJson(QJsonDocument(QJsonObject{
             {QStringLiteral("productName"), info.ProductName},
@@ -228,6 +312,8 @@ int status(Controller& c, bool json)
             {QStringLiteral("needsUpdate"), needsUpdate},
             {QStringLiteral("address"), address},
             {QStringLiteral("simulated"), c.link.CurrentDeviceIsSimulated()},
+            {QStringLiteral("holdsThisHouse"), holdsThisHouse},
+            {QStringLiteral("differingTables"), differing},
         }));
     } else {
         printLine(QStringLiteral("%1 (product id %2, firmware %3)%4")
@@ -237,6 +323,13 @@ int status(Controller& c, bool json)
                       .arg(c.link.CurrentDeviceIsSimulated() ? QStringLiteral(", simulated") : QString()));
         printLine(needsUpdate ? QStringLiteral("needs a firmware update to %1").arg(c.link.RequiredFirmwareVersion)
                               : QStringLiteral("connected, clock set, address %1").arg(address.toString()));
+        if (!needsUpdate) {
+            QStringList names;
+            for (const QJsonValue& key : differing)
+                names << tableName(key.toString());
+            printLine(names.isEmpty() ? QStringLiteral("holds this house")
+                                      : QStringLiteral("holds another house; differs: %1").arg(names.join(QStringLiteral(", "))));
+        }
     }
     return 0;
 }
@@ -269,6 +362,20 @@ int verify(Controller& c, TLoadSave& store, bool json)
     return r.allEqual() ? 0 : kExitDiffers;
 }
 
+int notSentDamaged(const TLoadSave& store, bool json)
+{
+    const QString message = QStringLiteral("nothing was sent: the configuration folder has problems (above); "
+                                           "--force sends what could be read");
+    if (json) {
+        QJsonArray problems;
+        for (const FileProblem& p : store.LoadProblems)
+            problems.append(QStringLiteral("%1: %2").arg(p.File, p.Problem));
+        printJson(QJsonDocument(QJsonObject{{QStringLiteral("error"), message}, {QStringLiteral("problems"), problems}}));
+    }
+    std::fprintf(stderr, "omnivel-cli: %s\n", qPrintable(message));
+    return kExitDiffers;
+}
+
 int send(Controller& c, TLoadSave& store, bool json)
 {
     if (!c.link.DeviceConnected)
@@ -277,7 +384,7 @@ int send(Controller& c, TLoadSave& store, bool json)
     TCommunicatie comm(c.link, store);
     const TransferResult result = comm.SendConfiguration();
     if (result != TransferResult::Done)
-        return transferFailed(c, result, json);
+        return transferFailed(c, result, json, comm.PartlyWritten);
     const auto reports = static_cast<qint64>(c.link.ReportCount - before);
     if (json)
         printJson(QJsonDocument(QJsonObject{{QStringLiteral("sent"), true}, {QStringLiteral("reports"), reports}}));
@@ -346,7 +453,7 @@ int runScene(Controller& c, TLoadSave& store, const QStringList& words, bool jso
     if (result == TransferResult::Done)
         result = comm.ExecuteScene(scene);
     if (result != TransferResult::Done)
-        return transferFailed(c, result, json);
+        return transferFailed(c, result, json, comm.PartlyWritten);
     if (json)
         printJson(QJsonDocument(QJsonObject{{QStringLiteral("scene"), scene + 1}}));
     else
@@ -366,6 +473,10 @@ int controller(const QStringList& arguments)
     }
     CliArguments rest(words);
     const bool json = rest.takeFlag(QStringLiteral("--json"));
+    const bool force = rest.takeFlag(QStringLiteral("--force"));
+    int waitMs = ControllerLock::kDefaultWaitMs;
+    if (rest.rest().contains(QStringLiteral("--wait")) || words.join(' ').contains(QStringLiteral("--wait=")))
+        waitMs = static_cast<int>(rest.takeNumber(QStringLiteral("--wait"), 0, 3600) * 1000);
     const std::unique_ptr<TLoadSave> store = OpenConfigFolder(rest);
     QStringList positional = rest.rest();
     if (positional.isEmpty())
@@ -381,15 +492,24 @@ int controller(const QStringList& arguments)
     for (const QString& word : positional)
         if (word.startsWith(QLatin1String("--")))
             throw UsageError{QStringLiteral("unknown option '%1'").arg(word)};
+    const bool writesTables = action == QLatin1String("send") || action == QLatin1String("run-scene");
+    if (force && !writesTables)
+        throw UsageError{QStringLiteral("--force is only for send and run-scene")};
     warnLoadProblems(*store);
+    // What could not be read would reach the controller as empty tables: a damaged folder
+    // is sent only when asked for.
+    if (writesTables && !store->LoadProblems.empty() && !force)
+        return notSentDamaged(*store, json);
 
     Controller c;
-    attach(c, std::move(backend));
+    attach(c, std::move(backend), waitMs);
     // Lost while it was set up (clock, address): nothing it says can be trusted.
     if (c.link.LinkLossCount() > 0)
         return wentAway(json);
+    if (c.link.ControllerBusy())
+        return busy(json, waitMs);
     if (action == QLatin1String("status"))
-        return status(c, json);
+        return status(c, *store, json);
     if (action == QLatin1String("verify"))
         return verify(c, *store, json);
     if (action == QLatin1String("send"))

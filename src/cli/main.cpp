@@ -45,6 +45,10 @@ const char* const kUsage = R"(usage: omnivel-cli COMMAND [OPTIONS]
   controller status|verify|send [--dir DIR] [--json] [--simulator [app|bootloader|old]]
   controller switch ROOM DEVICE on|off|dim LEVEL
   controller run-scene N
+                                          send and run-scene refuse a folder with load
+                                          problems (exit 1) unless --force is given;
+                                          exit 3: no controller, or it stopped answering
+                                          (a table it holds part of is named)
 
 Options take their value as --name VALUE or --name=VALUE.
 omnivel-cli --version prints the version.

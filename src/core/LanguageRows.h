@@ -43,6 +43,22 @@ enum Row : int {
     PlugInController = 167,  // "Plug the Omnivel into a USB port"
     WorkingWithController = 168, // "Working with the Omnivel"
     PageNumber = 169,        // "Pagina " / "Page "
+    UpdateFailed = 170, // "The update has failed"
+    UpdateOfferedAgain = 171, // "It will be offered again when the Omnivel is connected again"
+    PartOfTimerProgram = 172, // "The Omnivel now holds part of the new timer program: send again when it is connected"
+    PartOfSceneTable = 173, // "The Omnivel now holds part of the new scene table: send again when it is connected"
+    PartOfSunTable = 174, // "The Omnivel now holds part of the new sun table: send again when it is connected"
+    ControllerBusy = 175, // "The Omnivel is busy with another program"
+    TryAgain = 176, // "try again"
+    HoldsAnotherHouse = 177, // "The Omnivel holds another house than this one"
+    DifferingTables = 178, // "Differs: "
+    SceneTableName = 179, // "scene table"
+    SunTableName = 180, // "sun table"
+    TimerProgramName = 181, // "timer program"
+    HoldsThisHouse = 182, // "The Omnivel holds this house"
+    SentAt = 183, // "Sent at %1; the Omnivel holds this house"
+    LastSentWhole = 184, // "Last sent whole at %1"
+    NotSentWhole = 185, // "Not sent whole yet"
 };
 
 } // namespace Text

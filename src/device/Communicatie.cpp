@@ -114,7 +114,18 @@ bool TCommunicatie::sendBlock(char letter, int offset, int count, const std::uin
     if (!m_link.WriteReport(out))
         return false;
     ++Progress.Done;
+    WroteAnything = true;
     return true;
+}
+
+void TCommunicatie::cutOff(ControllerTable table, int blocksSent)
+{
+    if (blocksSent > 0)
+        PartlyWritten = table;
+    if (WroteAnything) {
+        qCWarning(lcTransfer) << "cut off after" << blocksSent << "blocks of table" << static_cast<int>(table);
+        m_link.NoteCutOffSend(PartlyWritten);
+    }
 }
 
 bool TCommunicatie::readBlock(char letter, int offset)
@@ -216,10 +227,13 @@ TransferSteps TCommunicatie::writeScenePart()
     }
     BuildSceneImage();
     if (SceneReadBack != SceneImage) {
-        for (int offset = 0; offset < kSceneImageSize; offset += kWriteBlock) {
+        int blocks = 0;
+        for (int offset = 0; offset < kSceneImageSize; offset += kWriteBlock, ++blocks) {
             const int count = std::min(kWriteBlock, kSceneImageSize - offset);
-            if (!sendBlock('C', offset, count, SceneImage.data(), kSceneImageSize))
+            if (!sendBlock('C', offset, count, SceneImage.data(), kSceneImageSize)) {
+                cutOff(ControllerTable::SceneTable, blocks);
                 co_return TransferResult::LinkLost;
+            }
             co_yield 0;
         }
         for (int offset = 0; offset < kSceneImageSize; offset += kReadBlock) {
@@ -239,10 +253,13 @@ TransferSteps TCommunicatie::sendSunPart()
     BuildSunTable(sun, m_store.Location);
     if (!connected())
         co_return TransferResult::NotConnected;
-    for (int offset = 0; offset < kSunTableSize; offset += kWriteBlock) {
+    int blocks = 0;
+    for (int offset = 0; offset < kSunTableSize; offset += kWriteBlock, ++blocks) {
         const int count = std::min(kWriteBlock, kSunTableSize - offset);
-        if (!sendBlock('E', offset, count, sun.SunTable.data(), kSunTableSize))
+        if (!sendBlock('E', offset, count, sun.SunTable.data(), kSunTableSize)) {
+            cutOff(ControllerTable::SunTable, blocks);
             co_return TransferResult::LinkLost;
+        }
         co_yield 0;
     }
     co_return TransferResult::Done;
@@ -254,9 +271,12 @@ TransferSteps TCommunicatie::sendTimerPart()
     if (!connected())
         co_return TransferResult::NotConnected;
     const int length = TimerImageLength();
-    for (int offset = 0; offset < length; offset += kWriteBlock) {
-        if (!sendBlock('P', offset, kWriteBlock, TimerImage.data(), kTimerImageSize))
+    int blocks = 0;
+    for (int offset = 0; offset < length; offset += kWriteBlock, ++blocks) {
+        if (!sendBlock('P', offset, kWriteBlock, TimerImage.data(), kTimerImageSize)) {
+            cutOff(ControllerTable::TimerProgram, blocks);
             co_return TransferResult::LinkLost;
+        }
         co_yield 0;
     }
     co_return TransferResult::Done;
@@ -277,6 +297,7 @@ TransferSteps TCommunicatie::sendConfigurationPart()
         if (steps.result() != TransferResult::Done)
             co_return steps.result();
     }
+    m_link.NoteWholeSend();
     co_return TransferResult::Done;
 }
 
@@ -427,47 +448,68 @@ TransferSteps Then(TransferSteps first, TransferSteps second)
     co_return second.result();
 }
 
-bool TCommunicatie::readTimerProgram(std::array<std::uint8_t, kTimerImageSize>& readBack)
+TCommunicatie::VerifyResult TCommunicatie::VerifyEach()
 {
-    readBack.fill(0);
-    for (int offset = 0; offset < kTimerReadBackEnd; offset += kReadBlock) {
+    CompareEachSteps().run();
+    return LastCompare;
+}
+
+TransferSteps TCommunicatie::CompareEachSteps()
+{
+    Progress.Planned += kSceneReads + kSunReads + std::min(kTimerReads, 5 * timerActionCount() / kReadBlock + 1);
+    return comparePart();
+}
+
+TransferSteps TCommunicatie::comparePart()
+{
+    LastCompare = VerifyResult{};
+    BuildSceneImage();
+    tsunrise sun;
+    BuildSunTable(sun, m_store.Location);
+    const auto expectedSun = sun.SunTable;
+    EncodeTimerImage();
+    if (!connected())
+        co_return TransferResult::NotConnected;
+    const auto lost = [this] {
+        LastCompare.Outcome = TransferResult::LinkLost;
+        return TransferResult::LinkLost;
+    };
+
+    for (int offset = 0; offset < kSceneImageSize; offset += kReadBlock) {
+        if (!readBlock('c', offset))
+            co_return lost();
+        std::copy_n(m_link.InReport.begin() + 1, kReadBlock, SceneReadBack.begin() + offset);
+        co_yield 0;
+    }
+    for (int offset = 0; offset < kSunTableSize; offset += kReadBlock) {
+        if (!readBlock('e', offset))
+            co_return lost();
+        const int count = std::min(kReadBlock, kSunTableSize - offset);
+        std::copy_n(m_link.InReport.begin() + 1, count, sun.SunTable.begin() + offset);
+        co_yield 0;
+    }
+    std::array<std::uint8_t, kTimerImageSize> readBack{};
+    bool marker = false;
+    for (int offset = 0; offset < kTimerReadBackEnd && !marker; offset += kReadBlock) {
         if (!readBlock('p', offset))
-            return false;
+            co_return lost();
         for (int i = 0; i < kReadBlock && offset + i < kTimerImageSize; ++i) {
             const int at = offset + i;
             readBack[static_cast<std::size_t>(at)] = m_link.InReport[static_cast<std::size_t>(1 + i)];
-            if (at % 5 == 0 && readBack[static_cast<std::size_t>(at)] == kTimerEndMarker)
-                return true;
+            if (at % 5 == 0 && readBack[static_cast<std::size_t>(at)] == kTimerEndMarker) {
+                marker = true; // bytes after the marker stay 0
+                break;
+            }
         }
+        co_yield 0;
     }
-    return true;
-}
-
-TCommunicatie::VerifyResult TCommunicatie::VerifyEach()
-{
-    VerifyResult result;
-    if (!connected())
-        return result;
-    BuildSceneImage();
-    const bool sceneRead = readSceneImage();
-    result.SceneTable = sceneRead && SceneReadBack == SceneImage;
-
-    tsunrise sun;
-    BuildSunTable(sun, m_store.Location);
-    const auto expected = sun.SunTable;
-    const bool sunRead = sceneRead && ReadSunTable(sun, m_link);
-    result.SunTable = sunRead && sun.SunTable == expected;
-
-    EncodeTimerImage();
-    std::array<std::uint8_t, kTimerImageSize> readBack{};
-    const bool timerRead = sunRead && readTimerProgram(readBack);
-    result.TimerProgram = timerRead && readBack == TimerImage;
-    result.Complete = timerRead;
-    if (!result.Complete)
-        result.Outcome = TransferResult::LinkLost;
-    else
-        result.Outcome = result.allEqual() ? TransferResult::Done : TransferResult::Differs;
-    return result;
+    LastCompare.SceneTable = SceneReadBack == SceneImage;
+    LastCompare.SunTable = sun.SunTable == expectedSun;
+    LastCompare.TimerProgram = readBack == TimerImage;
+    LastCompare.Complete = true;
+    LastCompare.Outcome = LastCompare.allEqual() ? TransferResult::Done : TransferResult::Differs;
+    m_link.NoteCompared(LastCompare.SceneTable, LastCompare.SunTable, LastCompare.TimerProgram);
+    co_return LastCompare.Outcome;
 }
 
 TransferResult TCommunicatie::SendDirectCommand(std::int32_t code, std::uint8_t commandByte)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "device/ControllerHouse.h"
 #include "device/TransferResult.h"
 #include "device/TransferSteps.h"
 
 #include <array>
+#include <optional>
 #include <cstdint>
 
 class THidLink;
@@ -29,6 +31,11 @@ public:
     int TimerRecordCount = 0; // records in TimerImage after EncodeTimerImage
     // Reports of this object's transfers so far, of those its step objects plan.
     TransferProgress Progress;
+    // The table whose write was cut off after some of its blocks had gone: the controller
+    // now holds part of the new table and part of the old one.
+    std::optional<ControllerTable> PartlyWritten;
+    // Whether any block of any table went (the controller no longer holds what it did).
+    bool WroteAnything = false;
 
     // The images are built also when no controller is connected; the transfers then send
     // nothing and answer NotConnected. A controller lost part-way gives LinkLost.
@@ -66,6 +73,10 @@ public:
         bool allEqual() const { return Complete && SceneTable && SunTable && TimerProgram; }
     };
     VerifyResult VerifyEach();
+    // The same as steps: reads all three tables (no early end at a difference), keeps the
+    // result in LastCompare and tells the link what its controller holds.
+    TransferSteps CompareEachSteps();
+    VerifyResult LastCompare;
 
     // 'Z': switch or dim one receiver now.
     TransferResult SendDirectCommand(std::int32_t code, std::uint8_t commandByte);
@@ -81,9 +92,11 @@ public:
 
 private:
     bool sendBlock(char letter, int offset, int count, const std::uint8_t* data, int available);
+    // A write of `table` ended early after `blocksSent` of its blocks: the controller knows
+    // it holds another house from now on.
+    void cutOff(ControllerTable table, int blocksSent);
     bool readBlock(char letter, int offset);
     bool readSceneImage();
-    bool readTimerProgram(std::array<std::uint8_t, kTimerImageSize>& readBack);
     bool connected() const;
 
     // The parts the steps are made of; they count Progress.Done, not Planned.
@@ -93,6 +106,7 @@ private:
     TransferSteps sendConfigurationPart();
     TransferSteps verifyPart();
     TransferSteps executeScenePart(int index);
+    TransferSteps comparePart();
     // Reports each part plans (a scene table write at most, a timer read-back up to its marker).
     int timerActionCount() const;
     static int scenePlan();

@@ -1,5 +1,6 @@
 #include "device/FirmwareUpdate.h"
 
+#include "core/LanguageRows.h"
 #include "device/DeviceLog.h"
 #include "device/MyDevFunctions.h"
 
@@ -159,6 +160,10 @@ TransferSteps TFirmwareUpdate::updateprogSteps()
         m_view.setProgressVisible(false);
         m_view.setLabel2(QString());
         m_view.showError(m_link.LangText(kNotConnectedRow));
+        // A controller cut off part-way keeps its boot loader: it is offered the update again.
+        m_view.setLabel1(m_link.LangText(Text::UpdateFailed));
+        m_view.setLabel2(m_link.LangText(Text::UpdateOfferedAgain));
+        m_view.setNote(m_link.LangText(kNotConnectedRow));
         m_view.setQuitEnabled(true);
         m_view.repaintNow();
         return TransferResult::LinkLost;
@@ -202,6 +207,21 @@ TransferSteps TFirmwareUpdate::updateprogSteps()
     qCInfo(lcUpdate) << (verified ? "every page read back equal" : "a page read back differs");
     if (lost()) // gone while the verify error box was open
         co_return linkLostEnd();
+    if (!verified) {
+        // Starting an image that could not be confirmed could leave a controller that runs
+        // nothing useful and never comes back to its boot loader. It stays there instead,
+        // and the link offers the update again when it is connected again.
+        m_view.setProgressVisible(false);
+        m_view.setLabel1(m_link.LangText(Text::UpdateFailed));
+        m_view.setLabel2(m_link.LangText(Text::UpdateOfferedAgain));
+        m_view.setNote(m_verifyError);
+        m_view.setQuitEnabled(true);
+        m_view.repaintNow();
+        m_link.DeviceConnected = false;
+        emit m_link.linkStateChanged();
+        qCWarning(lcUpdate) << "not restarted: the image could not be confirmed";
+        co_return TransferResult::Differs;
+    }
 
     m_link.FirmwareUpdateActive = true;
     m_link.OutReport.fill(0);
@@ -211,10 +231,14 @@ TransferSteps TFirmwareUpdate::updateprogSteps()
     m_view.setProgressVisible(false);
     m_view.setLabel1(m_link.LangText(kWaitRow) + m_link.DeviceModelName + QStringLiteral("...."));
     m_view.setLabel2(QString());
+    // The read-back found the image in place after an erase that answered a wrong checksum;
+    // the user still sees that it did.
+    if (!erased)
+        m_view.setNote(m_link.LangText(kEraseErrorRow));
     m_view.repaintNow();
     m_link.DeviceConnected = false;
     qCInfo(lcUpdate) << "restart sent; waiting for the controller to come back";
-    co_return erased && verified ? TransferResult::Done : TransferResult::Differs;
+    co_return TransferResult::Done;
 }
 
 bool TFirmwareUpdate::Eraseflash()
@@ -307,8 +331,9 @@ bool TFirmwareUpdate::verifyflash()
 {
     for (int address = 0; address < kFlashLimit; ++address) {
         if (ReadBack[static_cast<std::size_t>(address)] != Image[static_cast<std::size_t>(address)]) {
-            m_view.showError(m_link.LangText(kVerifyErrorRow)
-                             + QStringLiteral("%1").arg(address, 4, 16, QLatin1Char('0')).toUpper());
+            m_verifyError = m_link.LangText(kVerifyErrorRow)
+                + QStringLiteral("%1").arg(address, 4, 16, QLatin1Char('0')).toUpper();
+            m_view.showError(m_verifyError);
             return false;
         }
     }

@@ -24,14 +24,18 @@ struct HexParseResult {
     int MessageRow = 0; // 138 or 139 when not Ok
     int LineNumber = 0; // 1-based line of the bad record
     QString Detail;     // what is wrong, in English (for the command line and the build)
+    int BytesAboveLimit = 0; // data at or above the limit, which is not written
 };
 
 // Reads Intel HEX lines into `buffer` (filled with 0xFF up to `limit` first); data bytes
 // are stored with the two bytes of each pair exchanged. Strict: every line is a record whose
 // checksum holds; types are data, end and extended address (applied); at least one data
 // record lies below `limit`; the end record comes last. A record at or above `limit` ends the
-// image (its data is not stored); data below `limit` after it is an error. Any fault refuses
-// the whole image, so a refused image is never sent.
+// image (its data is not stored, only counted); data below `limit` after it is an error, as
+// are a data record at an odd address and two records that write the same address. A
+// byte-order mark before the first record and CR, LF or CRLF line ends are accepted;
+// anything else after a checksum is not. Any fault refuses the whole image, so a refused
+// image is never sent.
 HexParseResult readbuf(std::vector<std::uint8_t>& buffer, int limit, const QStringList& lines);
 
 // Pages of the image (below 0x7000) that are not all 0xFF.
@@ -53,6 +57,8 @@ public:
     virtual void setProgressMaximum(int maximum) = 0;
     virtual void setProgressValue(int value) = 0;
     virtual void setQuitEnabled(bool enabled) = 0;
+    // A line under the two labels that stays to the end (an error the update went on after).
+    virtual void setNote(const QString& text) = 0;
     // A standard error box (error icon, one OK button); returns when it was closed.
     virtual void showError(const QString& text) = 0;
     // Repaints the dialog now (the update blocks the event loop between steps).
@@ -60,16 +66,19 @@ public:
 };
 
 // How an update run ends:
-//   Done          every page programmed and read back equal, 'X' sent;
-//   Differs       the erase checksum or a read-back was wrong, 'X' sent all the same;
+//   Done          every page programmed and read back equal, 'X' sent (an erase checksum that
+//                 was wrong stays in the dialog's note: the read-back found the image in place);
+//   Differs       a page read back differs: the controller is not restarted into an image that
+//                 could not be confirmed; it stays in its boot loader, and the link offers the
+//                 update again when it is connected again;
 //   LinkLost      the controller went away during the update;
 //   NotConnected  it was gone before the update began; nothing was sent;
 //   Refused       the image does not parse, or is the demo image and the controller a real
 //                 one; nothing was sent.
-// After Done and Differs the link brings the controller back with its new firmware.
+// After Done the link brings the controller back with its new firmware.
 inline bool UpdateAwaitsReconnection(TransferResult result)
 {
-    return result == TransferResult::Done || result == TransferResult::Differs;
+    return result == TransferResult::Done;
 }
 
 // The update sequence of the firmware dialog, run on the attached boot loader.
@@ -115,6 +124,7 @@ private:
     THidLink& m_link;
     FirmwareUpdateView& m_view;
     int m_lossCountAtStart = 0;
+    QString m_verifyError; // the verify error as shown, for the dialog's last words
 };
 
 // The first line of the dialog: row 1 + product name + row 2 + model name + " " + version.

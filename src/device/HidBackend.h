@@ -56,6 +56,10 @@ public:
     virtual std::unique_ptr<HidDevice> open(const HidDeviceInfo& device, HidOpenError* error) = 0;
     // True for the simulated controller (a demo firmware image may only go there).
     virtual bool isSimulated() const { return false; }
+    // What names the device for the lock that keeps other programs off it (ControllerLock).
+    virtual QString deviceIdentity(const HidDeviceInfo& device) const { return device.Path; }
+    // This program now holds the device's lock: another program may have used it meanwhile.
+    virtual void deviceLocked(const HidDeviceInfo& device) { Q_UNUSED(device); }
 
 signals:
     // HID devices arrived or left. Always delivered through the event loop.

@@ -87,6 +87,7 @@ void THidLink::onBackendChanged()
 
 void THidLink::ReleaseDevice()
 {
+    m_connectionLock.reset();
     CurrentHidDevice.reset();
     CurrentDeviceInfo = HidDeviceInfo{};
 }
@@ -177,9 +178,23 @@ void THidLink::HandleDeviceChange(QObject* sender)
             if (Hooks.updateDialogVisible && Hooks.updateDialogVisible() && Hooks.onControllerUpdated)
                 Hooks.onControllerUpdated(DeviceModelName + LangText(kUpdatedRow), LangText(kReadyRow));
             DeviceConnected = true;
+            // Another controller may have come: what this one holds is known after a compare.
+            // A cut-off send is remembered until a whole send (or a compare) says otherwise.
+            if (m_house.State == ControllerHouse::Match::ThisHouse)
+                m_house.State = ControllerHouse::Match::Unknown;
             emit linkStateChanged();
-            SendClock();
-            CheckControllerAddress();
+            // The clock and the address are an exchange like any other: not in the middle of
+            // another program's transfer.
+            std::unique_ptr<ControllerLock> lock;
+            m_busy = !LockController(lock, ConnectionLockWaitMs);
+            if (m_busy) {
+                qCInfo(lcDevice) << "busy with another program: clock and address left for now";
+            } else {
+                SendClock();
+                CheckControllerAddress();
+                if (KeepConnectionLock)
+                    m_connectionLock = std::move(lock);
+            }
         } else {
             // The application command set must never reach a boot loader ('E' erases there);
             // the update marks the link connected when it starts.
@@ -288,6 +303,31 @@ void THidLink::EndTransfer()
         m_passDeferred = false;
         scheduleDeviceChange();
     }
+    emit transferEnded();
+}
+
+QString THidLink::ControllerIdentity() const
+{
+    if (!CurrentHidDevice || !m_backend)
+        return {};
+    return m_backend->deviceIdentity(CurrentDeviceInfo);
+}
+
+bool THidLink::LockController(std::unique_ptr<ControllerLock>& lock, int waitMs)
+{
+    lock.reset();
+    const QString identity = ControllerIdentity();
+    if (identity.isEmpty())
+        return true;
+    // Kept from the connection (the command line): this program holds it already.
+    if (m_connectionLock && m_connectionLock->identity() == identity && m_connectionLock->isHeld())
+        return true;
+    auto taken = std::make_unique<ControllerLock>(identity);
+    if (!taken->tryAcquire(waitMs))
+        return false;
+    m_backend->deviceLocked(CurrentDeviceInfo);
+    lock = std::move(taken);
+    return true;
 }
 
 void THidLink::EndFirmwareUpdate()
@@ -296,13 +336,54 @@ void THidLink::EndFirmwareUpdate()
     emit linkStateChanged();
 }
 
+void THidLink::NoteCutOffSend(std::optional<ControllerTable> partlyNew)
+{
+    m_house.State = ControllerHouse::Match::AnotherHouse;
+    if (partlyNew) {
+        m_house.PartlyNew = partlyNew;
+        if (!m_house.Differing.contains(*partlyNew))
+            m_house.Differing << *partlyNew;
+    }
+    emit linkStateChanged();
+}
+
+void THidLink::NoteCompared(bool sceneTable, bool sunTable, bool timerProgram)
+{
+    QList<ControllerTable> differing;
+    if (!sceneTable)
+        differing << ControllerTable::SceneTable;
+    if (!sunTable)
+        differing << ControllerTable::SunTable;
+    if (!timerProgram)
+        differing << ControllerTable::TimerProgram;
+    m_house.Differing = differing;
+    m_house.State = differing.isEmpty() ? ControllerHouse::Match::ThisHouse : ControllerHouse::Match::AnotherHouse;
+    if (m_house.PartlyNew && !differing.contains(*m_house.PartlyNew))
+        m_house.PartlyNew.reset();
+    emit linkStateChanged();
+}
+
+void THidLink::NoteWholeSend()
+{
+    m_house.State = ControllerHouse::Match::ThisHouse;
+    m_house.Differing.clear();
+    m_house.PartlyNew.reset();
+    m_house.LastWholeSend = Now();
+    emit linkStateChanged();
+}
+
 LinkStatus THidLink::Status() const
 {
     if (FirmwareUpdateActive)
         return LinkStatus::Updating; // also while it waits for the controller to come back
-    if (CurrentHidDevice)
-        return needsUpdate(CurrentDeviceInfo) ? LinkStatus::Updating : DeviceConnected ? LinkStatus::Connected
-                                                                                        : LinkStatus::NotConnected;
+    if (CurrentHidDevice) {
+        if (needsUpdate(CurrentDeviceInfo))
+            return LinkStatus::Updating;
+        if (!DeviceConnected)
+            return LinkStatus::NotConnected;
+        return m_house.State == ControllerHouse::Match::AnotherHouse ? LinkStatus::HoldsAnotherHouse
+                                                                      : LinkStatus::Connected;
+    }
     return m_lastPassUnopenable ? LinkStatus::NoPermission : LinkStatus::NotConnected;
 }
 

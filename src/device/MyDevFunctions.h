@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/ControllerHouse.h"
+#include "device/ControllerLock.h"
 #include "device/HidBackend.h"
 
 #include <QDateTime>
@@ -23,6 +25,7 @@ enum class LinkStatus {
     Connected,    // the application firmware the program needs, ready
     Updating,     // a boot loader or another firmware: the update runs or is about to
     NoPermission, // a controller is there but cannot be opened (on Linux: the udev rule)
+    HoldsAnotherHouse, // connected, but its tables are not this house's (or a send was cut off)
 };
 
 // Where the link makes the user interface act. Unset hooks do nothing (command line, tests).
@@ -103,8 +106,31 @@ public:
     void EndTransfer();
     bool TransferActive() const { return m_transferActive; }
 
+    // The name of the attached controller for its lock (empty: none attached).
+    QString ControllerIdentity() const;
+    // Takes the attached controller's lock for this program, waiting at most waitMs. False
+    // when another program holds it; true with `lock` left empty when none is attached.
+    bool LockController(std::unique_ptr<ControllerLock>& lock, int waitMs);
+    // How long the clock and address exchange of a connection waits for another program.
+    // With KeepConnectionLock (the command line: one command is one transfer) the lock is
+    // kept until the link lets go of the controller.
+    int ConnectionLockWaitMs = 0;
+    bool KeepConnectionLock = false;
+    // The last connection found the controller busy with another program.
+    bool ControllerBusy() const { return m_busy; }
+
     // What the status mark shows; follows linkStateChanged.
     LinkStatus Status() const;
+
+    // What the controller holds compared with the house; follows linkStateChanged.
+    const ControllerHouse& House() const { return m_house; }
+    // A send was cut off after it had written something: the controller holds another house
+    // until a whole send has gone (`partlyNew`: the table it left part new and part old).
+    void NoteCutOffSend(std::optional<ControllerTable> partlyNew);
+    // A compare read all three tables; each flag says whether that table equals the house's.
+    void NoteCompared(bool sceneTable, bool sunTable, bool timerProgram);
+    // The whole house went to the controller (at Now()).
+    void NoteWholeSend();
 
     // The product name of the attached controller (for the firmware dialog's texts).
     QString AttachedProductName() const { return CurrentDeviceInfo.ProductName; }
@@ -125,6 +151,8 @@ public:
 signals:
     // DeviceConnected or the attached controller changed.
     void linkStateChanged();
+    // A transfer job has ended (EndTransfer): another may start.
+    void transferEnded();
 
 private:
     void linkLost(bool deviceGone);
@@ -145,6 +173,9 @@ private:
     bool m_transferActive = false;
     bool m_passDeferred = false;
     int m_lossCount = 0;
+    ControllerHouse m_house;
+    std::unique_ptr<ControllerLock> m_connectionLock; // kept with KeepConnectionLock
+    bool m_busy = false;
 };
 
 // The program's link, created on first use.

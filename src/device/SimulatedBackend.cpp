@@ -2,6 +2,7 @@
 
 #include "device/DeviceLog.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -111,6 +112,46 @@ std::unique_ptr<HidDevice> SimulatedHidBackend::open(const HidDeviceInfo& device
 
 namespace {
 
+SimulatedController* controllerAt(const std::vector<std::shared_ptr<SimulatedController>>& controllers,
+                                  const QString& path)
+{
+    for (const auto& c : controllers)
+        if (c->info().Path == path)
+            return c.get();
+    return nullptr;
+}
+
+} // namespace
+
+QString SimulatedControllerIdentity(const QString& statePath)
+{
+    return QStringLiteral("sim:") + QFileInfo(statePath).absoluteFilePath();
+}
+
+QString SimulatedHidBackend::deviceIdentity(const HidDeviceInfo& device) const
+{
+    const SimulatedController* c = controllerAt(m_controllers, device.Path);
+    if (!c)
+        return device.Path;
+    if (!c->StatePath.isEmpty())
+        return SimulatedControllerIdentity(c->StatePath);
+    // Its memory lives in this process only: no other process can reach it.
+    return QStringLiteral("sim:%1:%2").arg(QCoreApplication::applicationPid()).arg(c->Port);
+}
+
+void SimulatedHidBackend::deviceLocked(const HidDeviceInfo& device)
+{
+    SimulatedController* c = controllerAt(m_controllers, device.Path);
+    if (!c || c->StatePath.isEmpty() || !QFileInfo::exists(c->StatePath))
+        return;
+    // Another process may have written the tables since this one read them.
+    QString why;
+    if (!c->reloadMemory(&why))
+        qCWarning(lcSimulator) << "the shared memory could not be read again:" << why;
+}
+
+namespace {
+
 // A free name beside the state for its damaged copy; an older copy is never replaced.
 QString freeDamagedName(const QString& path)
 {
@@ -147,8 +188,14 @@ bool useStateFile(SimulatedController& controller, const QString& path, QString*
         std::fprintf(stderr, "Omnivel simulator: %s could not be read (%s); moved to %s, starting afresh\n",
                      qPrintable(path), qPrintable(why), qPrintable(copy));
     }
-    if (!controller.saveState(&why))
+    // A state that is there is left as it is: another process may be writing it (under the
+    // controller's lock); it only has to be writable.
+    if (QFileInfo::exists(path)) {
+        if (!QFileInfo(path).isWritable() || !QFileInfo(QFileInfo(path).absolutePath()).isWritable())
+            return fail(error, QStringLiteral("OMNIVEL_SIMULATOR_STATE: cannot write %1").arg(path));
+    } else if (!controller.saveState(&why)) {
         return fail(error, QStringLiteral("OMNIVEL_SIMULATOR_STATE: cannot write %1 (%2)").arg(path, why));
+    }
     return true;
 }
 
@@ -174,6 +221,8 @@ bool ApplySimulatorFaults(SimulatedController& controller, const QString& faults
             controller.Faults.NeverComesBack = true;
         else if (name == QLatin1String("open-denied"))
             controller.Faults.OpenDenied = true;
+        else if (name == QLatin1String("report-time") && value >= 0 && value <= 1000000)
+            controller.ReportTime = std::chrono::microseconds(value);
         else
             return fail(error, QStringLiteral("OMNIVEL_SIMULATOR_FAULTS: unknown fault '%1'").arg(name));
     }
@@ -198,6 +247,7 @@ std::unique_ptr<SimulatedHidBackend> CreateSimulatedBackend(const QString& mode,
 
     if (!ApplySimulatorFaults(*controller, qEnvironmentVariable("OMNIVEL_SIMULATOR_FAULTS"), error))
         return nullptr;
+    controller->TracePath = qEnvironmentVariable("OMNIVEL_SIMULATOR_TRACE");
     const QString statePath = qEnvironmentVariable("OMNIVEL_SIMULATOR_STATE");
     if (!statePath.isEmpty() && !useStateFile(*controller, statePath, error))
         return nullptr;

@@ -29,6 +29,10 @@ public:
     std::vector<HidDeviceInfo> enumerate() override;
     std::unique_ptr<HidDevice> open(const HidDeviceInfo& device, HidOpenError* error) override;
     bool isSimulated() const override { return true; }
+    // A controller that keeps its memory in a file is one controller to every process that
+    // uses the file: they share its lock, and each reads the memory afresh when it takes it.
+    QString deviceIdentity(const HidDeviceInfo& device) const override;
+    void deviceLocked(const HidDeviceInfo& device) override;
 
     const std::vector<std::shared_ptr<SimulatedController>>& controllers() const { return m_controllers; }
     int enumerationCount() const { return m_enumerations; }
@@ -48,10 +52,15 @@ private:
 
 // The simulated controller for OMNIVEL_SIMULATOR / --simulator: "1" or "app", "bootloader",
 // "old". Keeps its memory in OMNIVEL_SIMULATOR_STATE when that names a file (a kept state
-// wins over the mode) and shows the faults of OMNIVEL_SIMULATOR_FAULTS. Unknown mode names
+// wins over the mode), shows the faults of OMNIVEL_SIMULATOR_FAULTS and, when
+// OMNIVEL_SIMULATOR_TRACE names a file, appends a line for each report it receives. Unknown mode names
 // give nullptr; so does a state or fault list it cannot use, with the reason in `error`.
 std::unique_ptr<SimulatedHidBackend> CreateSimulatedBackend(const QString& mode, QString* error = nullptr);
 
+// The lock identity of the simulated controller that keeps its memory in `statePath`.
+QString SimulatedControllerIdentity(const QString& statePath);
+
 // Faults by name, comma-separated: no-reply, unplug-after=N, corrupt-read-back=ADDRESS,
-// wrong-erase-checksum, never-comes-back, open-denied.
+// wrong-erase-checksum, never-comes-back, open-denied, report-time=MICROSECONDS (each
+// report takes that long, as on a slow link).
 bool ApplySimulatorFaults(SimulatedController& controller, const QString& faults, QString* error);

@@ -1,5 +1,6 @@
 #include "device/SimulatedController.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
@@ -66,6 +67,7 @@ bool SimulatedController::handleOutput(const HidReport& report, int generation)
         --Faults.UnplugAfterReports;
     pace();
     Received.push_back(report);
+    trace(report);
     if (CurrentMode == Mode::Application)
         application(report);
     else
@@ -269,6 +271,31 @@ void SimulatedController::plugIn()
     Present = true;
     if (PresenceChanged)
         PresenceChanged();
+}
+
+void SimulatedController::trace(const HidReport& report) const
+{
+    if (TracePath.isEmpty())
+        return;
+    QFile file(TracePath);
+    // One short write in append mode: the lines of two processes never mix.
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        const char letter = report[1] >= 0x20 && report[1] < 0x7F ? static_cast<char>(report[1]) : '?';
+        file.write(QByteArray::number(QCoreApplication::applicationPid()) + ' ' + letter + '\n');
+    }
+}
+
+bool SimulatedController::reloadMemory(QString* error)
+{
+    const Mode current = CurrentMode;
+    const Mode enumerated = EnumeratedMode;
+    const std::uint16_t version = ApplicationVersion;
+    if (!loadState(error))
+        return false;
+    CurrentMode = current;
+    EnumeratedMode = enumerated;
+    ApplicationVersion = version;
+    return true;
 }
 
 void SimulatedController::persist()

@@ -90,6 +90,11 @@ public:
     // The memory kept between runs (OMNIVEL_SIMULATOR_STATE).
     QString StatePath;
     bool loadState(QString* error = nullptr);
+    // Reads the tables, flash and address again from StatePath (another process shares it);
+    // the mode it runs in stays.
+    bool reloadMemory(QString* error = nullptr);
+    // Where each received report is logged, one line "PID LETTER" (empty: nowhere).
+    QString TracePath;
     bool saveState(QString* error = nullptr) const;
     // Whether the file starts with the header of a simulator state.
     static bool IsStateFile(const QString& path);
@@ -107,6 +112,7 @@ private:
     void restart();
     void pace() const;
     void persist();
+    void trace(const HidReport& report) const;
 
     std::deque<HidReport> m_replies;
     int m_programPage = -1;   // 'F' received: the page the next data reports fill

@@ -22,6 +22,12 @@ void TTransferJob::start()
         return;
     m_running = true;
     m_link.BeginTransfer();
+    // The window must not wait for another program: one try, and the screen says so.
+    if (!m_link.LockController(m_lock, 0)) {
+        m_busy = true;
+        QTimer::singleShot(0, this, &TTransferJob::finish);
+        return;
+    }
     emit progressChanged(m_progress.Done, m_progress.Planned);
     m_timer.start();
 }
@@ -46,6 +52,7 @@ void TTransferJob::finish()
 {
     m_timer.stop();
     m_running = false;
+    m_lock.reset();
     m_link.EndTransfer();
     qCInfo(lcTransfer) << "transfer:" << TransferResultText(result()) << m_progress.Done << "of" << m_progress.Planned
                        << "reports";

@@ -1,17 +1,22 @@
 #pragma once
 
+#include "device/ControllerLock.h"
 #include "device/TransferSteps.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
+#include <memory>
+
 class THidLink;
 
 // Runs a transfer from the event loop, a slice of reports at a time, so the window keeps
 // painting and the screens can show its progress. While it runs, the link holds back its
-// detection passes (a pass would close the controller in the middle of a table). The steps
-// and the progress they count must outlive the job.
+// detection passes (a pass would close the controller in the middle of a table) and the
+// controller's lock keeps other programs off it; when another program holds the lock the job
+// ends at once with Busy and nothing is sent. The steps and the progress they count must
+// outlive the job.
 class TTransferJob : public QObject {
     Q_OBJECT
 
@@ -24,7 +29,7 @@ public:
 
     void start();
     bool isRunning() const { return m_running; }
-    TransferResult result() const { return m_steps.result(); }
+    TransferResult result() const { return m_busy ? TransferResult::Busy : m_steps.result(); }
     const TransferProgress& progress() const { return m_progress; }
 
 signals:
@@ -41,4 +46,6 @@ private:
     QTimer m_timer;
     bool m_running = false;
     bool m_inSlice = false; // an error box shown by a step runs the event loop: no second resume
+    bool m_busy = false;
+    std::unique_ptr<ControllerLock> m_lock;
 };

@@ -13,6 +13,8 @@ QString TransferResultText(TransferResult result)
         return QStringLiteral("differs");
     case TransferResult::Refused:
         return QStringLiteral("refused");
+    case TransferResult::Busy:
+        return QStringLiteral("busy");
     }
     return QStringLiteral("unknown");
 }

@@ -9,6 +9,7 @@ enum class TransferResult {
     LinkLost,     // the controller went away part-way; what was sent before stays sent
     Differs,      // everything was read, and the controller holds something else
     Refused,      // nothing was sent because the program would not (a firmware image it may not use)
+    Busy,         // nothing was sent: another program was using the controller
 };
 
 // A short English name for logs and the command line ("done", "link lost" ...).

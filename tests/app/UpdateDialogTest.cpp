@@ -26,6 +26,7 @@ QString English(int row) { return LanguageText(row, kEnglish); }
 struct Finish {
     QString label1;
     QString label2;
+    QString note; // empty when the note line is hidden
     bool progressVisible = true;
     bool quitHadFocus = false;
 };
@@ -71,7 +72,7 @@ protected:
         link.LangText = English;
         link.Hooks.showNotConnected = [this] { ++notConnectedShown; };
         link.Hooks.isMessageDialogOpen = [] { return false; };
-        link.Hooks.enableTimer1 = [] {};
+        link.Hooks.enableTimer1 = [this] { ++timer1Enabled; };
         ConnectUpdateDialogHooks(link);
         auto owned = std::make_unique<SimulatedHidBackend>();
         backend = owned.get();
@@ -106,8 +107,9 @@ protected:
                 return;
             }
             if (dialog->isVisible() && dialog->btnQuit->isEnabled() && QApplication::activeModalWidget() == dialog.get()) {
-                finish = {dialog->Label1->text(), dialog->Label2->text(), dialog->Gauge1->isVisible(),
-                          dialog->btnQuit->hasFocus()};
+                finish = {dialog->Label1->text(), dialog->Label2->text(),
+                          dialog->LabelNote->isVisible() ? dialog->LabelNote->text() : QString(),
+                          dialog->Gauge1->isVisible(), dialog->btnQuit->hasFocus()};
                 EXPECT_TRUE(link.FirmwareUpdateActive) << "active until OK";
                 QTest::mouseClick(dialog->btnQuit, Qt::LeftButton, {}, QPoint(60, 20));
             }
@@ -130,6 +132,7 @@ protected:
     bool waited = false;
     bool quitEnabledWhileWaiting = true;
     int notConnectedShown = 0;
+    int timer1Enabled = 0;
 };
 
 TEST_F(UpdateDialog, UpdatesAndGreetsTheControllerWhenItComesBack)
@@ -152,23 +155,71 @@ TEST_F(UpdateDialog, UpdatesAndGreetsTheControllerWhenItComesBack)
     EXPECT_EQ(notConnectedShown, 0);
 }
 
-TEST_F(UpdateDialog, ShowsAVerifyErrorAndGoesOn)
+// Each fault of the simulated controller, driven through the dialog to the words it ends on.
+struct FaultCase {
+    const char* name;
+    friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+    Mode mode;
+    std::uint16_t version;
+    const char* faults; // as OMNIVEL_SIMULATOR_FAULTS spells them
+    QStringList errors; // the error boxes, in order
+    const char* label1;
+    const char* label2;
+    const char* note;
+    int restarts;
+};
+
+class UpdateDialogFault : public UpdateDialog, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(UpdateDialogFault, EndsOnWordsThatSayWhatHappened)
 {
-    SimulatedController& c = addController(Mode::Application, SimulatedController::kOldVersion);
-    c.Faults.CorruptReadBackAddress = 0x0104;
+    const FaultCase& p = GetParam();
+    SimulatedController& c = addController(p.mode, p.version);
+    QString error;
+    ASSERT_TRUE(ApplySimulatorFaults(c, QString::fromLatin1(p.faults), &error)) << error.toStdString();
     EXPECT_EQ(run(), QDialog::Accepted);
-    EXPECT_EQ(errors, QStringList({"Verify error at address: 0104"}));
-    EXPECT_EQ(finish.label1, QStringLiteral("Omnivel has been updated"));
+    EXPECT_EQ(errors, p.errors);
+    EXPECT_TRUE(quitWasDisabled);
+    EXPECT_EQ(finish.label1, QString::fromUtf8(p.label1));
+    EXPECT_EQ(finish.label2, QString::fromUtf8(p.label2));
+    EXPECT_EQ(finish.note, QString::fromUtf8(p.note));
+    EXPECT_FALSE(finish.progressVisible);
+    EXPECT_TRUE(finish.quitHadFocus);
+    EXPECT_EQ(c.RestartCount, p.restarts);
+    EXPECT_FALSE(link.FirmwareUpdateActive) << "OK ends the update";
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(notConnectedShown, 0);
+    if (p.restarts == 0) {
+        // Not started into an image that could not be confirmed: no application command
+        // reaches its boot loader, and the update is offered at its next connection only.
+        EXPECT_FALSE(link.DeviceConnected);
+        EXPECT_EQ(timer1Enabled, 1);
+    }
 }
 
-TEST_F(UpdateDialog, ShowsAnEraseErrorAndGoesOn)
-{
-    SimulatedController& c = addController(Mode::BootLoader);
-    c.Faults.WrongEraseChecksum = true;
-    EXPECT_EQ(run(), QDialog::Accepted);
-    EXPECT_EQ(errors, QStringList({"Error erasing"}));
-    EXPECT_EQ(finish.label1, QStringLiteral("Omnivel has been updated"));
-}
+const char* const kFailed = "The update has failed";
+const char* const kOfferedAgain = "It will be offered again when the Omnivel is connected again";
+const char* const kUpdated = "Omnivel has been updated";
+const char* const kReady = "and is ready for use";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, UpdateDialogFault,
+    ::testing::Values(
+        FaultCase{"None", Mode::BootLoader, SimulatedController::kRequiredVersion, "", {}, kUpdated, kReady, "", 1},
+        FaultCase{"VerifyError", Mode::Application, SimulatedController::kOldVersion, "corrupt-read-back=0x0100",
+                  {"Verify error at address: 0100"}, kFailed, kOfferedAgain, "Verify error at address: 0100", 0},
+        FaultCase{"EraseErrorThenAllEqual", Mode::BootLoader, SimulatedController::kRequiredVersion,
+                  "wrong-erase-checksum", {"Error erasing"}, kUpdated, kReady, "Error erasing", 1},
+        FaultCase{"EraseAndVerifyError", Mode::BootLoader, SimulatedController::kRequiredVersion,
+                  "wrong-erase-checksum,corrupt-read-back=0x6F80",
+                  {"Error erasing", "Verify error at address: 6F80"}, kFailed, kOfferedAgain,
+                  "Verify error at address: 6F80", 0},
+        FaultCase{"UnpluggedWhileProgramming", Mode::BootLoader, SimulatedController::kRequiredVersion,
+                  "unplug-after=40", {"The Omnivel is not connected"}, kFailed, kOfferedAgain,
+                  "The Omnivel is not connected", 0},
+        FaultCase{"NoReply", Mode::Application, SimulatedController::kOldVersion, "no-reply",
+                  {"The Omnivel is not connected"}, kFailed, kOfferedAgain, "The Omnivel is not connected", 0}),
+    [](const ::testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
 
 TEST_F(UpdateDialog, SaysSoWhenTheControllerNeverComesBack)
 {

@@ -1,4 +1,5 @@
 #include "CliRun.h"
+#include "HexRecords.h"
 #include "core/LoadSave.h"
 #include "core/SceneData.h"
 
@@ -275,7 +276,13 @@ TEST(Cli, FirmwareCheckAcceptsOnlyAWholeImage)
         const char* name;
         QByteArray text;
         int exitCode;
+        const char* says = ""; // a part of what the check prints
     };
+    // Configuration words above the flash: 2 + 14 bytes that the update does not write.
+    const QByteArray aboveTheFlash = HexRecord(0x7000, 0, QByteArray::fromHex("0102")).toLatin1() + "\n"
+        + HexRecord(0x7400, 0, QByteArray(14, '\x33')).toLatin1() + "\n";
+    QByteArray crOnly = demo;
+    crOnly.replace('\n', '\r');
     const Case cases[] = {
         {"demo", demo, 0},
         {"empty", QByteArray(), 1},
@@ -283,6 +290,15 @@ TEST(Cli, FirmwareCheckAcceptsOnlyAWholeImage)
         {"only the end", ":00000001FF\n", 1},
         {"cut before the end", demo.left(lastLine), 1},
         {"a lost colon", QByteArray(demo).replace("\n:10004000", "\n10004000"), 1},
+        {"data above the flash", QByteArray(demo).insert(lastLine, aboveTheFlash), 0,
+         "16 bytes at 0x7000 and above are not written"},
+        {"with a byte-order mark", "\xEF\xBB\xBF" + demo, 0},
+        {"with CR line ends", crOnly, 0},
+        {"a blank after a checksum", QByteArray(demo).replace("\n:10004000", " \n:10004000"), 1},
+        {"an odd address", QByteArray(demo).insert(lastLine, HexRecord(0x6001, 0, "ab").toLatin1() + "\n"), 1,
+         "odd address 0x6001"},
+        {"overlapping records", QByteArray(demo).insert(lastLine, HexRecord(0x0040, 0, "ab").toLatin1() + "\n"), 1,
+         "two records write 0x0040"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,6 +307,8 @@ TEST(Cli, FirmwareCheckAcceptsOnlyAWholeImage)
         const CliRun run = cli({"firmware", "check", path});
         EXPECT_EQ(run.ExitCode, c.exitCode) << run.Out.toStdString();
         EXPECT_EQ(run.Out.startsWith("ok:"), c.exitCode == 0) << run.Out.toStdString();
+        EXPECT_TRUE(run.Out.contains(c.says)) << run.Out.toStdString();
+        EXPECT_EQ(run.Out.contains("are not written"), QByteArray(c.says).contains("are not written"));
     }
     // A pipe would never end: refused without being read.
     const QString fifo = dir.filePath(QStringLiteral("fifo.hex"));
@@ -318,7 +336,8 @@ TEST(Cli, TheSimulatorKeepsItsStateOnlyInAFileOfItsOwn)
     const QString house = dir.filePath(QStringLiteral("omnivel.dat"));
     writeFile(house, QByteArray(30854, '\x11'));
     const auto status = [&](const QString& state) {
-        return cli({"controller", "send", "--simulator", "--dir", dir.path()}, QString(),
+        // The house is junk: sent as far as it could be read.
+        return cli({"controller", "send", "--force", "--simulator", "--dir", dir.path()}, QString(),
                    {{QStringLiteral("OMNIVEL_SIMULATOR_STATE"), state}});
     };
     // A configuration file and a folder are refused and left alone.

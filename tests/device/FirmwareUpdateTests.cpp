@@ -16,6 +16,7 @@ public:
     void setProgressMaximum(int maximum) override { progressMaximum = maximum; }
     void setProgressValue(int value) override { progressValue = value; }
     void setQuitEnabled(bool enabled) override { quitEnabled = enabled; }
+    void setNote(const QString& text) override { note = text; }
     void showError(const QString& text) override
     {
         errors << text;
@@ -24,7 +25,7 @@ public:
     }
     void repaintNow() override { ++repaints; }
 
-    QString title, label1, label2;
+    QString title, label1, label2, note;
     bool progressVisible = false;
     int progressMaximum = -1;
     int progressValue = -1;
@@ -131,21 +132,29 @@ TEST_F(Update, SendsTheBootLoaderReportsOfOnePageByteForByte)
     EXPECT_EQ(view.progressValue, 224); // every page counts, blank ones too
 }
 
-TEST_F(Update, AWrongReadBackByteIsReportedWithItsAddressAndTheUpdateGoesOn)
+TEST_F(Update, AWrongReadBackByteStopsBeforeTheRestartAndSaysTheUpdateFailed)
 {
     SimulatedController& c = addController(Mode::BootLoader);
     c.Faults.CorruptReadBackAddress = 0x1234;
     EXPECT_EQ(run(), TransferResult::Differs);
     EXPECT_EQ(view.errors, QStringList({"Verify error at address: 1234"}));
-    EXPECT_EQ(Letters(c.Received).back(), 'X');
+    EXPECT_NE(Letters(c.Received).back(), 'X'); // page data may hold an 'X' byte
+    EXPECT_EQ(c.RestartCount, 0);
+    EXPECT_EQ(view.label1, QStringLiteral("The update has failed"));
+    EXPECT_EQ(view.label2, QStringLiteral("It will be offered again when the Omnivel is connected again"));
+    EXPECT_EQ(view.note, QStringLiteral("Verify error at address: 1234"));
+    EXPECT_TRUE(view.quitEnabled);
+    EXPECT_FALSE(link.DeviceConnected) << "no application command may reach the boot loader";
+    EXPECT_EQ(link.Status(), LinkStatus::Updating);
 }
 
 TEST_F(Update, AWrongEraseChecksumIsReportedAndTheUpdateGoesOn)
 {
     SimulatedController& c = addController(Mode::BootLoader);
     c.Faults.WrongEraseChecksum = true;
-    EXPECT_EQ(run(), TransferResult::Differs);
+    EXPECT_EQ(run(), TransferResult::Done);
     EXPECT_EQ(view.errors, QStringList({"Error erasing"}));
+    EXPECT_EQ(view.note, QStringLiteral("Error erasing"));
     EXPECT_EQ(Letters(c.Received).back(), 'X');
     EXPECT_EQ(c.Flash, demoImage());
 }
@@ -222,9 +231,9 @@ TEST_P(UpdateErrorBox, ADeviceChangeWhileAnErrorBoxIsOpenDoesNotDisturbTheUpdate
 INSTANTIATE_TEST_SUITE_P(
     Changes, UpdateErrorBox,
     ::testing::Values(
-        ErrorBoxCase{"EraseMouse", true, ErrorBoxCase::MousePlugged, TransferResult::Differs, nullptr},
+        ErrorBoxCase{"EraseMouse", true, ErrorBoxCase::MousePlugged, TransferResult::Done, nullptr},
         ErrorBoxCase{"EraseOtherControllerFirst", true, ErrorBoxCase::ControllerEnumeratedFirst,
-                     TransferResult::Differs, nullptr},
+                     TransferResult::Done, nullptr},
         ErrorBoxCase{"EraseUnplugged", true, ErrorBoxCase::UpdatedControllerUnplugged, TransferResult::LinkLost,
                      "The Omnivel is not connected"},
         ErrorBoxCase{"VerifyMouse", false, ErrorBoxCase::MousePlugged, TransferResult::Differs,

@@ -75,6 +75,25 @@ INSTANTIATE_TEST_SUITE_P(
         HexCase{"OnlyTheEndRecord", {kEnd}, false, 139, "no data below"},
         HexCase{"CutBeforeItsEnd", {kData, Record(0x20, 0, "ab")}, false, 139, "no end record"},
         HexCase{"ARecordAfterTheEnd", {kData, kEnd, Record(0x20, 0, "ab")}, false, 139, "after the end record"},
+        HexCase{"OddAddress", {Record(0x11, 0, QByteArray::fromHex("ABCD")), kEnd}, false, 139, "odd address 0x0011"},
+        HexCase{"OddAddressThroughAnExtendedAddress", {":020000040001F9", Record(0x0FFF, 0, "ab"), kEnd}, false,
+                139, "odd address"},
+        HexCase{"TheSameRecordTwice", {kData, kData, kEnd}, false, 139, "two records write 0x0010"},
+        HexCase{"ARecordReachingIntoTheNext",
+                {Record(0x10, 0, QByteArray::fromHex("01020304")), Record(0x12, 0, "ab"), kEnd}, false, 139,
+                "two records write 0x0012"},
+        HexCase{"ALaterRecordOverAnEarlierOne",
+                {Record(0x12, 0, "ab"), Record(0x10, 0, QByteArray::fromHex("01020304")), kEnd}, false, 139,
+                "two records write 0x0012"},
+        HexCase{"RecordsSideBySide", {Record(0x10, 0, "ab"), Record(0x12, 0, "cd"), kEnd}, true, 0, ""},
+        HexCase{"AByteOrderMarkFirst", {QChar(0xFEFF) + kData, kEnd}, true, 0, ""},
+        HexCase{"AByteOrderMarkReadAsLatin1", {QString::fromLatin1("\xEF\xBB\xBF") + kData, kEnd}, true, 0, ""},
+        HexCase{"AByteOrderMarkLaterIsNoRecord", {kData, QChar(0xFEFF) + kEnd}, false, 139, "does not start"},
+        HexCase{"CrOnlyLineEnds", {kData + "\r" + kEnd + "\r"}, true, 0, ""},
+        HexCase{"CrLfLineEnds", {kData + "\r", kEnd + "\r"}, true, 0, ""},
+        HexCase{"ABlankAfterTheChecksum", {kData + " ", kEnd}, false, 139, "hexadecimal digits"},
+        HexCase{"ATabAfterTheChecksum", {kData, kEnd + "\t"}, false, 139, "hexadecimal digits"},
+        HexCase{"ABlankBeforeTheCr", {kData + " \r" + kEnd}, false, 139, "hexadecimal digits"},
         HexCase{"BadRecordAfterGoodOnes",
                 {Record(0, 0, QByteArray::fromHex("0102")), ":02001000ABCD00", Record(0x20, 0, "ab"), kEnd}, false, 139,
                 "checksum"}),
@@ -92,6 +111,26 @@ TEST(HexImage, StoresEachPairExchangedAndLeavesTheRestBlank)
     EXPECT_EQ(image[0x14], 0xFF);
     EXPECT_EQ(image[0x7000], 0xFF);
     EXPECT_EQ(CountProgrammedPages(image), 1);
+}
+
+TEST(HexImage, CountsTheDataAtAndAboveTheLimitThatIsNotWritten)
+{
+    std::vector<std::uint8_t> image;
+    const HexParseResult result = readbuf(
+        image, kFlashLimit,
+        {kData, Record(0x7000, 0, QByteArray::fromHex("0102")), Record(0x7010, 0, QByteArray(16, '\x22')), kEnd});
+    ASSERT_TRUE(result.Ok) << result.Detail.toStdString();
+    EXPECT_EQ(result.BytesAboveLimit, 18);
+    EXPECT_EQ(image[kFlashLimit], 0xFF);
+    EXPECT_EQ(readbuf(image, kFlashLimit, {kData, kEnd}).BytesAboveLimit, 0);
+}
+
+TEST(HexImage, CountsLinesEndedByCrAlone)
+{
+    std::vector<std::uint8_t> image;
+    const HexParseResult result = readbuf(image, kFlashLimit, {kData + "\r" + kData.left(9) + "\r" + kEnd + "\r"});
+    EXPECT_FALSE(result.Ok);
+    EXPECT_EQ(result.LineNumber, 2);
 }
 
 TEST(HexImage, StopsAtTheFirstBadRecordWithTheLineNumber)

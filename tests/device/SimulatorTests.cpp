@@ -82,6 +82,7 @@ TEST_F(SimulatorState, TheControllerKeepsItsTablesAndFirmwareBetweenRuns)
             void setProgressMaximum(int) override {}
             void setProgressValue(int) override {}
             void setQuitEnabled(bool) override {}
+            void setNote(const QString&) override {}
             void showError(const QString& text) override { ADD_FAILURE() << text.toStdString(); }
             void repaintNow() override {}
         } view;

@@ -1,6 +1,7 @@
 #include "DeviceTestSupport.h"
 
 #include "device/Communicatie.h"
+#include "device/ControllerLock.h"
 #include "device/TransferJob.h"
 
 #include <optional>
@@ -130,6 +131,78 @@ TEST_F(TransferJobs, NotConnectedEndsAtOnceWithNothingSent)
     TCommunicatie comm(link, holder.store);
     EXPECT_EQ(runJob(comm.SendConfigurationSteps(), comm.Progress), TransferResult::NotConnected);
     EXPECT_TRUE(controller->Received.empty());
+}
+
+} // namespace
+
+namespace {
+
+// Another program (here: a lock of our own on the same controller) holds the controller.
+TEST_F(TransferJobs, ABusyControllerGetsNothingAndTheJobSaysBusy)
+{
+    ControllerLock other(link.ControllerIdentity());
+    ASSERT_TRUE(other.tryAcquire(0));
+    TCommunicatie comm(link, holder.store);
+    EXPECT_EQ(runJob(comm.SendConfigurationSteps(), comm.Progress), TransferResult::Busy);
+    EXPECT_TRUE(controller->Received.empty());
+    other.release();
+    // The job let go of nothing it did not hold, and holds nothing now.
+    TCommunicatie again(link, holder.store);
+    EXPECT_EQ(runJob(again.SendConfigurationSteps(), again.Progress), TransferResult::Done);
+    ControllerLock after(link.ControllerIdentity());
+    EXPECT_TRUE(after.tryAcquire(0)) << "released when the job ended";
+}
+
+// Where a send is cut off decides what the controller now holds.
+struct CutCase {
+    const char* name;
+    int reportsBeforeTheCut; // from the start of SendConfiguration
+    std::optional<ControllerTable> partlyWritten;
+};
+
+class CutOff : public TransferJobs, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(CutOff, TheTransferKnowsWhichTableIsPartlyNew)
+{
+    const CutCase& p = GetParam();
+    controller->Faults.UnplugAfterReports = p.reportsBeforeTheCut;
+    TCommunicatie comm(link, holder.store);
+    EXPECT_EQ(comm.SendConfiguration(), TransferResult::LinkLost);
+    EXPECT_EQ(comm.PartlyWritten, p.partlyWritten);
+    EXPECT_EQ(link.House().State, ControllerHouse::Match::AnotherHouse);
+    EXPECT_EQ(link.House().PartlyNew, p.partlyWritten);
+    EXPECT_FALSE(link.House().LastWholeSend.isValid());
+}
+
+// Reads of the scene table (8 requests and replies), its 9 blocks, its read-back, then
+// 3 sun blocks and 4 timer blocks.
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, CutOff,
+    ::testing::Values(CutCase{"AfterTheFirstSceneBlock", 17, ControllerTable::SceneTable},
+                      CutCase{"AfterTheLastSceneBlock", 25, std::nullopt},
+                      CutCase{"InTheSunTable", 42, ControllerTable::SunTable},
+                      CutCase{"AfterTheSunTable", 44, std::nullopt},
+                      CutCase{"InTheTimerProgram", 46, ControllerTable::TimerProgram}),
+    [](const ::testing::TestParamInfo<CutCase>& param) { return std::string(param.param.name); });
+
+TEST_F(TransferJobs, ACompareNamesEachTableThatDiffersAndAWholeSendMakesItThisHouse)
+{
+    TCommunicatie first(link, holder.store);
+    EXPECT_EQ(runJob(first.CompareEachSteps(), first.Progress), TransferResult::Differs);
+    EXPECT_EQ(link.House().State, ControllerHouse::Match::AnotherHouse);
+    EXPECT_EQ(link.House().Differing, (QList<ControllerTable>{ControllerTable::SceneTable, ControllerTable::SunTable,
+                                                              ControllerTable::TimerProgram}));
+    ASSERT_EQ(TCommunicatie(link, holder.store).SendConfiguration(), TransferResult::Done);
+    EXPECT_EQ(link.House().State, ControllerHouse::Match::ThisHouse);
+    EXPECT_TRUE(link.House().LastWholeSend.isValid());
+    EXPECT_EQ(link.Status(), LinkStatus::Connected);
+
+    controller->TimerMemory[7] ^= 0x04; // one timer record changed behind the program's back
+    TCommunicatie second(link, holder.store);
+    EXPECT_EQ(runJob(second.CompareEachSteps(), second.Progress), TransferResult::Differs);
+    EXPECT_EQ(link.House().Differing, QList<ControllerTable>{ControllerTable::TimerProgram});
+    EXPECT_EQ(link.Status(), LinkStatus::HoldsAnotherHouse);
+    EXPECT_TRUE(link.House().LastWholeSend.isValid()) << "still the time of the last whole send";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "app/BaseForm.h"
 #include "device/Communicatie.h"
+#include "device/HouseCheck.h"
 #include "device/MyDevFunctions.h"
 #include "device/SimulatedBackend.h"
 #include "ui/controls/GradBtn.h"
@@ -93,7 +94,21 @@ bool NativeShots(TMainForm& window, const QString& folder)
     }
     SimulatedController& controller = *backend->controllers().front();
     AnswerMessages answer;
-    bool ok = shotOfState(window, folder, LinkStatus::Connected, "status-1-connected.png");
+    // The demo house sent whole: the mark is green and its hint says when.
+    const auto sendWhole = [&] {
+        std::optional<TransferResult> sent;
+        RunTransfer([](TCommunicatie& c) { return c.SendConfigurationSteps(); }, [&](TransferResult r) { sent = r; });
+        return waitUntil([&] { return sent.has_value(); }, 20000) && *sent == TransferResult::Done;
+    };
+    bool ok = sendWhole();
+    ok &= shotOfState(window, folder, LinkStatus::Connected, "status-1-connected.png");
+
+    // Another house on the controller: a timer record changed behind the program's back.
+    controller.TimerMemory[2] ^= 0x04;
+    window.HouseCheck()->Request();
+    ok &= shotOfState(window, folder, LinkStatus::HoldsAnotherHouse, "status-6-another-house.png");
+    ok &= sendWhole();
+    ok &= waitUntil([&] { return window.imgLinkStatus->Shown() == LinkStatus::Connected; });
 
     // A transfer in progress: a slower controller so the strip is caught half-way.
     controller.ReportTime = std::chrono::milliseconds(8);

@@ -16,19 +16,35 @@ constexpr int kConnectedRow = Text::ControllerReady;
 constexpr int kUpdatingRow = Text::ControllerUpdating;
 constexpr int kPlugInRow = Text::PlugInController;
 
-QColor lampColour(LinkStatus status)
+QString tableName(ControllerTable table)
 {
-    switch (status) {
-    case LinkStatus::Connected:
-        return QColor(0x7c, 0xd6, 0x3a);
-    case LinkStatus::Updating:
-        return QColor(0xf2, 0xb1, 0x2c);
-    case LinkStatus::NoPermission:
-        return QColor(0xe0, 0x3c, 0x2e);
-    case LinkStatus::NotConnected:
+    switch (table) {
+    case ControllerTable::SceneTable:
+        return GetLangText(Text::SceneTableName);
+    case ControllerTable::SunTable:
+        return GetLangText(Text::SunTableName);
+    case ControllerTable::TimerProgram:
         break;
     }
-    return QColor(0x6e, 0x72, 0x66);
+    return GetLangText(Text::TimerProgramName);
+}
+
+int partRow(ControllerTable table)
+{
+    switch (table) {
+    case ControllerTable::SceneTable:
+        return Text::PartOfSceneTable;
+    case ControllerTable::SunTable:
+        return Text::PartOfSunTable;
+    case ControllerTable::TimerProgram:
+        break;
+    }
+    return Text::PartOfTimerProgram;
+}
+
+QString clock(const QDateTime& when)
+{
+    return when.time().toString(QStringLiteral("HH:mm"));
 }
 
 } // namespace
@@ -44,11 +60,46 @@ TLinkStatusMark::TLinkStatusMark(THidLink& link, QWidget* parent)
     follow();
 }
 
-QString TLinkStatusMark::HintFor(LinkStatus status)
+QColor TLinkStatusMark::LampColour(LinkStatus status)
 {
     switch (status) {
     case LinkStatus::Connected:
+        return QColor(0x7c, 0xd6, 0x3a);
+    case LinkStatus::HoldsAnotherHouse:
+        return QColor(0xf5, 0x8a, 0x1f);
+    case LinkStatus::Updating:
+        return QColor(0xf2, 0xb1, 0x2c);
+    case LinkStatus::NoPermission:
+        return QColor(0xe0, 0x3c, 0x2e);
+    case LinkStatus::NotConnected:
+        break;
+    }
+    return QColor(0x6e, 0x72, 0x66);
+}
+
+QString TLinkStatusMark::HintFor(LinkStatus status, const ControllerHouse& house)
+{
+    switch (status) {
+    case LinkStatus::Connected:
+        if (house.State == ControllerHouse::Match::ThisHouse)
+            return house.LastWholeSend.isValid() ? GetLangText(Text::SentAt).arg(clock(house.LastWholeSend))
+                                                 : GetLangText(Text::HoldsThisHouse);
         return GetLangText(kConnectedRow);
+    case LinkStatus::HoldsAnotherHouse: {
+        QString hint = GetLangText(Text::HoldsAnotherHouse);
+        if (!house.Differing.isEmpty()) {
+            QStringList names;
+            for (ControllerTable table : house.Differing)
+                names << tableName(table);
+            hint += QLatin1Char('\n') + GetLangText(Text::DifferingTables) + names.join(QStringLiteral(", "));
+        }
+        if (house.PartlyNew)
+            hint += QLatin1Char('\n') + GetLangText(partRow(*house.PartlyNew));
+        hint += QLatin1Char('\n')
+            + (house.LastWholeSend.isValid() ? GetLangText(Text::LastSentWhole).arg(clock(house.LastWholeSend))
+                                             : GetLangText(Text::NotSentWhole));
+        return hint;
+    }
     case LinkStatus::Updating:
         return GetLangText(kUpdatingRow);
     case LinkStatus::NoPermission:
@@ -62,7 +113,7 @@ QString TLinkStatusMark::HintFor(LinkStatus status)
 void TLinkStatusMark::follow()
 {
     const LinkStatus now = m_link.Status();
-    const QString hint = HintFor(now);
+    const QString hint = HintFor(now, m_link.House());
     const bool changed = now != m_shown || toolTip() != hint;
     m_shown = now;
     setToolTip(hint);
@@ -86,7 +137,7 @@ void TLinkStatusMark::paintEvent(QPaintEvent*)
     p.setBrush(QColor(0x3a, 0x44, 0x22));
     p.drawEllipse(outer);
 
-    const QColor lamp = lampColour(m_shown);
+    const QColor lamp = LampColour(m_shown);
     const QRectF inner = outer.adjusted(3.5, 3.5, -3.5, -3.5);
     QRadialGradient glow(inner.center() - QPointF(inner.width() / 5, inner.height() / 5), inner.width() * 0.75);
     glow.setColorAt(0, lamp.lighter(170));

@@ -5,8 +5,9 @@
 #include <QWidget>
 
 // The controller's state at a glance: a small lamp beside the logo whose colour follows the
-// link (green connected, amber updating, gray not connected, red found but not opened) and
-// whose hint says what to do about it.
+// link (green connected, amber-orange connected but holding another house than this one,
+// amber updating, gray not connected, red found but not opened) and whose hint says what to
+// do about it.
 class TLinkStatusMark : public QWidget {
     Q_OBJECT
 
@@ -14,8 +15,11 @@ public:
     explicit TLinkStatusMark(THidLink& link, QWidget* parent = nullptr);
 
     LinkStatus Shown() const { return m_shown; }
-    // The hint for a state, in the program's language.
-    static QString HintFor(LinkStatus status);
+    // The hint for a state, in the program's language; `house` says what the controller
+    // holds (which tables differ, when the house was last sent whole).
+    static QString HintFor(LinkStatus status, const ControllerHouse& house = {});
+    // The colour of the lamp in a state.
+    static QColor LampColour(LinkStatus status);
 
     QSize sizeHint() const override { return {22, 22}; }
 

@@ -6,6 +6,7 @@
 #include "device/Communicatie.h"
 #include "device/MyDevFunctions.h"
 #include "device/TransferJob.h"
+#include "ui/common/Melding.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -21,12 +22,16 @@ namespace {
 constexpr int kWorkingRow = Text::WorkingWithController;
 
 TTransferProgress* g_current = nullptr;
+// The table the last transfer left part new and part old, if any.
+std::optional<ControllerTable> g_lastPartlyWritten;
+std::function<void()> g_afterWrite;
 
 // One running transfer: its TCommunicatie and the job that steps it.
 class Run : public QObject {
 public:
     Run(const std::function<TransferSteps(TCommunicatie&)>& make, std::function<void(TransferResult)> done)
         : m_communicatie(std::make_unique<TCommunicatie>())
+        , m_make(make)
         , m_done(std::move(done))
     {
         TransferSteps steps = make(*m_communicatie);
@@ -40,6 +45,12 @@ public:
 
     void start()
     {
+        // The compare that follows a connection may be running: this one goes after it.
+        THidLink& link = GetHidLink();
+        if (link.TransferActive()) {
+            connect(&link, &THidLink::transferEnded, this, &Run::start, Qt::SingleShotConnection);
+            return;
+        }
         if (TTransferProgress* view = TTransferProgress::Current())
             view->Begin();
         QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -56,11 +67,24 @@ private:
             view->End();
         s_running = nullptr;
         deleteLater(); // not inside the job's own signal
+        g_lastPartlyWritten = m_communicatie->PartlyWritten;
+        if (m_communicatie->WroteAnything && g_afterWrite)
+            g_afterWrite();
+        if (result == TransferResult::Busy) {
+            // Nothing was sent; the user may wait for the other program and try again.
+            const int answer = ShowMeld(GetLangText(Text::Attention), GetLangText(Text::ControllerBusy),
+                                        GetLangText(Text::TryAgain), GetLangText(Text::OK));
+            if (answer == TfrmMeld::kResultOK) {
+                RunTransfer(m_make, m_done);
+                return;
+            }
+        }
         if (m_done)
             m_done(result);
     }
 
     std::unique_ptr<TCommunicatie> m_communicatie;
+    std::function<TransferSteps(TCommunicatie&)> m_make;
     std::unique_ptr<TTransferJob> m_job;
     std::function<void(TransferResult)> m_done;
 };
@@ -166,4 +190,26 @@ void RunTransfer(const std::function<TransferSteps(TCommunicatie&)>& make,
 bool TransferRunning()
 {
     return Run::s_running != nullptr;
+}
+
+QString TransferFailureText(TransferResult result, int fallbackRow)
+{
+    if (result == TransferResult::LinkLost && g_lastPartlyWritten) {
+        switch (*g_lastPartlyWritten) {
+        case ControllerTable::SceneTable:
+            return GetLangText(Text::PartOfSceneTable);
+        case ControllerTable::SunTable:
+            return GetLangText(Text::PartOfSunTable);
+        case ControllerTable::TimerProgram:
+            return GetLangText(Text::PartOfTimerProgram);
+        }
+    }
+    if (result == TransferResult::Busy)
+        return GetLangText(Text::ControllerBusy);
+    return GetLangText(fallbackRow);
+}
+
+void SetAfterWriteHook(std::function<void()> hook)
+{
+    g_afterWrite = std::move(hook);
 }

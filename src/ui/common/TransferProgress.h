@@ -48,3 +48,12 @@ void RunTransfer(const std::function<TransferSteps(TCommunicatie&)>& make,
                  const std::function<void(TransferResult)>& done);
 // Whether a transfer started by RunTransfer is still running.
 bool TransferRunning();
+// A controller busy with another program is answered in RunTransfer itself: the user may try
+// again; `done` gets Busy only when the user gave up.
+
+// What to tell the user when a transfer did not come to Done: which table the controller now
+// holds part of when one was cut off, the busy text, or the text of `fallbackRow`.
+QString TransferFailureText(TransferResult result, int fallbackRow);
+// Called after every transfer that wrote to the controller (the main window compares the
+// controller's tables with the house then).
+void SetAfterWriteHook(std::function<void()> hook);

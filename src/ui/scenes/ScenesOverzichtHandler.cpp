@@ -299,7 +299,7 @@ void TScenesOverzichtHandler::ExecuteClick()
     const int scene = Selected;
     RunTransfer([scene](TCommunicatie& c) { return Then(c.WriteSceneImageSteps(), c.ExecuteSceneSteps(scene)); },
                 [](TransferResult result) {
-                    if (result != TransferResult::Done)
-                        ShowMeld(GetLangText(29), GetLangText(31), GetLangText(41), QString());
+                    if (result != TransferResult::Done && result != TransferResult::Busy)
+                        ShowMeld(GetLangText(29), TransferFailureText(result, 31), GetLangText(41), QString());
                 });
 }

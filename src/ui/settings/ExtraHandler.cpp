@@ -306,8 +306,8 @@ void TExtraHandler::sendConfiguration(std::function<void()> then)
 {
     RunTransfer([](TCommunicatie& c) { return c.SendConfigurationSteps(); }, [then](TransferResult result) {
         // Without a controller nothing was meant to go; anything short of the whole is worth saying.
-        if (result != TransferResult::Done && result != TransferResult::NotConnected)
-            ShowMeld(GetLangText(29), GetLangText(kRowSendIncomplete), GetLangText(41), QString());
+        if (result != TransferResult::Done && result != TransferResult::NotConnected && result != TransferResult::Busy)
+            ShowMeld(GetLangText(29), TransferFailureText(result, kRowSendIncomplete), GetLangText(41), QString());
         if (then)
             then();
     });

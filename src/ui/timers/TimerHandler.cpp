@@ -514,8 +514,8 @@ void TTimerHandler::sendToController()
     // The configuration holds the program either way; the controller may not.
     RunTransfer([](TCommunicatie& c) { return Then(c.WriteSceneImageSteps(), c.SendTimerImageSteps()); },
                 [](TransferResult result) {
-                    if (result != TransferResult::Done)
-                        ShowMeld(GetLangText(29), GetLangText(kNotSentRow), GetLangText(41), QString());
+                    if (result != TransferResult::Done && result != TransferResult::Busy)
+                        ShowMeld(GetLangText(29), TransferFailureText(result, kNotSentRow), GetLangText(41), QString());
                 });
 }
 

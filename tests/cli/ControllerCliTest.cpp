@@ -1,0 +1,224 @@
+// omnivel-cli with the simulated controller: what reaches it, and what the user is told when
+// not all of it did.
+#include "CliRun.h"
+#include "TimerActions.h"
+#include "core/LoadSave.h"
+#include "core/SceneData.h"
+#include "device/ControllerLock.h"
+#include "device/SimulatedBackend.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A house with one scene and a timer program of 23 actions (two 'P' blocks), and a
+// simulated controller that keeps its memory between the runs.
+class ControllerCli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid() && settings.isValid());
+        TLoadSave store(dir.path());
+        store.Rooms[0].Name = QStringLiteral("Living room");
+        store.Rooms[0].ImageIndex = -1;
+        DeviceRecord& lamp = store.Rooms[0].Devices[0];
+        lamp.Name = QStringLiteral("Lamp");
+        lamp.ImageIndex = -1;
+        lamp.IsCodeWheel = 1;
+        lamp.Code = 0x25;
+        ASSERT_TRUE(SetSceneItem(store, store.Scenes[0], 0, {0, 0, 17}));
+        for (int i = 0; i < 23; ++i)
+            store.TimerActions.AddIfAbsent(TimerAction(0, 0, 13, 255, i, 0, i % 2 ? 17 : 0));
+        ASSERT_TRUE(store.SaveAll().empty());
+        state = dir.filePath(QStringLiteral("controller.state"));
+    }
+
+    CliRun run(QStringList arguments, const QString& faults = QString())
+    {
+        arguments << QStringLiteral("--simulator") << QStringLiteral("--dir") << house();
+        QList<QPair<QString, QString>> env = {{QStringLiteral("OMNIVEL_SIMULATOR_STATE"), state}};
+        if (!faults.isEmpty())
+            env.append({QStringLiteral("OMNIVEL_SIMULATOR_FAULTS"), faults});
+        return cli(arguments, settings.path(), env);
+    }
+
+    QString house() const { return dir.path(); }
+
+    QTemporaryDir dir;
+    QTemporaryDir settings;
+    QString state;
+};
+
+// Reports before each table of a send: clock and address (3), the scene table read (16),
+// written (9) and read back (16), the sun table (3), the timer program (2).
+struct CutCase {
+    const char* name;
+    const char* command;
+    int unplugAfter;
+    const char* says;          // on stderr after "the controller stopped answering; "
+    const char* partlyWritten; // in the JSON error, or "" for none
+};
+
+class CutOffSend : public ControllerCli, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(CutOffSend, SaysWhichTableIsNowPartlyNewAndExits3)
+{
+    const CutCase& p = GetParam();
+    QStringList command = QString::fromLatin1(p.command).split(QLatin1Char(' '));
+    const CliRun cut = run(command, QStringLiteral("unplug-after=%1").arg(p.unplugAfter));
+    EXPECT_EQ(cut.ExitCode, 3) << cut.Err.toStdString();
+    EXPECT_TRUE(cut.Err.contains(QByteArray("the controller stopped answering; ") + p.says)) << cut.Err.toStdString();
+    EXPECT_FALSE(cut.Out.contains("sent")) << cut.Out.toStdString();
+
+    ASSERT_TRUE(QFile::remove(state)); // the same cut on a controller as it was
+    const CliRun again = run(command << QStringLiteral("--json"), QStringLiteral("unplug-after=%1").arg(p.unplugAfter));
+    EXPECT_EQ(again.ExitCode, 3);
+    EXPECT_EQ(json(again)["partlyWritten"].toString(), QString::fromLatin1(p.partlyWritten));
+
+    // The controller holds another house until a whole send has gone.
+    const CliRun status = run({QStringLiteral("controller"), QStringLiteral("status"), QStringLiteral("--json")});
+    ASSERT_EQ(status.ExitCode, 0) << status.Err.toStdString();
+    EXPECT_FALSE(json(status)["holdsThisHouse"].toBool());
+    if (*p.partlyWritten)
+        EXPECT_TRUE(json(status)["differingTables"].toArray().contains(QString::fromLatin1(p.partlyWritten)));
+    EXPECT_EQ(run({QStringLiteral("controller"), QStringLiteral("verify")}).ExitCode, 1);
+
+    const CliRun whole = run({QStringLiteral("controller"), QStringLiteral("send")});
+    ASSERT_EQ(whole.ExitCode, 0) << whole.Err.toStdString();
+    const CliRun after = run({QStringLiteral("controller"), QStringLiteral("status"), QStringLiteral("--json")});
+    EXPECT_TRUE(json(after)["holdsThisHouse"].toBool());
+    EXPECT_TRUE(json(after)["differingTables"].toArray().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, CutOffSend,
+    ::testing::Values(
+        CutCase{"InTheSceneTable", "controller send", 20,
+                "the Omnivel now holds part of the new scene table: send again when it is connected", "sceneTable"},
+        CutCase{"InTheSceneTableBeforeTheScene", "controller run-scene 1", 20,
+                "the Omnivel now holds part of the new scene table: send again when it is connected", "sceneTable"},
+        CutCase{"InTheSunTable", "controller send", 45,
+                "the Omnivel now holds part of the new sun table: send again when it is connected", "sunTable"},
+        CutCase{"InTheTimerProgram", "controller send", 48,
+                "the Omnivel now holds part of the new timer program: send again when it is connected",
+                "timerProgram"},
+        CutCase{"AfterTheWholeSceneTable", "controller send", 30, "nothing more was sent", ""},
+        CutCase{"AfterTheSceneTableWasRewritten", "controller run-scene 1", 44, "nothing more was sent", ""}),
+    [](const ::testing::TestParamInfo<CutCase>& param) { return std::string(param.param.name); });
+
+TEST_F(ControllerCli, ADamagedFolderIsNotSentUnlessForced)
+{
+    // The timer section cut short: what is left would empty the controller's program.
+    const QString file = QDir(house()).filePath(QStringLiteral("omnivel.dat"));
+    QFile dat(file);
+    ASSERT_TRUE(dat.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(dat.resize(dat.size() - 40));
+    dat.close();
+    ASSERT_EQ(run({QStringLiteral("controller"), QStringLiteral("status")}).ExitCode, 0);
+    const auto memory = [this] {
+        QFile f(state);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = memory();
+    ASSERT_FALSE(before.isEmpty());
+
+    for (const char* command : {"send", "run-scene 1"}) {
+        SCOPED_TRACE(command);
+        QStringList words = QString::fromLatin1(command).split(QLatin1Char(' '));
+        words.prepend(QStringLiteral("controller"));
+        const CliRun refused = run(words);
+        EXPECT_EQ(refused.ExitCode, 1);
+        EXPECT_TRUE(refused.Err.contains("omnivel.dat")) << refused.Err.toStdString();
+        EXPECT_TRUE(refused.Err.contains("nothing was sent")) << refused.Err.toStdString();
+        const CliRun listed = run(QStringList(words) << QStringLiteral("--json"));
+        EXPECT_EQ(listed.ExitCode, 1);
+        EXPECT_FALSE(json(listed)["problems"].toArray().isEmpty());
+    }
+    EXPECT_EQ(memory(), before) << "nothing reached the controller";
+
+    const CliRun forced = run({QStringLiteral("controller"), QStringLiteral("send"), QStringLiteral("--force")});
+    EXPECT_EQ(forced.ExitCode, 0) << forced.Err.toStdString();
+    EXPECT_TRUE(forced.Err.contains("omnivel.dat"));
+    EXPECT_NE(memory(), before);
+    EXPECT_EQ(run({QStringLiteral("controller"), QStringLiteral("status"), QStringLiteral("--force")}).ExitCode, 2);
+}
+
+} // namespace
+
+namespace {
+
+// Another program holds the controller: the command waits the time it was given, then says so.
+TEST_F(ControllerCli, ABusyControllerIsLeftAloneAndSaysSo)
+{
+    ASSERT_EQ(run({QStringLiteral("controller"), QStringLiteral("status")}).ExitCode, 0);
+    {
+        ControllerLock other(SimulatedControllerIdentity(state));
+        ASSERT_TRUE(other.tryAcquire(0));
+        for (const char* command : {"send", "status", "verify", "run-scene 1"}) {
+            SCOPED_TRACE(command);
+            QStringList words = QString::fromLatin1(command).split(QLatin1Char(' '));
+            words.prepend(QStringLiteral("controller"));
+            const CliRun busy = run(words << QStringLiteral("--wait") << QStringLiteral("0"));
+            EXPECT_EQ(busy.ExitCode, 4);
+            EXPECT_TRUE(busy.Err.contains("the Omnivel is busy with another program")) << busy.Err.toStdString();
+            EXPECT_FALSE(busy.Out.contains("sent"));
+        }
+    }
+    // Let go (as a program that ended would): the next command goes through.
+    const CliRun free = run({QStringLiteral("controller"), QStringLiteral("send"), QStringLiteral("--wait"),
+                             QStringLiteral("0")});
+    EXPECT_EQ(free.ExitCode, 0) << free.Err.toStdString();
+}
+
+// Two commands on one controller at once: each takes its turn, and their reports never
+// interleave (the simulated controller logs each report with the process that sent it).
+TEST_F(ControllerCli, TwoProgramsOnOneControllerTakeTurns)
+{
+    const QString trace = dir.filePath(QStringLiteral("reports.trace"));
+    ASSERT_EQ(run({QStringLiteral("controller"), QStringLiteral("status")}).ExitCode, 0);
+    QList<QProcess*> processes;
+    for (int i = 0; i < 2; ++i) {
+        auto* process = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("OMNIVEL_SIMULATOR_FAULTS"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings.path());
+        env.insert(QStringLiteral("OMNIVEL_SIMULATOR_STATE"), state);
+        env.insert(QStringLiteral("OMNIVEL_SIMULATOR_TRACE"), trace);
+        // Slow enough that the two would overlap if nothing kept them apart.
+        env.insert(QStringLiteral("OMNIVEL_SIMULATOR_FAULTS"), QStringLiteral("report-time=3000"));
+        process->setProcessEnvironment(env);
+        processes << process;
+    }
+    for (QProcess* process : processes)
+        process->start(QStringLiteral(OMNIVEL_CLI),
+                       {QStringLiteral("controller"), QStringLiteral("send"), QStringLiteral("--wait"),
+                        QStringLiteral("120"), QStringLiteral("--simulator"), QStringLiteral("--dir"), house()});
+    for (QProcess* process : processes) {
+        EXPECT_TRUE(process->waitForFinished(180000));
+        EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+    }
+    qDeleteAll(processes);
+
+    QFile file(trace);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> senders;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (!line.isEmpty())
+            senders << line.split(' ').first();
+    ASSERT_GT(senders.size(), 40);
+    // One run of reports per process.
+    int runs = 1;
+    for (int i = 1; i < senders.size(); ++i)
+        runs += senders[i] != senders[i - 1];
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(run({QStringLiteral("controller"), QStringLiteral("verify")}).ExitCode, 0);
+}
+
+} // namespace
