@@ -25,8 +25,8 @@ const char* const kUsage = R"(usage: omnivel-cli COMMAND [OPTIONS]
   config save-as NAME [--dir DIR]         keep the current configuration under a name
   config load NAME [--no-backup] [--dir DIR]
                                           load a named configuration, first keeping the
-                                          current one as "Omnivel yyyy-mm-dd hhmm" (with
-                                          " (2)" ... when that name is taken)
+                                          current one as "Omnivel yyyy-mm-dd hhmm" (a
+                                          number added when that name is taken)
   config delete NAME [--dir DIR]          remove a named configuration
   config export DIR [--dir DIR]           copy every named configuration to DIR/Omnivel back up
   config import DIR [--replace] [--dir DIR]
