@@ -43,6 +43,14 @@ enum Row : int {
     PlugInController = 167,  // "Plug the Omnivel into a USB port"
     WorkingWithController = 168, // "Working with the Omnivel"
     PageNumber = 169,        // "Pagina " / "Page "
+    DeleteQuestion = 170,    // "Wissen: " / "Delete: " (then the name in quotes and "?")
+    AlsoRemoved = 171,       // "Ook verwijderd: " / "Also removed: "
+    SceneItemOne = 172,      // after the number 1: "scène-onderdeel" / "scene item"
+    SceneItemMany = 173,     // after other numbers: "scène-onderdelen" / "scene items"
+    TimerActionOne = 174,    // "timeractie" / "timer action"
+    TimerActionMany = 175,   // "timeracties" / "timer actions"
+    DoubleClickToAdd = 176,  // hint of an empty tile: "Dubbelklik om toe te voegen" / "Double click to add"
+    DoubleClickToAddRoom = 177, // on the first empty room tile: "Double-click to add a room"
 };
 
 } // namespace Text

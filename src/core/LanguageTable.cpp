@@ -176,6 +176,14 @@ const char* const kLanguageTable[][kLanguageCount] = {
     {"Sluit de Omnivel aan op een USB-poort", "Plug the Omnivel into a USB port", "Schließen Sie den Omnivel an einen USB-Anschluss an", "Branchez l'Omnivel sur un port USB", "Conecte el Omnivel a un puerto USB", "Ligue o Omnivel a uma porta USB", "Collegare l'Omnivel a una porta USB", "Kytke Omnivel USB-porttiin", "Csatlakoztassa az Omnivelt egy USB-porthoz", "Omnivel'i bir USB bağlantı noktasına takın"},  // 167
     {"Bezig met de Omnivel", "Working with the Omnivel", "Arbeit mit dem Omnivel", "Communication avec l'Omnivel", "Trabajando con el Omnivel", "A comunicar com o Omnivel", "Comunicazione con l'Omnivel", "Yhteys Omniveliin", "Kommunikáció az Omnivellel", "Omnivel ile çalışılıyor"},  // 168
     {"Pagina ", "Page ", "Seite ", "Page ", "Página ", "Página ", "Pagina ", "Sivu ", "Oldal ", "Sayfa "},  // 169
+    {"Wissen: ", "Delete: ", "Löschen: ", "Supprimer : ", "Eliminar: ", "Eliminar: ", "Eliminare: ", "Poista: ", "Törlés: ", "Sil: "},  // 170
+    {"Ook verwijderd: ", "Also removed: ", "Ebenfalls entfernt: ", "Également supprimés : ", "También se eliminan: ", "Também removidos: ", "Rimossi anche: ", "Poistetaan myös: ", "Szintén törlődik: ", "Ayrıca silinir: "},  // 171
+    {"scène-onderdeel", "scene item", "Szenenelement", "élément de scène", "elemento de escena", "elemento de cena", "elemento di scena", "kohtauksen kohde", "jelenetelem", "sahne öğesi"},  // 172
+    {"scène-onderdelen", "scene items", "Szenenelemente", "éléments de scène", "elementos de escena", "elementos de cena", "elementi di scena", "kohtauksen kohdetta", "jelenetelem", "sahne öğesi"},  // 173
+    {"timeractie", "timer action", "Timeraktion", "action de minuterie", "acción de temporizador", "ação de temporizador", "azione timer", "ajastintoiminto", "időzítő művelet", "zamanlayıcı eylemi"},  // 174
+    {"timeracties", "timer actions", "Timeraktionen", "actions de minuterie", "acciones de temporizador", "ações de temporizador", "azioni timer", "ajastintoimintoa", "időzítő művelet", "zamanlayıcı eylemi"},  // 175
+    {"Dubbelklik om toe te voegen", "Double click to add", "Doppelklick zum Hinzufügen", "Double-cliquer pour ajouter", "Doble clic para añadir", "Duplo clique para adicionar", "Doppio clic per aggiungere", "Lisää kaksoisnapsauttamalla", "Dupla kattintás a hozzáadáshoz", "Eklemek için çift tıklayın"},  // 176
+    {"Dubbelklik om een ruimte toe te voegen", "Double-click to add a room", "Doppelklick, um einen Raum hinzuzufügen", "Double-cliquer pour ajouter une pièce", "Doble clic para añadir una habitación", "Duplo clique para adicionar uma divisão", "Doppio clic per aggiungere una stanza", "Lisää huone kaksoisnapsauttamalla", "Dupla kattintás egy helyiség hozzáadásához", "Oda eklemek için çift tıklayın"},  // 177
 };
 
 const int kLanguageRowCount = static_cast<int>(std::size(kLanguageTable));
