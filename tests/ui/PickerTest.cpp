@@ -296,6 +296,7 @@ TEST_F(Picker, TheFolderTreeListsFoldersByName)
     pickIn(folder.path());
     const QModelIndex parent = folders->index(folder.path());
     ASSERT_TRUE(parent.isValid());
+    picker.Form().DirectoryListBox1->expand(parent); // as a click on its arrow does
     ASSERT_TRUE(QTest::qWaitFor([&] { return folders->rowCount(parent) == made.size(); }, kEventLimitMs));
     // The sort follows the read on the event loop.
     const auto shown = [&] {

@@ -1,6 +1,5 @@
 #include "ui/scenes/SceneSamenstellenUIHandler.h"
 
-#include "core/ConfigRules.h"
 #include "core/Language.h"
 #include "core/SceneData.h"
 #include "ui/common/Backdrop.h"
@@ -201,13 +200,10 @@ void TSceneAppUIHandler::TileClicked(QWidget* control)
         InitialDevice = current;
     // Only the device index is compared: the initial command comes back on that device
     // number in any room.
-    const DeviceRecord* device = highlightedDevice();
-    if (current == InitialDevice
-        && ConfigRules::CommandFitsTarget(InitialItem.Command, device && device->IsDimmable != 0)) {
+    if (current == InitialDevice) {
         Command = InitialItem.Command;
         ShowCommand(Command);
     } else {
-        // Another device, or a dim level this one cannot follow: off (red) until chosen.
         Command = kCommandOff;
         setLeds(GetImageFetcher()->imgLedsRed);
     }
