@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QWindow>
 
@@ -75,13 +76,11 @@ TMainForm::TMainForm(QWidget* parent)
     Image1->SetStretch(true);
     Image1->SetTransparent(false);
     Image1->SetPicture(Artwork::MainBackground());
-    Image1->OnMouseDown = [this](QWidget*) { Image1MouseDown(); };
 
     imgLogo = new TPictureBox(this);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setGeometry(38, 26, 130, 39);
     imgLogo->SetPicture(Artwork::Logo());
-    imgLogo->OnMouseDown = [this](QWidget*) { Image1MouseDown(); };
 
     imgLinkStatus = new TLinkStatusMark(GetHidLink(), this);
     imgLinkStatus->setGeometry(180, 35, 22, 22);
@@ -277,14 +276,48 @@ void TMainForm::EndWithoutQuestions()
         m_overview->OnQuit();
 }
 
-void TMainForm::Image1MouseDown()
+void TMainForm::Image1MouseDown(const QPoint& globalPos)
 {
-    if (QWindow* window = windowHandle())
-        window->startSystemMove();
+    m_dragging = true;
+    m_dragOffset = globalPos - pos();
+}
+
+// The window follows the pointer only between a press on its background and the next
+// release: a tap (press and release at once) or a release that went elsewhere can never
+// leave it stuck to the pointer.
+void TMainForm::dragWindow(QObject* watched, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(e);
+        if ((watched == Image1 || watched == imgLogo) && mouse->button() == Qt::LeftButton)
+            Image1MouseDown(mouse->globalPosition().toPoint());
+        break;
+    }
+    case QEvent::MouseMove: {
+        if (!m_dragging)
+            break;
+        auto* mouse = static_cast<QMouseEvent*>(e);
+        if (!(mouse->buttons() & Qt::LeftButton))
+            m_dragging = false;
+        else
+            move(mouse->globalPosition().toPoint() - m_dragOffset);
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+    case QEvent::WindowDeactivate:
+    case QEvent::UngrabMouse:
+        m_dragging = false;
+        break;
+    default:
+        break;
+    }
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this)
+        dragWindow(watched, e);
     if (e->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);

@@ -3,6 +3,7 @@
 #include "ui/common/ArrowKeys.h"
 
 #include <QIcon>
+#include <QPoint>
 #include <QTimer>
 #include <QWidget>
 
@@ -65,12 +66,15 @@ protected:
 private:
     void FormCreate();
     void connectLinkHooks(THidLink& link);
-    void Image1MouseDown();
+    void Image1MouseDown(const QPoint& globalPos);
+    void dragWindow(QObject* watched, QEvent* e);
 
     std::unique_ptr<TRuimteUIHandler> m_overview;
     std::unique_ptr<THouseCheck> m_houseCheck;
     bool m_exitDone = false; // the exit path ran: the close that follows ends the program
     bool m_inExit = false;
+    bool m_dragging = false;
+    QPoint m_dragOffset; // from the window's corner to the pointer
 };
 
 // The program's icon in all its sizes (the window's, the taskbar's).

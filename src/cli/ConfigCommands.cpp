@@ -1,5 +1,6 @@
 // config show and config check: read a configuration folder, never write to it.
 #include "cli/CliCommon.h"
+#include "core/ConfigRules.h"
 #include "core/LoadSave.h"
 
 #include <QDir>
@@ -143,7 +144,10 @@ int check(CliArguments& args)
         return 1;
     }
     const TLoadSave store(folder, TLoadSave::DamagedFiles::LeaveAlone);
-    const QStringList problems = problemLines(store);
+    QStringList problems = problemLines(store);
+    // Read as stored, but what they would send does not do what the user meant.
+    for (const QString& line : ConfigRules::CommandProblems(store))
+        problems << QStringLiteral("omnivel.dat: %1").arg(line);
     for (const QString& line : problems)
         printLine(line);
     // "In order" only when every byte of every file was understood.

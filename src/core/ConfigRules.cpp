@@ -34,6 +34,46 @@ bool IsSceneCommand(std::int32_t command)
     return command >= 0 && command <= 17;
 }
 
+bool CommandFitsTarget(std::int32_t command, bool targetCanDim)
+{
+    return targetCanDim || command < kMinDimLevel || command > kMaxDimLevel;
+}
+
+std::int32_t CommandForTarget(std::int32_t command, bool targetCanDim, std::int32_t none)
+{
+    return CommandFitsTarget(command, targetCanDim) ? command : none;
+}
+
+QStringList CommandProblems(const TLoadSave& store)
+{
+    QStringList problems;
+    const auto check = [&](const QString& at, int room, int device, std::int32_t command) {
+        const DeviceRecord* target = ExistingDevice(store, room, device);
+        if (target && !CommandFitsTarget(command, target->IsDimmable != 0))
+            problems << QStringLiteral("%1: dim %2 on room %3 device %4 ('%5'), which cannot dim")
+                            .arg(at)
+                            .arg(command)
+                            .arg(room + 1)
+                            .arg(device + 1)
+                            .arg(target->Name);
+    };
+    for (int n = 0; n < kSceneCount; ++n) {
+        const SceneRecord& scene = store.Scenes[static_cast<std::size_t>(n)];
+        for (int i = 0; i < scene.ItemCount(); ++i) {
+            const SceneItem& item = scene.Items[static_cast<std::size_t>(i)];
+            check(QStringLiteral("scene %1 item %2").arg(n + 1).arg(i + 1), item.RoomIndex, item.DeviceIndex, item.Command);
+        }
+    }
+    int index = 0;
+    for (const AktieEntry& entry : store.TimerActions.All) {
+        const ProgAktie& a = *entry.Aktie;
+        ++index;
+        if (!a.IsScene())
+            check(QStringLiteral("timer action %1").arg(index), a.RoomIndex, a.DeviceIndex, a.Command);
+    }
+    return problems;
+}
+
 QString TimerActionProblem(const ProgAktie& a)
 {
     if (a.Month < 1 || a.Month > 13)

@@ -20,6 +20,14 @@ bool IsDimLevel(std::int32_t level);               // 1..16
 bool IsPictureIndex(std::int32_t index, int count); // -1 (none) or a picture of the list
 bool IsSceneCommand(std::int32_t command);         // 0 off, 1..16 dim, 17 on
 
+// A dim level sent to a receiver that cannot dim does nothing the user meant. When a
+// command moves to another target, a dim level on one that cannot dim becomes `none`
+// (a scene item's off, a timer action's "not chosen"), so the user chooses again.
+bool CommandFitsTarget(std::int32_t command, bool targetCanDim);
+std::int32_t CommandForTarget(std::int32_t command, bool targetCanDim, std::int32_t none);
+// Scene items and timer actions that dim an existing device that cannot dim, one line each.
+QStringList CommandProblems(const TLoadSave& store);
+
 // What is wrong with the action's own fields (its target's existence aside); empty when
 // nothing is.
 QString TimerActionProblem(const ProgAktie& action);

@@ -59,6 +59,14 @@ enum Row : int {
     SentAt = 183, // "Sent at %1; the Omnivel holds this house"
     LastSentWhole = 184, // "Last sent whole at %1"
     NotSentWhole = 185, // "Not sent whole yet"
+    DeleteQuestion = 186,    // "Wissen: " / "Delete: " (then the name in quotes and "?")
+    AlsoRemoved = 187,       // "Ook verwijderd: " / "Also removed: "
+    SceneItemOne = 188,      // after the number 1: "scène-onderdeel" / "scene item"
+    SceneItemMany = 189,     // after other numbers: "scène-onderdelen" / "scene items"
+    TimerActionOne = 190,    // "timeractie" / "timer action"
+    TimerActionMany = 191,   // "timeracties" / "timer actions"
+    DoubleClickToAdd = 192,  // hint of an empty tile: "Dubbelklik om toe te voegen" / "Double click to add"
+    DoubleClickToAddRoom = 193, // on the first empty room tile: "Double-click to add a room"
 };
 
 } // namespace Text

@@ -8,6 +8,9 @@
 #include <memory>
 #include <vector>
 
+// A timer action's command before the user chose one (shown red).
+inline constexpr std::uint8_t kCommandNotChosen = 18;
+
 // One timer action. Actions are shared between the store's global list and the timer
 // list's working list, so they are always held by std::shared_ptr: an action lives as
 // long as any list (or the selection) refers to it.
@@ -21,7 +24,7 @@ public:
     std::int32_t Minute = 0;
     std::int32_t SunOffset = 0;    // 0 fixed time, else relative to sunrise/sunset
     std::uint8_t IsRandom = 0;
-    std::uint8_t Command = 18;     // 0 off, 1..16 dim level, 17 on, 18 not chosen
+    std::uint8_t Command = kCommandNotChosen; // 0 off, 1..16 dim level, 17 on, 18 not chosen
     double Created = 0;            // days since 30 December 1899, local time
 
     ProgAktie(); // Created = now

@@ -1,6 +1,12 @@
 // Removing a room or a device from the store, with everything that refers to it.
 
+#include "core/Removal.h"
+
+#include "core/Language.h"
+#include "core/LanguageRows.h"
 #include "core/LoadSave.h"
+
+#include <QStringList>
 
 #include <cstddef>
 
@@ -11,7 +17,57 @@ std::size_t at(int index)
     return static_cast<std::size_t>(index);
 }
 
+// A count with the noun in the form the language uses after that number.
+QString counted(int count, int one, int many, int language)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(LanguageText(count == 1 ? one : many, language));
+}
+
 } // namespace
+
+RemovalCounts DeviceRemovalCounts(const TLoadSave& store, int room, int device)
+{
+    RemovalCounts counts;
+    if (!IsDeviceTarget(room, device))
+        return counts;
+    for (const SceneRecord& scene : store.Scenes) {
+        for (const SceneItem& item : scene.Items) {
+            if (item.RoomIndex == room && item.DeviceIndex == device)
+                counts.SceneItems += 1;
+        }
+    }
+    for (const AktieEntry& entry : store.TimerActions.All) {
+        if (entry.Aktie->RoomIndex == room && entry.Aktie->DeviceIndex == device)
+            counts.TimerActions += 1;
+    }
+    return counts;
+}
+
+RemovalCounts RoomRemovalCounts(const TLoadSave& store, int index)
+{
+    // Whatever still names the room's devices goes with them.
+    RemovalCounts counts;
+    if (index < 0 || index >= kRoomCount)
+        return counts;
+    for (int d = 0; d < kDevicesPerRoom; ++d) {
+        const RemovalCounts device = DeviceRemovalCounts(store, index, d);
+        counts.SceneItems += device.SceneItems;
+        counts.TimerActions += device.TimerActions;
+    }
+    return counts;
+}
+
+QString RemovalText(const RemovalCounts& counts, int language)
+{
+    QStringList parts;
+    if (counts.SceneItems > 0)
+        parts << counted(counts.SceneItems, Text::SceneItemOne, Text::SceneItemMany, language);
+    if (counts.TimerActions > 0)
+        parts << counted(counts.TimerActions, Text::TimerActionOne, Text::TimerActionMany, language);
+    if (parts.isEmpty())
+        return {};
+    return LanguageText(Text::AlsoRemoved, language) + parts.join(QStringLiteral(", "));
+}
 
 bool TLoadSave::DeleteRoom(int index)
 {

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMouseEvent>
 #include <QStandardPaths>
 #include <QLabel>
 #include <QLineEdit>
@@ -219,6 +220,47 @@ TEST_F(MainForm, TheFocusStartsWhereEnterPressesNothingAndAClickedButtonShowsIt)
     // A click on the background takes the focus back.
     QTest::mouseClick(window.Image1, Qt::LeftButton, {}, QPoint(400, 40));
     EXPECT_EQ(QApplication::focusWidget(), &window);
+}
+
+TEST_F(MainForm, TheWindowFollowsThePointerOnlyBetweenAPressOnItsBackgroundAndTheRelease)
+{
+    ReloadLoadSave();
+    TMainForm window;
+    window.show();
+    const auto send = [](QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    const auto press = [&](QWidget* w, QPoint at) { send(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton); };
+    const auto release = [&](QWidget* w, QPoint at) { send(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); };
+    const auto moveHeld = [&](QWidget* w, QPoint at) { send(w, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton); };
+    const auto moveFree = [&](QWidget* w, QPoint at) { send(w, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton); };
+
+    // A drag moves the window with the pointer.
+    const QPoint start = window.pos();
+    press(window.Image1, {400, 40});
+    moveHeld(window.Image1, {430, 60});
+    EXPECT_EQ(window.pos(), start + QPoint(30, 20));
+    release(window.Image1, {400, 40});
+
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+    };
+    const Case cases[] = {
+        {"a tap (press and release at once)", [&] { press(window.Image1, {400, 40}); release(window.Image1, {400, 40}); }},
+        {"a tap on the logo", [&] { press(window.imgLogo, {10, 10}); release(window.imgLogo, {10, 10}); }},
+        {"a release that never came", [&] { press(window.Image1, {400, 40}); moveFree(window.Image1, {401, 41}); }},
+        {"a press on a screen, not the background", [&] { press(window.MainPanel, {10, 10}); }},
+    };
+    for (const Case& c : cases) {
+        c.before();
+        const QPoint before = window.pos();
+        moveHeld(window.Image1, {600, 300});
+        moveFree(window.Image1, {200, 100});
+        EXPECT_EQ(window.pos(), before) << c.what;
+        release(window.Image1, {200, 100});
+    }
 }
 
 TEST_F(MainForm, Timer1OpensTheUpdateAndTheControllerComesBackUpdated)

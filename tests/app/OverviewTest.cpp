@@ -1,4 +1,6 @@
 #include "OverviewFixture.h"
+#include "ui/ModalHelper.h"
+#include "ui/common/Melding.h"
 
 #include "ui/common/TransferProgress.h"
 
@@ -43,6 +45,36 @@ TEST_F(Overview, EmptyConfigurationOffersOnlyTheNewRoomTile)
     // Unbound screens keep their buttons hidden; OK is never shown here.
     EXPECT_TRUE(buttons().ButOK->isHidden());
     EXPECT_FALSE(buttons().ButExit->isHidden());
+}
+
+TEST_F(Overview, AnEmptyHouseSaysWhereToBeginAndEmptyTilesOfferToAdd)
+{
+    store().LanguageIndex = kEnglish;
+    store().ShowHints = 1;
+    connect(false);
+    open();
+    EXPECT_EQ(overview->Tiles[0]->Caption->text(), QStringLiteral("Double-click to add a room"));
+    EXPECT_EQ(overview->Tiles[0]->Picture->toolTip(), QStringLiteral("Double click to add"));
+    EXPECT_TRUE(overview->Tiles[1]->Picture->toolTip().isEmpty()) << "beyond the new-item tile nothing is added";
+
+    // With a room the first free tile only hints; the rooms show the panel's "edit".
+    addRooms(1, 1);
+    overview->GoToPage(0);
+    overview->FillTiles(0);
+    EXPECT_EQ(overview->Tiles[0]->Caption->text(), QStringLiteral("Room 0"));
+    EXPECT_TRUE(overview->Tiles[0]->Picture->toolTip().isEmpty());
+    EXPECT_TRUE(overview->Tiles[1]->Caption->text().isEmpty());
+    EXPECT_EQ(overview->Tiles[1]->Caption->toolTip(), QStringLiteral("Double click to add"));
+    clickRoom(0);
+    TAppUIHandler& devices = *overview->DeviceHandler;
+    EXPECT_TRUE(devices.Tiles[0]->Picture->toolTip().isEmpty());
+    EXPECT_EQ(devices.Tiles[1]->Background->toolTip(), QStringLiteral("Double click to add"));
+
+    // Without hints no tile hints either.
+    store().ShowHints = 0;
+    overview->SettingsClosed(false);
+    EXPECT_TRUE(overview->Tiles[1]->Caption->toolTip().isEmpty());
+    EXPECT_TRUE(devices.Tiles[1]->Background->toolTip().isEmpty());
 }
 
 TEST_F(Overview, PageIndicatorsFollowTheRoomCount)
@@ -228,7 +260,10 @@ TEST_F(Overview, DeletingADeviceRenumbersScenesAndTimerActions)
     open();
 
     clickDevice(2);
+    // The question names what goes along; "ja" goes on.
+    NextModal yes([](QWidget* dialog) { static_cast<TfrmMeld*>(dialog)->btn1->click(); });
     overview->DeviceHandler->ApplyEdit(QString(), -1, false, false, false, -1);
+    EXPECT_TRUE(yes.Answered());
 
     const RoomRecord& room = store().Rooms[0];
     EXPECT_EQ(room.DeviceCount(), 5);

@@ -117,6 +117,8 @@ TEST(Cli, ConfigShowAndCheckReadAFolderWithoutWritingIt)
     {
         TLoadSave store(dir.path(), TLoadSave::DamagedFiles::LeaveAlone);
         store.Rooms[0].Devices[0].Code = 300;
+        // Read as stored, but a dim level on a receiver that cannot dim does nothing.
+        store.Scenes[2].Items[0] = SceneItem{0, 0, 5};
         ASSERT_TRUE(store.SaveConfigFile(QDir(dir.path()).filePath("omnivel.dat")));
     }
     QFile pictures(QDir(dir.path()).filePath("AppImageList.dat"));
@@ -128,6 +130,8 @@ TEST(Cli, ConfigShowAndCheckReadAFolderWithoutWritingIt)
     EXPECT_EQ(damaged.ExitCode, 1);
     EXPECT_TRUE(damaged.Out.contains("omnivel.dat: room 1 device 1: Code 300")) << damaged.Out.toStdString();
     EXPECT_TRUE(damaged.Out.contains("AppImageList.dat:")) << damaged.Out.toStdString();
+    EXPECT_TRUE(damaged.Out.contains("omnivel.dat: scene 3 item 1: dim 5 on room 1 device 1 ('Lampa'), which cannot dim"))
+        << damaged.Out.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
     qunsetenv("XDG_CONFIG_HOME");
 }

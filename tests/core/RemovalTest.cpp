@@ -1,6 +1,8 @@
 #include "ConfigFixture.h"
 #include "support/TimerActions.h"
 
+#include "core/Removal.h"
+
 #include <functional>
 
 namespace {
@@ -152,4 +154,73 @@ TEST_F(Removal, RefusesWhatWouldLoseOrCorruptData)
         EXPECT_EQ(fan->RoomIndex, 2);
         EXPECT_EQ(store.TimerActions.All.size(), 1u);
     }
+}
+
+TEST_F(Removal, TheCountsNameWhatADeletionWouldTakeAlongAndMatchIt)
+{
+    store.Scenes[0].Items[0] = {0, 2, 17};
+    store.Scenes[0].Items[1] = {0, 3, 17};
+    store.Scenes[1].Items[0] = {0, 2, 5};
+    for (int i = 0; i < 3; ++i)
+        store.TimerActions.AddIfAbsent(TimerAction(0, 2, 1, 1, 7 + i, 0));
+    addAction(0, 1);
+    addAction(17, 0);
+
+    struct Case {
+        int room, device;
+        RemovalCounts expected;
+    };
+    const Case cases[] = {
+        {0, 2, {2, 3}}, // two scenes and three actions
+        {0, 1, {0, 1}},
+        {0, 3, {1, 0}},
+        {0, 5, {0, 0}}, // nothing goes with it
+        {2, 0, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        TLoadSave copy{dir.path(), TLoadSave::DamagedFiles::LeaveAlone};
+        copy.Rooms = store.Rooms;
+        copy.Scenes = store.Scenes;
+        for (const AktieEntry& e : store.TimerActions.All)
+            copy.TimerActions.All.push_back({e.Key, e.Aktie->Clone()});
+        const RemovalCounts counts = DeviceRemovalCounts(copy, c.room, c.device);
+        EXPECT_EQ(counts, c.expected) << c.room << "/" << c.device;
+        // The deletion removes exactly what was counted.
+        int itemsBefore = 0;
+        for (const SceneRecord& s : copy.Scenes)
+            itemsBefore += s.ItemCount();
+        const std::size_t actionsBefore = copy.TimerActions.All.size();
+        ASSERT_TRUE(copy.DeleteDevice(c.room, c.device));
+        int itemsAfter = 0;
+        for (const SceneRecord& s : copy.Scenes)
+            itemsAfter += s.ItemCount();
+        EXPECT_EQ(itemsBefore - itemsAfter, counts.SceneItems);
+        EXPECT_EQ(static_cast<int>(actionsBefore - copy.TimerActions.All.size()), counts.TimerActions);
+    }
+    // A room is only removed empty: nothing goes with it.
+    EXPECT_TRUE(RoomRemovalCounts(store, 1).Nothing());
+}
+
+TEST(RemovalText, OneAndManyInTheFormsOfEachLanguage)
+{
+    struct Case {
+        RemovalCounts counts;
+        int language;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{1, 3}, 1, "Also removed: 1 scene item, 3 timer actions"},
+        {{2, 1}, 1, "Also removed: 2 scene items, 1 timer action"},
+        {{0, 2}, 1, "Also removed: 2 timer actions"},
+        {{1, 0}, 1, "Also removed: 1 scene item"},
+        {{1, 2}, 0, "Ook verwijderd: 1 scène-onderdeel, 2 timeracties"},
+        {{2, 1}, 2, "Ebenfalls entfernt: 2 Szenenelemente, 1 Timeraktion"},
+        // Finnish takes the partitive after numbers above one, Hungarian and Turkish the singular.
+        {{1, 4}, 7, "Poistetaan myös: 1 kohtauksen kohde, 4 ajastintoimintoa"},
+        {{3, 1}, 8, "Szintén törlődik: 3 jelenetelem, 1 időzítő művelet"},
+        {{3, 2}, 9, "Ayrıca silinir: 3 sahne öğesi, 2 zamanlayıcı eylemi"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RemovalText(c.counts, c.language), QString::fromUtf8(c.expected));
+    EXPECT_TRUE(RemovalText({0, 0}, 1).isEmpty());
 }

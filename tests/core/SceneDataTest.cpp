@@ -1,5 +1,6 @@
 #include "ConfigFixture.h"
 
+#include "core/ConfigRules.h"
 #include "core/SceneData.h"
 
 #include <vector>
@@ -139,3 +140,41 @@ TEST_F(SceneData, NamesAndCaptions)
 }
 
 } // namespace
+
+TEST(CommandOnNewTarget, ADimLevelOnATargetThatCannotDimBecomesNone)
+{
+    constexpr int kNone = 18;
+    struct Case {
+        int command;
+        bool canDim;
+        int expected;
+    };
+    const Case cases[] = {
+        {5, false, kNone}, {1, false, kNone}, {16, false, kNone}, // dim levels need a dimmer
+        {5, true, 5},      {16, true, 16},                        // kept on a dimmer
+        {0, false, 0},     {17, false, 17},  {kNone, false, kNone}, // on, off, not chosen: any target
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ConfigRules::CommandForTarget(c.command, c.canDim, kNone), c.expected)
+            << c.command << (c.canDim ? " on a dimmer" : " on a switch");
+        EXPECT_EQ(ConfigRules::CommandFitsTarget(c.command, c.canDim), c.expected == c.command);
+    }
+}
+
+TEST_F(SceneData, DimCommandsOnReceiversThatCannotDimAreNamed)
+{
+    store->Rooms[0].Devices[1].IsDimmable = 1;
+    fill(store->Scenes[0], {{0, 0, 17}, {0, 1, 9}, {0, 2, 4}});
+    auto dims = std::make_shared<ProgAktie>();
+    dims->RoomIndex = 1;
+    dims->DeviceIndex = 1;
+    dims->Command = 5;
+    auto runsScene = std::make_shared<ProgAktie>();
+    runsScene->RoomIndex = 17;
+    runsScene->Command = 5;
+    store->TimerActions.All = {{dims->SortKey(), dims}, {runsScene->SortKey(), runsScene}};
+
+    EXPECT_EQ(ConfigRules::CommandProblems(*store),
+              (QStringList{QStringLiteral("scene 1 item 3: dim 4 on room 1 device 3 ('Device 0.2'), which cannot dim"),
+                           QStringLiteral("timer action 1: dim 5 on room 2 device 2 ('Device 1.1'), which cannot dim")}));
+}

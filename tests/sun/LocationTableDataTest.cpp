@@ -1,4 +1,5 @@
 #include "sun/LocationTable.h"
+#include "sun/Sunrise.h"
 
 #include <gtest/gtest.h>
 
@@ -116,9 +117,9 @@ const CountryCase kCountries[] = {
     {"Norge", 10, 1, 59, 57, 10, 42, 0, 57.9, 71.2, 4.5, 31.2},
     {"Polska", 48, 1, 52, 14, 21, 0, 0, 49.0, 54.9, 14.1, 24.2},
     {"Portugal", 21, 0, 38, 44, 9, 9, 1, 36.9, 42.2, -9.6, -6.1},
-    {"Suomesta", 11, 2, 60, 10, 23, 58, 0, 59.7, 70.1, 20.5, 31.6},
+    {"Suomesta", 11, 2, 60, 10, 24, 56, 0, 59.7, 70.1, 20.5, 31.6},
     {"Sverige", 26, 1, 59, 20, 18, 0, 0, 55.3, 69.1, 11.0, 24.2},
-    {"Türkiye", 14, 2, 39, 55, 32, 35, 0, 35.8, 42.1, 25.6, 44.9},
+    {"Türkiye", 14, 3, 39, 55, 32, 35, 0, 35.8, 42.1, 25.6, 44.9},
 };
 
 TEST(LocationTableData, CountriesInOrderWithTheirRowCounts)
@@ -218,7 +219,7 @@ const PlaceCase kPlaces[] = {
     {"Polska", "Warszawa", 52, 14, 21, 0, 0},
     {"Portugal", "Almada", 38, 40, 9, 9, 1},
     {"Portugal", "Lisboa", 38, 44, 9, 9, 1},
-    {"Suomesta", "Helsinki", 60, 10, 23, 58, 0},
+    {"Suomesta", "Helsinki", 60, 10, 24, 56, 0},
     {"Suomesta", "Jyväskylä", 62, 14, 25, 46, 0},
     {"Sverige", "Borås", 57, 43, 12, 55, 0},
     {"Sverige", "Stockholm", 59, 20, 18, 0, 0},
@@ -275,3 +276,33 @@ TEST(LocationTableData, NamesFitTwentyWindows1252Characters)
 }
 
 } // namespace
+
+// The table's zone is what a sun-relative action fires by: an hour off is an hour early.
+TEST(LocationTableData, SunriseFromTheTableIsTheLocalClockTime)
+{
+    struct Case {
+        const char* Country;
+        const char* City;
+        int Month, Day, Hour, Minute; // sunrise that day in 2025, local standard time
+    };
+    const Case cases[] = {
+        {"Türkiye", "Istanbul", 12, 21, 8, 25},
+        {"Türkiye", "Ankara", 6, 21, 5, 20},
+        {"Suomesta", "Helsinki", 12, 21, 9, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Country) + " / " + c.City);
+        const LocationRow* found = nullptr;
+        for (const LocationRow& row : CountryRows(c.Country))
+            if (std::string_view(row.City) == c.City)
+                found = &row;
+        ASSERT_NE(found, nullptr);
+        const double lat = found->LatDegrees + found->LatMinutes / 60.0;
+        const double lon = (found->LonDegrees + found->LonMinutes / 60.0) * (found->LonWest ? -1 : 1);
+        const double zone = found->TimeZoneHours * (found->TimeZoneWest ? -1 : 1);
+        const SunTime rise = tsunrise::SunEventTime(kSunRise, 2025, c.Month, c.Day, lat, lon, zone);
+        EXPECT_EQ(rise.Hour, c.Hour);
+        // Within two minutes of the published time: the table keeps whole minutes of arc.
+        EXPECT_NEAR(rise.Minute, c.Minute, 2);
+    }
+}

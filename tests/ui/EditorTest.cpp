@@ -2,6 +2,8 @@
 #include "app/OverviewFixture.h"
 
 #include "device/Communicatie.h"
+#include "support/TimerActions.h"
+#include "ui/common/Melding.h"
 #include "ui/common/Artwork.h"
 #include "ui/common/ImageFetcher.h"
 #include "ui/common/Utilities.h"
@@ -383,6 +385,44 @@ TEST_F(Editor, WissenThenOKDeletesAndWissenThenCancelKeeps)
     EXPECT_EQ(store().Rooms[0].Devices[1].Name, QStringLiteral("Device 0.2"));
 }
 
+TEST_F(Editor, DeletingADeviceNamesItsSceneItemsAndTimerActionsAndNeeKeepsEverything)
+{
+    addRooms(1, 3);
+    store().LanguageIndex = kEnglish;
+    store().Scenes[0].Items[0] = {0, 1, 17};
+    store().Scenes[0].Items[1] = {0, 2, 17};
+    for (int hour : {6, 7, 8})
+        store().TimerActions.AddIfAbsent(TimerAction(0, 1, 1, 1, hour, 0));
+    connect(false);
+    open();
+
+    struct Case {
+        bool yes;
+        int devicesAfter, sceneItemsAfter;
+        std::size_t actionsAfter;
+    };
+    for (const Case& c : {Case{false, 3, 2, 3}, Case{true, 2, 1, 0}}) {
+        TRuimteAppSelHandler& e = editDevice(1);
+        click(column(e).ButWissen);
+        QString line1, line2;
+        NextModal answer([&](QWidget* dialog) {
+            auto* meld = static_cast<TfrmMeld*>(dialog);
+            line1 = meld->Label1->text();
+            line2 = meld->Label2->text();
+            QTest::mouseClick(c.yes ? meld->btn1 : meld->btn2, Qt::LeftButton, {}, QPoint(60, 20));
+        });
+        click(column(e).ButOK);
+        ASSERT_TRUE(answer.Answered());
+        EXPECT_EQ(line1, QStringLiteral("Delete: 'Device 0.1'?"));
+        EXPECT_EQ(line2, QStringLiteral("Also removed: 1 scene item, 3 timer actions"));
+        EXPECT_EQ(store().Rooms[0].DeviceCount(), c.devicesAfter);
+        EXPECT_EQ(store().Scenes[0].ItemCount(), c.sceneItemsAfter);
+        EXPECT_EQ(store().TimerActions.All.size(), c.actionsAfter);
+        EXPECT_EQ(overview->DeviceHandler->Tiles[1]->Caption->text(),
+                  c.yes ? QStringLiteral("Device 0.2") : QStringLiteral("Device 0.1"));
+    }
+}
+
 TEST_F(Editor, ACodeWheelDeviceRestoredAfterWissenKeepsItsWheelsCode)
 {
     addRooms(1, 1);
@@ -451,6 +491,32 @@ TEST_F(Editor, OKOnTheNewItemTileWithNothingChangesNothing)
     EXPECT_FALSE(e.IsOpen());
     EXPECT_EQ(store().RoomCount(), 2);
     EXPECT_EQ(store().Rooms[1].Name, QStringLiteral("Room 1"));
+}
+
+TEST_F(Editor, ALongerNameFromAFileIsKeptAndOnlyTypingIsLimited)
+{
+    addRooms(1, 1);
+    const QString longRoom = QStringLiteral("Living room downstairs 28"); // 25, above the 20 typed
+    const QString longDevice = QStringLiteral("Floor lamp by the window 30ch");
+    store().Rooms[0].Name = longRoom;
+    store().Rooms[0].Devices[0].Name = longDevice;
+    connect(false);
+    open();
+    TRuimteAppSelHandler& room = editRoom(0);
+    EXPECT_EQ(room.Form().edtOmschrijving->text(), longRoom);
+    click(column(room).ButOK);
+    EXPECT_EQ(store().Rooms[0].Name, longRoom);
+
+    TRuimteAppSelHandler& device = editDevice(0);
+    EXPECT_EQ(device.Form().edtOmschrijving->text(), longDevice);
+    click(column(device).ButOK);
+    EXPECT_EQ(store().Rooms[0].Devices[0].Name, longDevice);
+
+    // What the user types is still held to 20 characters.
+    editDevice(0);
+    typeDescription(device, QStringLiteral("A name of more than twenty characters"));
+    click(column(device).ButOK);
+    EXPECT_EQ(store().Rooms[0].Devices[0].Name, QStringLiteral("A name of more than "));
 }
 
 TEST_F(Editor, ConfirmingWithoutAPictureClickKeepsTheItemsOwnPicture)

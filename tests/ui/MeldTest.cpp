@@ -1,9 +1,12 @@
 #include "ModalHelper.h"
 
+#include "core/Language.h"
+#include "core/LanguageRows.h"
 #include "device/MyDevFunctions.h"
 #include "ui/common/Melding.h"
 #include "ui/controls/GradBtn.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
 
@@ -64,7 +67,7 @@ TEST(Meld, TwoButtonsStayInPlaceAndTheSecondAnswersTwo)
     EXPECT_EQ(seen.left2, 300);
     EXPECT_TRUE(seen.button1 && seen.button2);
     EXPECT_EQ(dialog.btn2->y(), 250);
-    EXPECT_EQ(dialog.btn1->y(), 252);
+    EXPECT_EQ(dialog.btn1->y(), 250);
 }
 
 TEST(Meld, AnEmptyLineIsHiddenAndTheOtherKeepsItsPlace)
@@ -103,12 +106,34 @@ TEST(Meld, DialogIsTheFixedBorderlessPanel)
     EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(dialog.Label1->geometry(), QRect(30, 80, 420, 24));
     EXPECT_EQ(dialog.Label2->geometry(), QRect(30, 128, 420, 24));
-    EXPECT_EQ(dialog.btn1->geometry(), QRect(50, 252, 130, 40));
+    EXPECT_EQ(dialog.btn1->geometry(), QRect(50, 250, 130, 40));
     EXPECT_EQ(dialog.btn2->geometry(), QRect(300, 250, 130, 40));
     EXPECT_EQ(dialog.btn1->CornerSize(), 20);
     EXPECT_FALSE(dialog.btn1->ShowFocus());
     EXPECT_EQ(dialog.Label1->font().pixelSize(), 21);
     EXPECT_EQ(dialog.btn1->font().pixelSize(), 19);
+}
+
+TEST(Meld, EveryCaptionFitsItsButtonWithRoomOnBothSides)
+{
+    // The captions the program gives the dialog, in every language.
+    const int rows[] = {Text::SendToOmnivel, Text::Exit, Text::OK, Text::Cancel, 8 /* yes */, 9 /* no */};
+    for (int language = 0; language < kLanguageCount; ++language) {
+        for (const int row : rows) {
+            const QString caption = LanguageText(row, language);
+            TfrmMeld dialog;
+            NextModal answer([&](QWidget*) {
+                for (TGradBtn* button : {dialog.btn1, dialog.btn2}) {
+                    const int advance = QFontMetrics(button->font()).horizontalAdvance(caption);
+                    EXPECT_LE(advance, button->width() - 20) << caption.toStdString();
+                    EXPECT_GE(button->font().pixelSize(), 12) << caption.toStdString();
+                }
+                EXPECT_EQ(dialog.btn1->y(), dialog.btn2->y());
+                dialog.btn1->click();
+            });
+            dialog.Meld(QStringLiteral("a"), QStringLiteral("b"), caption, caption);
+        }
+    }
 }
 
 } // namespace

@@ -286,6 +286,29 @@ TEST_F(Picker, TheFolderTreeChoosesTheFolderShown)
     EXPECT_EQ(listedNames(), QStringList({"beach.jpg"}));
 }
 
+TEST_F(Picker, TheFolderTreeListsFoldersByName)
+{
+    // Made in an order a directory read does not sort.
+    const QStringList made{"tmp", "root", "etc", "boot", "Music", "apps", "zeta", "Bilder"};
+    for (const QString& name : made)
+        ASSERT_TRUE(QDir(folder.path()).mkdir(name));
+    QFileSystemModel* folders = picker.Form().Folders();
+    pickIn(folder.path());
+    const QModelIndex parent = folders->index(folder.path());
+    ASSERT_TRUE(parent.isValid());
+    picker.Form().DirectoryListBox1->expand(parent); // as a click on its arrow does
+    ASSERT_TRUE(QTest::qWaitFor([&] { return folders->rowCount(parent) == made.size(); }, kEventLimitMs));
+    // The sort follows the read on the event loop.
+    const auto shown = [&] {
+        QStringList names;
+        for (int row = 0; row < folders->rowCount(parent); ++row)
+            names << folders->index(row, 0, parent).data().toString();
+        return names;
+    };
+    const QStringList byName{"apps", "Bilder", "boot", "etc", "Music", "root", "tmp", "zeta"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == byName; }, kEventLimitMs)) << shown().join(' ').toStdString();
+}
+
 TEST_F(Picker, CancelChangesNothing)
 {
     writePicture(QStringLiteral("a.jpg"), {20, 20}, "JPG");

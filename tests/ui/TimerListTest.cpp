@@ -460,6 +460,46 @@ TEST_F(TimerList, AnotherDeviceFromTheChooserKeepsTheListTargetForNewActions)
     EXPECT_EQ(timers->List->Current->DeviceIndex, 0);
 }
 
+TEST_F(TimerList, AnotherDeviceThatCannotDimTurnsADimActionBackToNotChosen)
+{
+    // Device 0 of each room dims, the others switch only.
+    struct Case {
+        int room, device, command, expected;
+    };
+    const Case cases[] = {
+        {1, 2, 5, kCommandNotChosen}, // dim 5 on a switch: chosen again
+        {1, 0, 5, 5},                 // another dimmer keeps the level
+        {1, 2, 17, 17},               // on and off fit every receiver
+        {1, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        store().TimerActions.All.clear();
+        add(0, 0, 5, 3, 8, 0, c.command);
+        open(0, 0);
+        timers->ChooseDevice = [&c](int, int, std::function<void(int, int)> chosen) { chosen(c.room, c.device); };
+        doubleClick(timers->Form->imgSA3);
+        EXPECT_EQ(timers->List->Current->Command, c.expected) << c.command << " to device " << c.device;
+        if (c.expected == kCommandNotChosen) {
+            // Incomplete now: shown red and not to be sent until chosen again.
+            EXPECT_FALSE(timers->List->Current->IsValid());
+            EXPECT_TRUE(isRed(line(selectedLine()).LA));
+        }
+        timers->TerugClick();
+    }
+}
+
+TEST_F(TimerList, TheCountersFollowEveryNewSelection)
+{
+    for (int i = 0; i < 5; ++i)
+        add(0, 0, 5, 3, 8 + i, 0);
+    open(0, 0);
+    for (int l : {3, 1, 4, 0}) {
+        click(line(l).LD);
+        EXPECT_EQ(timers->Form->lblUp->text(), QString::number(l));
+        EXPECT_EQ(timers->Form->lblDown->text(), QString::number(4 - l));
+    }
+}
+
 TEST_F(TimerList, AnotherSceneFromTheScenesOverview)
 {
     add(18, 0, 5, 3, 8, 0, 18);

@@ -122,9 +122,9 @@ const COUNTRIES = [
   },
   {
     name: 'Suomesta', code: 'FI', rows: 11, zone: 2,
-    own: [[60, 10], [23, 58, 0]],
+    own: [[60, 10], [24, 56, 0]],
     places: [
-      ['Helsinki', [60, 10], [23, 58, 0], ['Helsingfors']],
+      ['Helsinki', [60, 10], [24, 56, 0], ['Helsingfors']],
       ['Jyväskylä', [62, 14], [25, 46, 0]],
     ],
   },
@@ -137,7 +137,8 @@ const COUNTRIES = [
     ],
   },
   {
-    name: 'Türkiye', code: 'TR', rows: 14, zone: 2,
+    // UTC+3 all year since 2016.
+    name: 'Türkiye', code: 'TR', rows: 14, zone: 3,
     own: [[39, 55], [32, 35, 0]],
     places: [
       ['Ankara', [39, 55], [32, 35, 0]],

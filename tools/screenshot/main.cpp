@@ -27,6 +27,8 @@
 bool EditorShots(TMainForm& window, const QString& folder); // EditorShots.cpp
 bool TimerHintShots(TMainForm& window, const QString& folder); // TimerHintShots.cpp
 bool SettingsShots(QWidget* window, const QString& folder);
+bool DeleteQuestionShot(TMainForm& window, const QString& folder); // HouseholdShots.cpp
+bool FirstStartShot(const QString& folder);
 
 #include "ShotSupport.h"
 
@@ -78,6 +80,7 @@ int shots(const QString& folder)
     ok &= EditorShots(window, folder);
     ok &= TimerHintShots(window, folder);
     ok &= SettingsShots(&window, folder);
+    ok &= DeleteQuestionShot(window, folder);
 
     // The exit question appears when the controller holds other tables than the configuration.
     overview->OnQuit = [] {};
@@ -106,6 +109,7 @@ int shots(const QString& folder)
         ok = false;
     }
     ok &= NativeShots(window, folder);
+    ok &= FirstStartShot(folder);
     return ok ? 0 : 1;
 }
 

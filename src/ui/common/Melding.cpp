@@ -42,6 +42,10 @@ QLabel* makeLine(QWidget* parent, int top)
     return label;
 }
 
+// Room left free on each side of a caption, so it never runs into the rounded corners and
+// the bevel (a long translation is set in a smaller font instead).
+constexpr int kCaptionMargin = 12;
+
 TGradBtn* makeButton(QWidget* parent, int left, int top)
 {
     auto* button = new TGradBtn(parent);
@@ -71,7 +75,8 @@ TfrmMeld::TfrmMeld(QWidget* parent)
 
     Label1 = makeLine(this, 80);
     Label2 = makeLine(this, 128);
-    btn1 = makeButton(this, 50, 252);
+    // Both on one line: a step of 2 pixels between them reads as a mistake.
+    btn1 = makeButton(this, 50, 250);
     btn2 = makeButton(this, 300, 250);
     btn1->OnClick = [this](TGradBtn*) { btn1Click(); };
     btn2->OnClick = [this](TGradBtn*) { btn2Click(); };
@@ -110,7 +115,7 @@ int TfrmMeld::Meld(const QString& line1, const QString& line2, const QString& ca
     } buttons[] = {{btn1, caption1}, {btn2, caption2}};
     for (const auto& b : buttons) {
         b.button->SetCaption(b.caption);
-        b.button->setFont(FitFont(arialPx(19), TGradBtn::StripAccelerators(b.caption), b.button->width() - 8));
+        b.button->setFont(FitFont(arialPx(19), TGradBtn::StripAccelerators(b.caption), b.button->width() - 2 * kCaptionMargin));
         b.button->setVisible(!b.caption.isEmpty());
     }
 

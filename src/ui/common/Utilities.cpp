@@ -1,7 +1,9 @@
 #include "ui/common/Utilities.h"
 
 #include "core/Language.h"
+#include "core/LoadSave.h"
 #include "core/PictureFile.h"
+#include "core/Removal.h"
 #include "core/LanguageRows.h"
 #include "device/MyDevFunctions.h"
 #include "ui/common/Melding.h"
@@ -10,9 +12,11 @@
 #include "ui/controls/PictureBox.h"
 
 #include <QImage>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <stdexcept>
@@ -180,4 +184,31 @@ TilePicture TUtilities::LoadTilePicture(const QString& path, QString* error)
     if (error)
         error->clear();
     return result;
+}
+
+void TUtilities::ShowName(QLineEdit* edit, const QString& name, int typedLimit)
+{
+    const auto limit = [edit, typedLimit](const QString& text) {
+        edit->setMaxLength(std::max(typedLimit, static_cast<int>(text.size())));
+    };
+    // Once edited, the field may keep what is left of a long name but never grow past the
+    // limit by typing.
+    static const char* const kFollows = "omnivelTypedLimit";
+    if (!edit->property(kFollows).isValid())
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+            edit->setMaxLength(std::max(edit->property(kFollows).toInt(), static_cast<int>(text.size())));
+        });
+    edit->setProperty(kFollows, typedLimit);
+    limit(name);
+    edit->setText(name);
+}
+
+bool TUtilities::ConfirmRemoval(const QString& name, const RemovalCounts& counts)
+{
+    if (counts.Nothing())
+        return true;
+    const int language = GetLoadSave()->LanguageIndex;
+    return ShowMeld(GetLangText(Text::DeleteQuestion) + QLatin1Char('\'') + name + QStringLiteral("'?"),
+                    RemovalText(counts, language), GetLangText(8), GetLangText(9))
+        == TfrmMeld::kResultOK;
 }

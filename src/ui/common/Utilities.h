@@ -7,7 +7,9 @@
 
 #include <cstdint>
 
+struct RemovalCounts;
 class QImage;
+class QLineEdit;
 class QObject;
 class QWidget;
 class TGradBtn;
@@ -35,6 +37,14 @@ public:
     static bool CheckConnected();
     // True when the code is not -1; otherwise the message that the device has no code.
     static bool CheckDeviceCode(std::int32_t code);
+
+    // Asks before a removal that takes scene items or timer actions along, naming them;
+    // true (go on) at once when nothing else goes, and on "ja".
+    static bool ConfirmRemoval(const QString& name, const RemovalCounts& counts);
+
+    // Shows a stored name in a description field whole: the field's limit holds only
+    // what is typed, so a longer name from a file is kept unless the user shortens it.
+    static void ShowName(QLineEdit* edit, const QString& name, int typedLimit);
 
     // Reads a .bmp, .jpg or .gif file (by its upper-cased extension, first frame of a GIF)
     // and fits it into a 130 x 80 picture with a transparent border in a colour the picture

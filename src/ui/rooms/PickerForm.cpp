@@ -147,6 +147,10 @@ TPickerForm::TPickerForm()
     DirectoryListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     DirectoryListBox1->header()->setStretchLastSection(true);
     DirectoryListBox1->setTextElideMode(Qt::ElideRight);
+    // Folders by name, as a folder list is read; the model keeps them in the order the
+    // file system gives otherwise.
+    DirectoryListBox1->setSortingEnabled(true);
+    DirectoryListBox1->sortByColumn(0, Qt::AscendingOrder);
 
     m_thumbnails = new TThumbnailModel(imagePickPanel);
     AdvSmoothImageListBox1 = new QListView(imagePickPanel);

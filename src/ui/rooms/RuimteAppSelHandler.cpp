@@ -150,7 +150,7 @@ void TRuimteAppSelHandler::Open(const QString& description, int imageIndex, bool
         f.imageSelected->Clear();
     {
         const QSignalBlocker block(f.edtOmschrijving);
-        f.edtOmschrijving->setText(description);
+        TUtilities::ShowName(f.edtOmschrijving, description, TfrmRuimteAppSel::kMaxDescriptionLength);
     }
     f.LR1->setText(description);
 

@@ -3,6 +3,7 @@
 #include "core/Language.h"
 #include "core/LanguageRows.h"
 #include "core/LoadSave.h"
+#include "core/Removal.h"
 #include "device/Communicatie.h"
 #include "device/MyDevFunctions.h"
 #include "ui/common/FrozenPanel.h"
@@ -148,14 +149,33 @@ void TRuimteAppUIHandler::fillTile(int tile, const TilePicture* picture, const Q
         t.Picture->Clear();
     t.Caption->setText(name);
     t.Picture->update();
+    t.IsNewItem = false;
+    t.ShowHint(store().ShowHints != 0);
 }
 
-void TRuimteAppUIHandler::clearTile(int tile)
+void TRuimteAppUIHandler::clearTile(int tile, bool newItem, const QString& text)
 {
     TRuimteAppUI& t = *Tiles[static_cast<std::size_t>(tile)];
     t.Picture->Clear();
-    t.Caption->clear();
+    t.Caption->setText(text);
     t.Picture->update();
+    t.IsNewItem = newItem;
+    t.ShowHint(store().ShowHints != 0);
+}
+
+void TRuimteAppUIHandler::showTileHints()
+{
+    for (auto& tile : Tiles)
+        if (tile)
+            tile->ShowHint(store().ShowHints != 0);
+}
+
+void TRuimteAppUI::ShowHint(bool hints)
+{
+    const QString hint = hints && IsNewItem ? GetLangText(Text::DoubleClickToAdd) : QString();
+    for (QWidget* control : {static_cast<QWidget*>(Background), static_cast<QWidget*>(Picture),
+                             static_cast<QWidget*>(Caption)})
+        control->setToolTip(hint);
 }
 
 void TRuimteAppUIHandler::copyLibraryPicture(const PictureList& library, PictureList& used, int libraryIndex,
@@ -228,6 +248,10 @@ void TRuimteUIHandler::ApplyHintSetting()
 {
     // Children without a hint of their own show the panel's.
     m_form->pnlRuimteApparaat->setToolTip(store().ShowHints ? GetLangText(Text::DoubleClickToEdit) : QString());
+    // Called while the rows are still being built, too.
+    showTileHints();
+    if (DeviceHandler)
+        DeviceHandler->showTileHints();
 }
 
 void TRuimteUIHandler::ShowOverview()
@@ -295,7 +319,9 @@ void TRuimteUIHandler::FillTiles(int firstIndex)
             const RoomRecord& room = store().Rooms[static_cast<std::size_t>(index)];
             fillTile(i, UsedPictures->Find(room.ImageIndex), room.Name);
         } else {
-            clearTile(i);
+            // An empty house says where to begin.
+            const bool newItem = index == count;
+            clearTile(i, newItem, newItem && count == 0 ? GetLangText(Text::DoubleClickToAddRoom) : QString());
         }
     }
 }
@@ -321,7 +347,10 @@ void TRuimteUIHandler::ApplyEdit(const QString& description, int imageIndex, boo
 
 void TRuimteUIHandler::DeleteItem(int index)
 {
-    if (!store().DeleteRoom(index))
+    if (index < 0 || index >= kRoomCount)
+        return;
+    const QString name = store().Rooms[static_cast<std::size_t>(index)].Name;
+    if (!TUtilities::ConfirmRemoval(name, RoomRemovalCounts(store(), index)) || !store().DeleteRoom(index))
         return;
     GoToPage(PageIndicator->CurrentPage);
     DeviceHandler->ShowRoom(SelectedIndex());
@@ -465,7 +494,9 @@ void TAppUIHandler::FillTiles(int firstIndex)
                 store().Rooms[static_cast<std::size_t>(CurrentRoom)].Devices[static_cast<std::size_t>(index)];
             fillTile(i, UsedPictures->Find(device.ImageIndex), device.Name);
         } else {
-            clearTile(i);
+            const bool roomExists = CurrentRoom >= 0 && CurrentRoom < kRoomCount
+                && store().Rooms[static_cast<std::size_t>(CurrentRoom)].ImageIndex != -1;
+            clearTile(i, roomExists && index == count);
         }
     }
 }
@@ -532,8 +563,12 @@ void TAppUIHandler::ApplyEdit(const QString& description, int imageIndex, bool i
 
 void TAppUIHandler::DeleteItem(int index)
 {
-    if (!store().DeleteDevice(CurrentRoom, index))
+    if (!IsDeviceTarget(CurrentRoom, index))
         return;
+    const QString name = store().Rooms[static_cast<std::size_t>(CurrentRoom)].Devices[static_cast<std::size_t>(index)].Name;
+    // On "nee" the device stays as it was; the tile shows it again.
+    if (TUtilities::ConfirmRemoval(name, DeviceRemovalCounts(store(), CurrentRoom, index)))
+        store().DeleteDevice(CurrentRoom, index);
     GoToPage(PageIndicator->CurrentPage);
 }
 

@@ -40,6 +40,10 @@ public:
     TPictureBox* Picture;
     TClickLabel* Caption;
     TPictureBox* Leds;
+    bool IsNewItem = false; // the first free slot: a double click adds an item there
+
+    // The tile's own hint: "add" on the new-item tile; the others show the panel's "edit".
+    void ShowHint(bool hints);
 };
 
 // What the room/device editor is opened with.
@@ -80,6 +84,8 @@ public:
     std::function<void(const EditorRequest&)> Editor;
     std::unique_ptr<TIndicatorHandler> PageIndicator;
     std::array<std::unique_ptr<TRuimteAppUI>, 4> Tiles;
+    // The tiles' own hints again, after the hint setting changed.
+    void showTileHints();
     const PictureList* Library = nullptr;
     const PictureList* UsedPictures = nullptr;
     int SelectedTile = 0;
@@ -91,7 +97,8 @@ protected:
                         const TRuimteApparaat::Row& row);
     // Shows the item's picture (or none) and name on tile i.
     void fillTile(int tile, const TilePicture* picture, const QString& name);
-    void clearTile(int tile);
+    // An empty tile; the new-item tile may carry a line that says what to do.
+    void clearTile(int tile, bool newItem, const QString& text = QString());
     // Applying an edit: the chosen library picture becomes the item's own picture, and the
     // selected tile shows the result.
     static void copyLibraryPicture(const PictureList& library, PictureList& used, int libraryIndex,

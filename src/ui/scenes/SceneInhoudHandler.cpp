@@ -225,7 +225,7 @@ void TSceneInhoudHandler::EditScene(int index, CompletionHandler onDone)
     {
         // Setting the text must not mark the new scene's field.
         const QSignalBlocker quiet(Form.edtOmschrijving);
-        Form.edtOmschrijving->setText(WorkingCopy.Name.left(kDescriptionLength));
+        TUtilities::ShowName(Form.edtOmschrijving, WorkingCopy.Name, kDescriptionLength);
     }
     updateCaption();
     Form.pnlScene->setToolTip(store().ShowHints ? GetLangText(125) : QString());

@@ -1,7 +1,9 @@
 #include "ui/timers/TimerHandler.h"
 
+#include "core/ConfigRules.h"
 #include "core/Language.h"
 #include "core/LoadSave.h"
+#include "core/SceneData.h"
 #include "device/Communicatie.h"
 #include "device/MyDevFunctions.h"
 #include "ui/common/ArrowKeys.h"
@@ -206,6 +208,14 @@ void TTimerHandler::ShowLines(int top)
         top = 0;
     for (int i = 0; i < kLineCount; ++i)
         Lines[static_cast<std::size_t>(i)]->Show(List->GetItem(top + i), List->Current);
+    showCounters();
+}
+
+void TTimerHandler::showCounters()
+{
+    // How many actions lie above and below the selection.
+    const int selected = List->IndexOfCurrent();
+    const int count = static_cast<int>(List->Items.size());
     Form->lblUp->setText(QString::number(selected));
     Form->lblDown->setText(QString::number(count - selected - 1));
 }
@@ -329,6 +339,7 @@ void TTimerHandler::LineClick(int line)
     if (aktie == List->Current || selectionComplete()) {
         List->Select(aktie);
         drawLines();
+        showCounters();
     } else {
         // An incomplete action is finished, deleted or abandoned before another is chosen.
         SelectionRefused = true;
@@ -446,7 +457,12 @@ void TTimerHandler::TargetDblClick()
             ShowTarget(room, device);
             aktie->RoomIndex = room;
             aktie->DeviceIndex = device;
+            // A dim level the new receiver cannot follow is chosen again (shown red).
+            const DeviceRecord* target = ExistingDevice(store(), room, device);
+            aktie->Command = static_cast<std::uint8_t>(
+                ConfigRules::CommandForTarget(aktie->Command, target && target->IsDimmable != 0, kCommandNotChosen));
             ShowLines(-1);
+            UpdateButtons();
         });
     }
 }

@@ -93,6 +93,7 @@ private:
     TScenesOverzichtHandler& sceneChooser();
     bool chooserShown() const;
     void drawLines();
+    void showCounters();
     void setGroupMode(bool on);
     void close();
     int lineOneIndex() const;

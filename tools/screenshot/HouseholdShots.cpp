@@ -1,0 +1,102 @@
+// Screenshots of the question before a deletion that takes scene items and timer actions
+// along, and of the first start with an empty house.
+#include "app/BaseForm.h"
+#include "core/LoadSave.h"
+#include "core/Removal.h"
+#include "ui/common/Melding.h"
+#include "ui/controls/GradBtn.h"
+#include "ui/controls/PictureBox.h"
+#include "ui/rooms/RuimteAppSelButHandler.h"
+#include "ui/rooms/RuimteAppSelHandler.h"
+#include "ui/rooms/RuimteAppUIHandler.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "ShotSupport.h"
+
+namespace {
+
+void doubleClick(QWidget* w)
+{
+    click(w);
+    QTest::mouseDClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+// The first device of the demo house that scene items or timer actions name.
+bool findDeviceWithCompany(const TLoadSave& store, int& room, int& device)
+{
+    for (room = 0; room < 4; ++room)
+        for (device = 0; device < 4; ++device)
+            if (store.Rooms[static_cast<std::size_t>(room)].Devices[static_cast<std::size_t>(device)].IsUsed()
+                && !DeviceRemovalCounts(store, room, device).Nothing())
+                return true;
+    return false;
+}
+
+} // namespace
+
+bool DeleteQuestionShot(TMainForm& window, const QString& folder)
+{
+    TRuimteUIHandler& overview = *window.Overview();
+    int room = 0;
+    int device = 0;
+    if (!findDeviceWithCompany(*GetLoadSave(), room, device)) {
+        std::puts("the demo house has no device in a scene or a timer action");
+        return false;
+    }
+    click(overview.Tiles[static_cast<std::size_t>(room)]->Picture);
+    doubleClick(overview.DeviceHandler->Tiles[static_cast<std::size_t>(device)]->Picture);
+    TRuimteAppSelHandler& editor = *overview.DeviceEditor;
+    click(editor.Buttons().Form().ButWissen);
+    bool ok = false;
+    bool asked = false;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!MessageDialog || !MessageDialog->isVisible())
+            return;
+        poll.stop();
+        settle();
+        ok = save(&window, folder, "delete-question.png");
+        asked = true;
+        click(MessageDialog->btn2); // "nee": the demo house stays whole
+    });
+    poll.start();
+    click(editor.Buttons().Form().ButOK);
+    poll.stop();
+    if (!asked)
+        std::puts("the delete question did not appear");
+    click(overview.Tiles[0]->Picture);
+    settle();
+    return ok && asked;
+}
+
+bool FirstStartShot(const QString& folder)
+{
+    // A window of its own over an empty configuration folder; the demo house comes back after.
+    QTemporaryDir empty;
+    const QByteArray before = qgetenv("OMNIVEL_CONFIG_DIR");
+    qputenv("OMNIVEL_CONFIG_DIR", empty.path().toLocal8Bit());
+    const int language = GetLoadSave()->LanguageIndex;
+    ReloadLoadSave();
+    GetLoadSave()->LanguageIndex = language;
+    bool ok = false;
+    {
+        TMainForm window;
+        window.HideLogoForDutch();
+        window.move(40, 40);
+        window.show();
+        settle(800);
+        ok = save(&window, folder, "first-start.png");
+        window.Overview()->OnQuit = [] {};
+        window.hide();
+    }
+    qputenv("OMNIVEL_CONFIG_DIR", before);
+    ReloadLoadSave();
+    return ok;
+}
