@@ -1,6 +1,7 @@
 // Reports and time of the three long transfers against the simulated controller at one
 // report per millisecond: sending a full configuration (300 timer actions), verifying it,
 // and a firmware update with the embedded image.
+#include "BenchRuns.h"
 #include "FullStore.h"
 
 #include "core/Language.h"
@@ -113,9 +114,9 @@ void FirmwareUpdateEmbeddedImage(benchmark::State& state)
         state.SkipWithError("the update reported an error");
 }
 
-BENCHMARK(SendConfiguration300)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(VerifyController300)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(FirmwareUpdateEmbeddedImage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(SendConfiguration300)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(BenchIterations(5));
+BENCHMARK(VerifyController300)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(BenchIterations(5));
+BENCHMARK(FirmwareUpdateEmbeddedImage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(BenchIterations(3));
 
 } // namespace
 

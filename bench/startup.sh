@@ -12,8 +12,9 @@ cmake --build "$build_dir" --parallel "$(nproc)" --target omnivel-screenshot omn
 . scripts/demo-display.sh
 start_demo_display "$build_dir"
 
+# Each start ends by itself after its first frame; a start that hangs is cut off and fails.
 run() {
-  run_on_demo_display "$build_dir/tools/screenshot/omnivel-screenshot" startup "$@"
+  run_on_demo_display timeout "${OMNIVEL_STARTUP_LIMIT:-120}" "$build_dir/tools/screenshot/omnivel-screenshot" startup "$@"
 }
 for i in $(seq "$runs"); do
   printf 'bare Qt window:  %s\n' "$(run --bare)"

@@ -3,6 +3,7 @@
 // report per millisecond: a send of a full configuration (300 timer actions) and a firmware
 // update with the embedded image. The window should never wait more than 50 ms.
 #include "WidgetBenchMain.h"
+#include "BenchRuns.h"
 #include "FullStore.h"
 
 #include "core/Language.h"
@@ -140,8 +141,8 @@ void FirmwareUpdateFrameGap(benchmark::State& state)
     state.counters["max_frame_gap_ms"] = static_cast<double>(worst);
 }
 
-BENCHMARK(SendConfiguration300FrameGap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(FirmwareUpdateFrameGap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(SendConfiguration300FrameGap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(BenchIterations(3));
+BENCHMARK(FirmwareUpdateFrameGap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(BenchIterations(2));
 
 } // namespace
 

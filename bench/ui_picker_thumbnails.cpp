@@ -1,6 +1,7 @@
 // The picture picker on a folder of 2,000 photos (1600 x 1200 JPEGs, made once at start):
 // how soon the first screenful of thumbnails shows, how long until every thumbnail is
 // there, and the peak memory of the process.
+#include "BenchRuns.h"
 #include "WidgetBenchMain.h"
 #include "ui/controls/RoundPanel.h"
 #include "ui/rooms/PickerForm.h"
@@ -21,7 +22,8 @@
 
 namespace {
 
-constexpr int kPhotoCount = 2000;
+// Twenty in a smoke run, which only shows that the benchmark runs.
+const int kPhotoCount = BenchSmokeRun() ? 20 : 2000;
 
 long peakMemoryKiB()
 {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of tests/fuzz with clang and runs each for SECONDS (default
-# 30) over the committed seed corpus. New inputs land in build/fuzz/corpus, crashes in
-# build/fuzz/crashes (copy each into tests/fuzz/corpus/<target>/ once it is fixed, so the
-# replay test keeps it). Without clang and libFuzzer it says so and does nothing.
+# Builds every libFuzzer target CMake defines (tests/fuzz/Targets.cmake) with clang and runs
+# each for SECONDS (default 30) over the committed seed corpus. New inputs land in
+# build/fuzz/corpus. Each crash or failed check is copied into tests/fuzz/corpus/<target>/,
+# where the ordinary replay test fails on it until it is fixed (commit it with the fix).
+# Without clang and libFuzzer it says so and does nothing.
 #   ./scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,7 +27,18 @@ fi
 build_dir=build/fuzz
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
   -DOMNIVEL_FUZZ=ON -DOMNIVEL_BUILD_TESTS=OFF -DOMNIVEL_BUILD_BENCH=OFF >/dev/null
-targets=(main-file environment picture-list intel-hex controller-replies)
+# The list CMake wrote at configure time: one "name max_len" line per target.
+targets=()
+declare -A max_lens
+while read -r name max_len; do
+  [ -n "$name" ] || continue
+  targets+=("$name")
+  max_lens[$name]=$max_len
+done <"$build_dir/fuzz-targets.txt"
+if [ ${#targets[@]} -eq 0 ]; then
+  echo "fuzz.sh: CMake defines no fuzz targets ($build_dir/fuzz-targets.txt)" >&2
+  exit 1
+fi
 cmake --build "$build_dir" --parallel "${OMNIVEL_FUZZ_JOBS:-2}" --target "${targets[@]/#/fuzz-}"
 
 export QT_QPA_PLATFORM=offscreen
@@ -35,21 +47,24 @@ failed=()
 for target in "${targets[@]}"; do
   work="$build_dir/corpus/$target"
   crashes="$build_dir/crashes/$target"
-  mkdir -p "$work" "$crashes"
-  # Picture lists of one or two pictures are some 31 or 62 kB.
-  max_len=4096
-  [ "$target" = picture-list ] && max_len=70000
-  [ "$target" = main-file ] && max_len=40000
-  [ "$target" = intel-hex ] && max_len=20000
+  rm -rf "$crashes"
+  mkdir -p "$work" "$crashes" "tests/fuzz/corpus/$target"
   echo "== $target: $seconds s"
-  if ! "$build_dir/tests/fuzz/fuzz-$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
+  if ! "$build_dir/tests/fuzz/fuzz-$target" -max_total_time="$seconds" -max_len="${max_lens[$target]}" -timeout=10 \
       -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$crashes/" \
       "$work" "tests/fuzz/corpus/$target"; then
     failed+=("$target")
   fi
+  # Every finding (crash, failed check, time-out, memory-out) is kept for the replay test.
+  for finding in "$crashes"/*; do
+    [ -f "$finding" ] || continue
+    cp "$finding" "tests/fuzz/corpus/$target/"
+    echo "fuzz.sh: $target: kept tests/fuzz/corpus/$target/$(basename "$finding")" >&2
+    [[ " ${failed[*]} " == *" $target "* ]] || failed+=("$target")
+  done
 done
 if [ ${#failed[@]} -gt 0 ]; then
-  echo "fuzz.sh: faults found by: ${failed[*]} (inputs in $build_dir/crashes)" >&2
+  echo "fuzz.sh: faults found by: ${failed[*]} (inputs kept in tests/fuzz/corpus/<target>/)" >&2
   exit 1
 fi
-echo "fuzz.sh: no faults found"
+echo "fuzz.sh: ${#targets[@]} targets, no faults found"

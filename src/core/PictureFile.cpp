@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImageIOHandler>
 #include <QImageReader>
 
 #include <array>
@@ -18,6 +19,21 @@ void setAllocationLimitOnce()
         return true;
     }();
     (void)done;
+}
+
+bool tooLarge(QSize size)
+{
+    return static_cast<qint64>(size.width()) * size.height() > kMaxPixels;
+}
+
+bool fits(QSize size, QSize within)
+{
+    return size.width() <= within.width() && size.height() <= within.height();
+}
+
+QSize fitted(QSize size, QSize within)
+{
+    return size.scaled(within, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
 QImage fail(QString* error, const QString& message)
@@ -60,20 +76,34 @@ QImage Read(const QString& path, const QSize& fitWithin, QString* error, QSize* 
     reader.setAutoTransform(false);
     if (!reader.canRead())
         return fail(error, QStringLiteral("not a readable %1 file").arg(QString::fromLatin1(format).toUpper()));
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
+    // The size a header declares only screens out bombs before decoding: it can lie about
+    // what follows (a GIF screen of 1 x 1 around a frame of 14689 x 1). What is used is the
+    // size of the decoded picture, and the allocation limit bounds the decoding itself.
+    const QSize declared = reader.size();
+    if (!declared.isValid() || declared.isEmpty())
         return fail(error, QStringLiteral("the picture has no size"));
-    if (originalSize)
-        *originalSize = size;
-    if (static_cast<qint64>(size.width()) * size.height() > kMaxPixels)
-        return fail(error, QStringLiteral("the picture is too large (%1 x %2)").arg(size.width()).arg(size.height()));
-    if (fitWithin.isValid() && !fitWithin.isEmpty()
-        && (size.width() > fitWithin.width() || size.height() > fitWithin.height()))
-        reader.setScaledSize(size.scaled(fitWithin, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    if (tooLarge(declared))
+        return fail(error, QStringLiteral("the picture is too large (%1 x %2)").arg(declared.width()).arg(declared.height()));
+    const bool fit = fitWithin.isValid() && !fitWithin.isEmpty();
+    // Only a decoder that shrinks while it decodes (JPEG) is asked to: it works from the size
+    // it read itself. Any other is read whole and shrunk here from what it gave.
+    const bool decoderScales = fit && !fits(declared, fitWithin) && reader.supportsOption(QImageIOHandler::ScaledSize);
+    if (decoderScales)
+        reader.setScaledSize(fitted(declared, fitWithin));
 
-    const QImage image = reader.read(); // a GIF gives its first frame
+    QImage image = reader.read(); // a GIF gives its first frame
     if (image.isNull())
         return fail(error, reader.errorString());
+    if (!decoderScales) {
+        if (tooLarge(image.size()))
+            return fail(error, QStringLiteral("the picture is too large (%1 x %2)").arg(image.width()).arg(image.height()));
+        if (originalSize)
+            *originalSize = image.size();
+    } else if (originalSize) {
+        *originalSize = declared;
+    }
+    if (fit && !fits(image.size(), fitWithin))
+        image = image.scaled(fitted(image.size(), fitWithin), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (error)
         error->clear();
     return image;

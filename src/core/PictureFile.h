@@ -19,8 +19,10 @@ inline constexpr int kAllocationLimitMB = 256;
 QByteArray FormatOf(const QString& path);
 
 // The first frame of the file, decoded with the format its extension names. With a valid
-// fitWithin the picture is decoded already scaled to fit inside it (never enlarged), so a
-// large file costs no full-size copy. *originalSize gets the size the file declares.
+// fitWithin the picture comes scaled to fit inside it (never enlarged); a JPEG is decoded
+// already shrunk, so a large photo costs no full-size copy. *originalSize gets the picture's
+// full size: the decoded one, never merely the one a header declares (a JPEG decoded shrunk
+// has its own header's, which its decoder follows).
 QImage Read(const QString& path, const QSize& fitWithin = QSize(), QString* error = nullptr,
             QSize* originalSize = nullptr);
 

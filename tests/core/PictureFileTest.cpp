@@ -66,6 +66,24 @@ TEST_F(PictureFileTest, ReadsScaledDownButNeverUp)
     }
 }
 
+TEST_F(PictureFileTest, TheDecodedSizeCountsNotTheDeclaredOne)
+{
+    // A GIF screen of 32769 x 1 that the size scan takes as 1 x 1, while the decoder makes a
+    // picture thousands of pixels wide of it: the fit must come from what was decoded.
+    const QString path = write(QStringLiteral("wide.gif"),
+                               QByteArray::fromBase64("R0lGODlhAYABAIAAAP//ZQAQACwAAP9bAQCAR0kASzgCOWU="));
+    for (const QSize fit : {QSize(130, 80), QSize(4 * 130, 4 * 80)}) {
+        QString error;
+        QSize original;
+        const QImage image = PictureFile::Read(path, fit, &error, &original);
+        ASSERT_FALSE(image.isNull()) << error.toStdString();
+        EXPECT_LE(image.width(), fit.width());
+        EXPECT_LE(image.height(), fit.height());
+        EXPECT_GT(original.width(), fit.width());
+        EXPECT_EQ(original.height(), 1);
+    }
+}
+
 TEST_F(PictureFileTest, RefusesWhatItCannotSafelyRead)
 {
     QByteArray bomb(54, '\0'); // a bitmap header for 30000 x 30000 pixels, without them

@@ -1,5 +1,5 @@
-// Every input of the committed fuzz corpus (seeds, and each crash the fuzzers found) runs
-// through the fuzz checks in the ordinary test build, so a fixed fault stays fixed.
+// Every input of the committed fuzz corpus (seeds, and each crash or failed check the fuzzers
+// found) runs through the fuzz checks in the ordinary test build, so a fixed fault stays fixed.
 #include "FuzzChecks.h"
 
 #include <QCoreApplication>
@@ -41,13 +41,14 @@ TEST_P(FuzzCorpus, EveryInputPassesItsCheck)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
-                         ::testing::Values(Target{"main-file", FuzzChecks::MainFile},
-                                           Target{"environment", FuzzChecks::EnvironmentFile},
-                                           Target{"picture-list", FuzzChecks::PictureListFile},
-                                           Target{"intel-hex", FuzzChecks::IntelHex},
-                                           Target{"picture-file", FuzzChecks::PictureFile},
-                                           Target{"controller-replies", FuzzChecks::ControllerReplies}),
+// Every target the fuzz build defines (Targets.cmake), so a new one is replayed from the start.
+constexpr Target kTargets[] = {
+#define OMNIVEL_FUZZ_TARGET(name, check) Target{name, FuzzChecks::check},
+#include "FuzzTargetList.h"
+#undef OMNIVEL_FUZZ_TARGET
+};
+
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus, ::testing::ValuesIn(kTargets),
                          [](const ::testing::TestParamInfo<Target>& p) {
                              std::string name = p.param.name;
                              std::erase(name, '-');

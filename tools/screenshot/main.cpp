@@ -136,7 +136,10 @@ public:
             QTimer::singleShot(0, [] {
                 std::printf("first frame after %lld ms, peak memory %ld KiB\n",
                             static_cast<long long>(g_clock.elapsed()), peakMemoryKiB());
-                QApplication::quit();
+                std::fflush(stdout);
+                // Leaves the event loop without closing the window: a close would take the
+                // program's exit path, which saves and, with a controller, asks and waits.
+                QCoreApplication::exit(0);
             });
         }
         return QObject::eventFilter(watched, e);
