@@ -105,6 +105,9 @@ bool NativeShots(TMainForm& window, const QString& folder)
 
     // Another house on the controller: a timer record changed behind the program's back.
     controller.TimerMemory[2] ^= 0x04;
+    // A controller that keeps its memory in a file reads it again at every transfer.
+    if (!controller.StatePath.isEmpty())
+        controller.saveState();
     window.HouseCheck()->Request();
     ok &= shotOfState(window, folder, LinkStatus::HoldsAnotherHouse, "status-6-another-house.png");
     ok &= sendWhole();
