@@ -316,12 +316,15 @@ bool HouseStore::Commit(const HouseFiles& files, QString* error, QString* failed
     return true;
 }
 
-bool CommitSetInto(const HouseFolder& parent, const QString& name, const HouseFiles& files, QString* error)
+bool CommitSetInto(const HouseFolder& parent, const QString& name, const HouseFiles& files, QString* error,
+                   QString* failedFile)
 {
+    if (failedFile)
+        *failedFile = parent.FilePath(name);
     const HouseFolder::Kind kind = parent.KindOf(name);
     if (kind == HouseFolder::Kind::Folder) {
         HouseStore store(parent.Sub(name, false, error));
-        return store.Folder().IsOpen() && store.Commit(files, error);
+        return store.Folder().IsOpen() && store.Commit(files, error, failedFile);
     }
     if (kind != HouseFolder::Kind::Missing) {
         if (error)

@@ -82,6 +82,8 @@ private:
 // Commits a set into the folder `name` inside `parent`: a new folder is filled beside it
 // and renamed into place, so a kill leaves no half folder; an existing one takes the set
 // by a commit of its own. The folder is never reached through a link.
-bool CommitSetInto(const HouseFolder& parent, const QString& name, const HouseFiles& files, QString* error);
+// failedFile: the path the failure is about (a file in the way, or the folder).
+bool CommitSetInto(const HouseFolder& parent, const QString& name, const HouseFiles& files, QString* error,
+                   QString* failedFile = nullptr);
 // Removes folders that CommitSetInto left half made in `parent`.
 void RemoveStagedFolders(const HouseFolder& parent);

@@ -192,8 +192,9 @@ NamedConfigResult NamedConfigurations::SaveAs(const QString& name) const
         result.Result = Status::CopyFailed;
         return result;
     }
-    if (!CommitSetInto(configs, name, files, &error))
-        return failed(Status::CopyFailed, configs.FilePath(name), error);
+    QString where;
+    if (!CommitSetInto(configs, name, files, &error, &where))
+        return failed(Status::CopyFailed, where, error);
     for (const auto& [file, bytes] : files)
         result.FilesCopied += bytes ? 1 : 0;
     return result;
@@ -309,11 +310,12 @@ NamedConfigResult NamedConfigurations::Export(const QString& chosenFolder, const
         if (!source.Folder().IsOpen())
             result.Problems.push_back({configs.FilePath(name), error, {}});
         else if (filesOf(source.Folder(), source.ReadSet(), files, result.Problems)) {
-            if (CommitSetInto(backup, name, files, &error)) {
+            QString where;
+            if (CommitSetInto(backup, name, files, &error, &where)) {
                 for (const auto& [file, bytes] : files)
                     result.FilesCopied += bytes ? 1 : 0;
             } else {
-                result.Problems.push_back({backup.FilePath(name), error, {}});
+                result.Problems.push_back({where, error, {}});
             }
         }
         advance(progress, done, total);
@@ -381,11 +383,11 @@ NamedConfigResult NamedConfigurations::Import(const QString& backupFolder, const
             const std::vector<FileProblem> damaged = checkSet(source.Folder(), set, source.Folder().Path());
             if (!damaged.empty()) {
                 result.Problems.insert(result.Problems.end(), damaged.begin(), damaged.end());
-            } else if (CommitSetInto(configs, name, files, &error)) {
+            } else if (QString where; CommitSetInto(configs, name, files, &error, &where)) {
                 for (const auto& [file, bytes] : files)
                     result.FilesCopied += bytes ? 1 : 0;
             } else {
-                result.Problems.push_back({configs.FilePath(name), error, {}});
+                result.Problems.push_back({where, error, {}});
             }
         }
         next();

@@ -276,6 +276,7 @@ TEST_F(SettingsBackup, AFailedCopyIsReportedByName)
     ASSERT_EQ(answers.Lines.size(), 2);
     EXPECT_TRUE(answers.Lines[1].startsWith(GetLangText(kRowCopyFailed) + QStringLiteral("b/omnivel.dat |")))
         << answers.Lines[1].toStdString();
-    EXPECT_TRUE(QFileInfo::exists(stick.filePath(QStringLiteral("Omnivel back up/b/environment.dat"))));
+    // A configuration goes whole or not at all; the others go.
+    EXPECT_FALSE(QFileInfo::exists(stick.filePath(QStringLiteral("Omnivel back up/b/environment.dat"))));
     EXPECT_TRUE(QFileInfo::exists(stick.filePath(QStringLiteral("Omnivel back up/a/omnivel.dat"))));
 }

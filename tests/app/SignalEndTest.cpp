@@ -45,6 +45,8 @@ TEST_P(SignalEnd, SavesAndEndsWhileAMessageIsOpen)
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("OMNIVEL_CONFIG_DIR"), folder.path());
+    // A program of its own: the single-instance lock lives in the runtime folder.
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("omnivel.messages=true"));
     if (c.Controller)

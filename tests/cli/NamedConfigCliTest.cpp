@@ -123,13 +123,14 @@ TEST_F(NamedConfigCli, WhatDidNotGoExitsWithOne)
     EXPECT_TRUE(load.Err.contains("AppImageList.dat")) << load.Err.toStdString();
     EXPECT_EQ(currentRoom(), QStringLiteral("Zolder"));
 
-    // A copy that fails is named; the other files still go.
+    // A configuration that cannot be written whole is named and left as it was.
+    ASSERT_EQ(run({"config", "save-as", "a"}).ExitCode, 0);
     QTemporaryDir stick;
     ASSERT_TRUE(QDir().mkpath(QDir(stick.path()).filePath("Omnivel back up/a/environment.dat")));
     const CliRun exported = run({"config", "export", stick.path()});
     EXPECT_EQ(exported.ExitCode, 1);
-    EXPECT_TRUE(exported.Err.contains("config/a/environment.dat")) << exported.Err.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(QDir(stick.path()).filePath("Omnivel back up/a/omnivel.dat")));
+    EXPECT_TRUE(exported.Err.contains("Omnivel back up/a/environment.dat")) << exported.Err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(stick.path()).filePath("Omnivel back up/a/omnivel.dat")));
 
     EXPECT_EQ(run({"config", "export", QDir(home.path()).filePath("omnivel.dat")}).ExitCode, 2);
 }

@@ -263,7 +263,7 @@ TEST_F(NamedConfigsTest, AFailedCopyIsReportedByNameWhileTheOthersGo)
     EXPECT_EQ(result.Result, NamedConfigResult::Status::CopyFailed);
     ASSERT_EQ(result.Problems.size(), 1u);
     // A configuration goes whole or not at all; the others go on.
-    EXPECT_EQ(result.Problems[0].File, stick.filePath(QStringLiteral("Omnivel back up/a")));
+    EXPECT_EQ(result.Problems[0].File, stick.filePath(QStringLiteral("Omnivel back up/a/omnivel.dat")));
     EXPECT_TRUE(result.Problems[0].Problem.contains(QStringLiteral("a/omnivel.dat"))) << result.Problems[0].Problem.toStdString();
     EXPECT_EQ(result.FilesCopied, 6);
     EXPECT_FALSE(QFileInfo::exists(stick.filePath(QStringLiteral("Omnivel back up/a/environment.dat"))));
