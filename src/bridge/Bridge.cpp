@@ -13,6 +13,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <utility>
+
 namespace {
 
 constexpr int kNotConnectedRow = 31;
@@ -203,10 +205,9 @@ void Bridge::updateAvailability(bool force)
                       true);
 }
 
-void Bridge::publishHouse(const BridgeHouse& fresh, bool all)
+void Bridge::publishHouse(BridgeHouse fresh, bool all)
 {
-    const BridgeHouse old = std::move(m_house);
-    m_house = fresh;
+    BridgeHouse old = std::exchange(m_house, std::move(fresh));
     if (m_client && m_client->isConnected()) {
         for (const auto& [topic, payload] : m_house.Retained) {
             const auto before = old.Retained.find(topic);

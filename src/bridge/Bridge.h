@@ -61,7 +61,7 @@ private:
     void onMessage(const QString& topic, const QByteArray& payload);
     void reload();
     void watchFolder();
-    void publishHouse(const BridgeHouse& fresh, bool all);
+    void publishHouse(BridgeHouse fresh, bool all);
     void refreshSensors();
     void updateAvailability(bool force = false);
     void command(const QString& topic, const BridgeTarget& target, const QByteArray& payload);
