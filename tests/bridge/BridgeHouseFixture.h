@@ -17,11 +17,13 @@
 // scene 1 "Evening"; Lamp switches every day at 07:30. The bridge runs in this process on
 // a simulated controller, and a client of the test's own listens to everything.
 class BridgeFixture : public ::testing::Test {
+public:
+    static void WriteHouse(const QString& folder);
+
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    static void WriteHouse(const QString& folder);
     void startBridge();
     // The discovery config of a component whose "name" is `name` (empty object: none).
     QJsonObject config(const QString& component, const QString& name) const;

@@ -105,7 +105,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"Kitchen Fan", "/set", "ON", {0x25, 0x22, 0x05}, "/state", "ON"},
                       CommandCase{"Kitchen Spot", "/brightness/set", "9", {0x07, 0x13, 0x05}, "/brightness", "9"},
                       CommandCase{"Hall Light", "/brightness/set", "16", {0x0C, 0x21, 0x05}, "/brightness", "16"},
-                      CommandCase{"Hall Light", "/brightness/set", "1", {0x0C, 0x03, 0x05}, "/state", "ON"}));
+                      CommandCase{"Hall Light", "/brightness/set", "1", {0x0C, 0x03, 0x05}, "/state", "ON"}),
+    [](const auto& info) {
+        std::string name = std::string(info.param.Device) + (info.param.Payload.size() <= 2 ? "Level" : "") +
+                           info.param.Payload.toStdString();
+        std::erase(name, ' ');
+        return name;
+    });
 
 TEST_F(BridgeFixture, ASceneRunsWithItsTableWrittenFirst)
 {
