@@ -84,6 +84,11 @@ struct CommandCase {
     QByteArray State;
 };
 
+void PrintTo(const CommandCase& c, std::ostream* os)
+{
+    *os << c.Device << c.Topic << ' ' << c.Payload.toStdString();
+}
+
 class BridgeCommands : public BridgeFixture, public ::testing::WithParamInterface<CommandCase> {};
 
 TEST_P(BridgeCommands, ACommandSwitchesTheReceiverAndItsStateEchoes)
@@ -107,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"Hall Light", "/brightness/set", "16", {0x0C, 0x21, 0x05}, "/brightness", "16"},
                       CommandCase{"Hall Light", "/brightness/set", "1", {0x0C, 0x03, 0x05}, "/state", "ON"}),
     [](const auto& info) {
-        std::string name = std::string(info.param.Device) + (info.param.Payload.size() <= 2 ? "Level" : "") +
+        std::string name = std::string(info.param.Device) + (QByteArray(info.param.Topic).contains("brightness") ? "Level" : "") +
                            info.param.Payload.toStdString();
         std::erase(name, ' ');
         return name;
