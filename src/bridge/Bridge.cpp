@@ -318,12 +318,14 @@ void Bridge::command(const QString& topic, const BridgeTarget& target, const QBy
         return;
     }
     qCInfo(lcBridge).noquote() << target.Name << "<-" << payload;
+    // The echoes go with QoS 0: a broker acknowledgement the bridge's system holds back
+    // (delayed ACK) would keep the broker's next command waiting (Nagle) for up to 40 ms.
     const QString base = m_settings.Topics.lightBase(target.Id);
     if (target.What == BridgeTarget::Kind::Switch) {
-        m_client->publish(base + QStringLiteral("/state"), payload, true);
+        m_client->publish(base + QStringLiteral("/state"), payload, true, 0);
     } else if (target.What == BridgeTarget::Kind::Brightness) {
-        m_client->publish(base + QStringLiteral("/brightness"), QByteArray::number(*value), true);
-        m_client->publish(base + QStringLiteral("/state"), QByteArrayLiteral("ON"), true);
+        m_client->publish(base + QStringLiteral("/brightness"), QByteArray::number(*value), true, 0);
+        m_client->publish(base + QStringLiteral("/state"), QByteArrayLiteral("ON"), true, 0);
     }
     emit commandHandled(topic, true);
 }
