@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Bridge, BridgeProcess,
                          ::testing::Values(EndCase{"Term", SIGTERM, true}, EndCase{"Interrupt", SIGINT, true},
                                            // No goodbye at all: the broker's last will says it.
                                            EndCase{"Kill", SIGKILL, false}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 struct OptionCase {
     const char* Name;
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"WildcardPrefix", {"--broker", "localhost", "--topic-prefix", "home/#"}, "cannot be a topic prefix"},
         OptionCase{"PasswordFileWithoutUser", {"--broker", "localhost", "--password-file", "/dev/null"}, "needs --username"},
         OptionCase{"MissingOptionsFile", {"--config", "/nonexistent/bridge.conf"}, "cannot read the options file"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& test) { return std::string(test.param.Name); });
 
 } // namespace
 

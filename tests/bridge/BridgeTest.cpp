@@ -49,8 +49,9 @@ TEST_F(BridgeFixture, EveryDeviceWithACodeAndEveryUsedSceneIsAnnouncedWithItsTop
         EXPECT_FALSE(field(device, "sw_version").isEmpty());
         const bool dimmer = QByteArray(name).endsWith("Spot") || QByteArray(name).endsWith("Light");
         EXPECT_EQ(light.contains(QStringLiteral("brightness_command_topic")), dimmer);
-        if (dimmer)
+        if (dimmer) {
             EXPECT_EQ(light.value(QStringLiteral("brightness_scale")).toInt(), 16);
+        }
 
         const QJsonObject sensor = config(QStringLiteral("sensor"), QLatin1String(name) + QStringLiteral(" next switching"));
         EXPECT_EQ(field(sensor, "device_class"), QStringLiteral("timestamp"));
@@ -111,9 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"Kitchen Spot", "/brightness/set", "9", {0x07, 0x13, 0x05}, "/brightness", "9"},
                       CommandCase{"Hall Light", "/brightness/set", "16", {0x0C, 0x21, 0x05}, "/brightness", "16"},
                       CommandCase{"Hall Light", "/brightness/set", "1", {0x0C, 0x03, 0x05}, "/state", "ON"}),
-    [](const auto& info) {
-        std::string name = std::string(info.param.Device) + (QByteArray(info.param.Topic).contains("brightness") ? "Level" : "") +
-                           info.param.Payload.toStdString();
+    [](const auto& test) {
+        std::string name = std::string(test.param.Device) + (QByteArray(test.param.Topic).contains("brightness") ? "Level" : "") +
+                           test.param.Payload.toStdString();
         std::erase(name, ' ');
         return name;
     });

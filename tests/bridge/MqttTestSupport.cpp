@@ -7,6 +7,7 @@
 #include <QTcpSocket>
 
 #include <mosquitto.h>
+#include <unistd.h>
 
 MosquittoBroker::MosquittoBroker() = default;
 
@@ -24,15 +25,19 @@ QString MosquittoBroker::Program()
     return program;
 }
 
-bool MosquittoBroker::start(QString* why)
+int MosquittoBroker::FreePort()
 {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
+bool MosquittoBroker::start(QString* why, const QString& extra)
+{
+    if (m_port == 0)
+        m_port = FreePort();
     if (m_port == 0) {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, 0)) {
-            *why = QStringLiteral("no free port on 127.0.0.1");
-            return false;
-        }
-        m_port = probe.serverPort();
+        *why = QStringLiteral("no free port on 127.0.0.1");
+        return false;
     }
     const QString config = m_dir.filePath(QStringLiteral("mosquitto.conf"));
     QFile file(config);
@@ -40,7 +45,10 @@ bool MosquittoBroker::start(QString* why)
         *why = QStringLiteral("cannot write %1").arg(config);
         return false;
     }
-    file.write(QStringLiteral("listener %1 127.0.0.1\nallow_anonymous true\npersistence false\n").arg(m_port).toUtf8());
+    // Started by root it would drop to the mosquitto user, which cannot read the test's files.
+    const QByteArray user = ::geteuid() == 0 ? QByteArrayLiteral("user root\n") : QByteArray();
+    file.write(QStringLiteral("listener %1 127.0.0.1\nallow_anonymous true\npersistence false\n").arg(m_port).toUtf8()
+               + user + extra.toUtf8());
     file.close();
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start(Program(), {QStringLiteral("-c"), config});

@@ -21,7 +21,10 @@ public:
     // The broker's program, or empty when it is not installed.
     static QString Program();
     // Starts it (again on the same port after stop) and waits until a client can connect.
-    bool start(QString* why);
+    // `extra` is added to its configuration (another listener, say).
+    bool start(QString* why, const QString& extra = QString());
+    // A port on 127.0.0.1 that nothing listens on.
+    static int FreePort();
     void stop();
     int port() const { return m_port; }
 
