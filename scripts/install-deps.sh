@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libhidapi-dev libudev-dev
+  libmosquitto-dev mosquitto openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fontconfig
   libxcb1-dev

@@ -1,7 +1,7 @@
 #include "app/BaseForm.h"
 #include "app/CommandLine.h"
 #include "app/SingleInstance.h"
-#include "app/TermSignal.h"
+#include "core/TermSignal.h"
 #include "core/Language.h"
 #include "core/LanguageRows.h"
 #include "core/LoadSave.h"

@@ -7,6 +7,7 @@
 #include "core/LanguageRows.h"
 #include "core/LoadSave.h"
 #include "device/Communicatie.h"
+#include "device/DirectCommands.h"
 #include "device/FirmwareUpdate.h"
 #include "device/MyDevFunctions.h"
 #include "device/SimulatedBackend.h"
@@ -408,30 +409,33 @@ int switchDevice(Controller& c, TLoadSave& store, const QStringList& words, bool
         throw UsageError{QStringLiteral("usage: controller switch ROOM DEVICE on|off|dim LEVEL")};
     const int room = numberIn(words[0], 1, kRoomCount, QStringLiteral("ROOM")) - 1;
     const int device = numberIn(words[1], 1, kDevicesPerRoom, QStringLiteral("DEVICE")) - 1;
-    const DeviceRecord& d = store.Rooms[static_cast<std::size_t>(room)].Devices[static_cast<std::size_t>(device)];
-    if (!store.Rooms[static_cast<std::size_t>(room)].IsUsed() || !d.IsUsed())
-        throw UsageError{QStringLiteral("room %1 has no device %2").arg(room + 1).arg(device + 1)};
-    int command = 0;
+    int command = kCommandOff;
     const QString what = words[2];
     if (what == QLatin1String("on") && words.size() == 3)
-        command = 17;
+        command = kCommandOn;
     else if (what == QLatin1String("off") && words.size() == 3)
-        command = 0;
-    else if (what == QLatin1String("dim") && words.size() == 4) {
+        command = kCommandOff;
+    else if (what == QLatin1String("dim") && words.size() == 4)
         command = numberIn(words[3], 1, 16, QStringLiteral("LEVEL"));
-        if (!d.IsDimmable)
-            throw UsageError{QStringLiteral("'%1' is not a dimmer").arg(d.Name)};
-    } else
+    else
         throw UsageError{QStringLiteral("usage: controller switch ROOM DEVICE on|off|dim LEVEL")};
-    if (d.Code == -1) {
+    const DeviceRecord& d = store.Rooms[static_cast<std::size_t>(room)].Devices[static_cast<std::size_t>(device)];
+    switch (CheckDeviceCommand(store, room, device, command)) {
+    case DeviceCommandProblem::None:
+        break;
+    case DeviceCommandProblem::NoDevice:
+    case DeviceCommandProblem::BadCommand:
+        throw UsageError{QStringLiteral("room %1 has no device %2").arg(room + 1).arg(device + 1)};
+    case DeviceCommandProblem::NotDimmable:
+        throw UsageError{QStringLiteral("'%1' is not a dimmer").arg(d.Name)};
+    case DeviceCommandProblem::NoCode:
         std::fprintf(stderr, "omnivel-cli: %s\n", qPrintable(english(32)));
         return kExitDiffers;
     }
     if (!c.link.DeviceConnected)
         return noController(c, json);
-    TCommunicatie comm(c.link, store);
-    const std::uint8_t byte = TCommunicatie::ReceiverCommandByte(d.IsCodeWheel != 0, command);
-    const TransferResult result = comm.SendDirectCommand(d.Code, byte);
+    std::uint8_t byte = 0;
+    const TransferResult result = SwitchDevice(c.link, store, room, device, command, nullptr, &byte);
     if (result != TransferResult::Done)
         return transferFailed(c, result, json);
     if (json)
@@ -448,12 +452,10 @@ int runScene(Controller& c, TLoadSave& store, const QStringList& words, bool jso
     const int scene = numberIn(words[0], 1, kSceneCount, QStringLiteral("N")) - 1;
     if (!c.link.DeviceConnected)
         return noController(c, json);
-    TCommunicatie comm(c.link, store);
-    TransferResult result = comm.WriteSceneImage();
-    if (result == TransferResult::Done)
-        result = comm.ExecuteScene(scene);
+    std::optional<ControllerTable> partlyWritten;
+    const TransferResult result = RunScene(c.link, store, scene, &partlyWritten);
     if (result != TransferResult::Done)
-        return transferFailed(c, result, json, comm.PartlyWritten);
+        return transferFailed(c, result, json, partlyWritten);
     if (json)
         printJson(QJsonDocument(QJsonObject{{QStringLiteral("scene"), scene + 1}}));
     else

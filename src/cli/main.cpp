@@ -1,4 +1,5 @@
 // omnivel-cli: the scripting and support companion of the Omnivel program.
+#include "cli/BridgeCommand.h"
 #include "cli/CliCommon.h"
 #include "cli/DeviceCommands.h"
 #include "core/Version.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-const char* const kUsage = R"(usage: omnivel-cli COMMAND [OPTIONS]
+const char* const kUsage = R"USAGE(usage: omnivel-cli COMMAND [OPTIONS]
 
   locations [COUNTRY] [--json]            the built-in places (all, or one country's)
   sun-table (--country C --city P | --lat DEG --lon DEG --zone H) [--year Y] [--json]
@@ -49,13 +50,21 @@ const char* const kUsage = R"(usage: omnivel-cli COMMAND [OPTIONS]
                                           problems (exit 1) unless --force is given;
                                           exit 3: no controller, or it stopped answering
                                           (a table it holds part of is named)
+  bridge --broker HOST[:PORT] [--dir DIR] [--topic-prefix P] [--discovery-prefix P]
+         [--username U --password-file FILE] [--cafile FILE] [--verbose] [--config FILE]
+                                          the house's devices and scenes on an MQTT broker
+                                          for a home-automation hub (discovery, commands,
+                                          next switching times); runs until stopped
+                                          (port 1883, or 8883 with --cafile; prefixes
+                                          omnivel and homeassistant; --config reads
+                                          NAME = VALUE lines, the command line wins)
 
 Options take their value as --name VALUE or --name=VALUE.
 omnivel-cli --version prints the version.
 
 Latitude and longitude are signed decimal degrees, north and east positive.
 Rooms, devices and scenes are numbered from 1, as the screens show them.
-)";
+)USAGE";
 
 // The schedule chart draws text, which needs Qt's GUI side; it never opens a window.
 bool drawsChart(int argc, char** argv)
@@ -100,6 +109,8 @@ int main(int argc, char** argv)
             return RunConfigCommand(arguments);
         if (command == QLatin1String("schedule"))
             return RunScheduleCommand(arguments);
+        if (command == QLatin1String("bridge"))
+            return RunBridgeCommand(arguments);
         if (IsDeviceCommand(command))
             return RunDeviceCommand(command, arguments);
         throw UsageError{QStringLiteral("unknown command '%1' (see omnivel-cli --help)").arg(command)};

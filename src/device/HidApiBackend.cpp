@@ -53,6 +53,13 @@ public:
         std::memcpy(report.data() + 1, data.data(), static_cast<std::size_t>(n));
         return HidReadResult::Ok;
     }
+    void discardPending() override
+    {
+        std::array<unsigned char, kReportSize - 1> data{};
+        // hidraw keeps at most 64 reports per open file.
+        for (int i = 0; i < 256 && hid_read_timeout(m_device, data.data(), data.size(), 0) > 0; ++i) {
+        }
+    }
 
 private:
     hid_device* m_device;

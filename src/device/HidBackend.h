@@ -40,6 +40,10 @@ public:
     // Reads one input report into `report` (byte 0 the report id) waiting at most
     // timeoutMs. On Timeout or Error the buffer is left unchanged.
     virtual HidReadResult read(HidReport& report, int timeoutMs) = 0;
+    // Drops the input reports that are waiting. Every process that has the controller open
+    // receives every reply, also those to another program's requests: what came while this
+    // one did not hold the controller's lock answers nothing it asked.
+    virtual void discardPending() {}
 };
 
 enum class HidOpenError { None, NoPermission, Failed };

@@ -326,6 +326,8 @@ bool THidLink::LockController(std::unique_ptr<ControllerLock>& lock, int waitMs)
     if (!taken->tryAcquire(waitMs))
         return false;
     m_backend->deviceLocked(CurrentDeviceInfo);
+    if (CurrentHidDevice)
+        CurrentHidDevice->discardPending();
     lock = std::move(taken);
     return true;
 }

@@ -3,7 +3,7 @@
 #include "SimulatedProgram.h"
 
 #include "app/BaseForm.h"
-#include "app/TermSignal.h"
+#include "core/TermSignal.h"
 #include "core/Language.h"
 #include "core/LoadSave.h"
 #include "device/MyDevFunctions.h"

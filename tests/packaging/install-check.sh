@@ -28,6 +28,9 @@ expect "$prefix/share/metainfo/nl.varnholt.omnivel.metainfo.xml"
 expect "$prefix/share/man/man1/omnivel.1"
 expect "$prefix/share/man/man1/omnivel-cli.1"
 expect "$rules/70-omnivel.rules"
+expect "$prefix/lib/systemd/user/omnivel-bridge.service"
+grep -q "^ExecStart=$prefix/bin/omnivel-cli bridge --config %h/.config/omnivel/bridge.conf$" \
+  "$root$prefix/lib/systemd/user/omnivel-bridge.service" || { echo "bridge unit ExecStart"; missing=1; }
 if [ "$full" = full ]; then
   expect "$prefix/bin/omnivel-full"
   expect "$prefix/share/doc/omnivel/manual/en.html"
@@ -35,7 +38,7 @@ if [ "$full" = full ]; then
 fi
 grep -q '^Categories=Settings;HardwareSettings;$' "$root$prefix/share/applications/omnivel.desktop" || { echo "desktop categories"; missing=1; }
 # Nothing of the tests, benchmarks or tools is installed.
-extra=$(find "$root" -type f | grep -v -e '/bin/omnivel$' -e '/bin/omnivel-cli$' -e '/bin/omnivel-full$' -e '/share/' -e '/70-omnivel.rules$' || true)
+extra=$(find "$root" -type f | grep -v -e '/bin/omnivel$' -e '/bin/omnivel-cli$' -e '/bin/omnivel-full$' -e '/share/' -e '/70-omnivel.rules$' -e '/lib/systemd/user/omnivel-bridge.service$' || true)
 if [ -n "$extra" ]; then
   echo "installed but not part of the program: $extra"
   missing=1

@@ -1,4 +1,4 @@
-#include "app/TermSignal.h"
+#include "core/TermSignal.h"
 
 #include <QSocketNotifier>
 

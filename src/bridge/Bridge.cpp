@@ -1,0 +1,356 @@
+#include "bridge/Bridge.h"
+
+#include "core/Language.h"
+#include "core/LanguageRows.h"
+#include "core/LoadSave.h"
+#include "device/DeviceLog.h"
+#include "device/DirectCommands.h"
+#include "device/MyDevFunctions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <utility>
+
+namespace {
+
+constexpr int kNotConnectedRow = 31;
+constexpr int kNoCodeRow = 32;
+constexpr qint64 kSensorRefreshMaxMs = 3600 * 1000;
+
+QString english(int row)
+{
+    return LanguageText(row, kEnglish);
+}
+
+QString problemText(DeviceCommandProblem problem)
+{
+    switch (problem) {
+    case DeviceCommandProblem::None:
+        break;
+    case DeviceCommandProblem::NoDevice:
+        return QStringLiteral("there is no such device");
+    case DeviceCommandProblem::NotDimmable:
+        return QStringLiteral("the device is not a dimmer");
+    case DeviceCommandProblem::NoCode:
+        return english(kNoCodeRow);
+    case DeviceCommandProblem::BadCommand:
+        return QStringLiteral("not a command");
+    }
+    return {};
+}
+
+// "ON", "OFF", or a level 1..16 written as a plain number; nullopt for anything else.
+std::optional<int> parseCommand(BridgeTarget::Kind kind, const QByteArray& payload)
+{
+    switch (kind) {
+    case BridgeTarget::Kind::Switch:
+        if (payload == "ON")
+            return kCommandOn;
+        if (payload == "OFF")
+            return kCommandOff;
+        return std::nullopt;
+    case BridgeTarget::Kind::Brightness: {
+        const QByteArray text = payload.trimmed();
+        if (text.isEmpty() || text.size() > 2)
+            return std::nullopt;
+        for (char ch : text)
+            if (ch < '0' || ch > '9')
+                return std::nullopt;
+        const int level = text.toInt();
+        if (level < 1 || level > 16)
+            return std::nullopt;
+        return level;
+    }
+    case BridgeTarget::Kind::Scene:
+        if (payload == "ON")
+            return 0;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Bridge::Bridge(BridgeSettings settings, std::unique_ptr<HidBackend> backend, QObject* parent)
+    : QObject(parent)
+    , m_settings(std::move(settings))
+    , m_backend(std::move(backend))
+{
+    m_reloadTimer.setSingleShot(true);
+    connect(&m_reloadTimer, &QTimer::timeout, this, &Bridge::reload);
+    m_sensorTimer.setSingleShot(true);
+    connect(&m_sensorTimer, &QTimer::timeout, this, &Bridge::refreshSensors);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { m_reloadTimer.start(m_settings.ReloadDebounceMs); });
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { m_reloadTimer.start(m_settings.ReloadDebounceMs); });
+}
+
+Bridge::~Bridge()
+{
+    if (m_link)
+        m_link->Shutdown();
+}
+
+void Bridge::say(const QString& message)
+{
+    qCWarning(lcBridge).noquote() << message;
+    if (Report)
+        Report(message);
+}
+
+BridgeHouse Bridge::build() const
+{
+    return BuildBridgeHouse(*m_store, m_houseId, m_settings.Topics, Now(), Zone);
+}
+
+bool Bridge::start(QString* error)
+{
+    const QFileInfo folder(m_settings.Folder);
+    if (!folder.isDir()) {
+        *error = QStringLiteral("%1: there is no configuration folder").arg(m_settings.Folder);
+        return false;
+    }
+    m_houseId = BridgeHouseId(m_settings.Folder);
+    m_store = std::make_unique<TLoadSave>(m_settings.Folder, TLoadSave::DamagedFiles::LeaveAlone);
+    for (const FileProblem& p : m_store->LoadProblems)
+        say(QStringLiteral("%1: %2 (what could be read is published; scenes are not run)").arg(p.File, p.Problem));
+    m_house = build();
+    for (const QString& skipped : m_house.Skipped)
+        qCInfo(lcBridge).noquote() << "left out:" << skipped;
+
+    m_link = std::make_unique<THidLink>();
+    m_link->LangText = english;
+    // The clock and address exchange never waits: the next connection does it.
+    m_link->ConnectionLockWaitMs = 0;
+    m_link->KeepConnectionLock = false;
+    connect(m_link.get(), &THidLink::linkStateChanged, this, [this] { updateAvailability(); });
+    m_link->SetupHidLink(std::move(m_backend));
+
+    MqttSettings mqtt = m_settings.Mqtt;
+    mqtt.WillTopic = m_settings.Topics.status();
+    mqtt.WillPayload = QByteArrayLiteral("offline");
+    if (mqtt.ClientId.isEmpty())
+        mqtt.ClientId = QStringLiteral("omnivel-bridge-") + m_houseId;
+    m_client = std::make_unique<MqttClient>(mqtt);
+    connect(m_client.get(), &MqttClient::connected, this, &Bridge::onConnected);
+    connect(m_client.get(), &MqttClient::disconnected, this, [this] { updateAvailability(); });
+    connect(m_client.get(), &MqttClient::messageReceived, this, &Bridge::onMessage);
+    if (!m_client->start(error))
+        return false;
+    watchFolder();
+    refreshSensors();
+    return true;
+}
+
+void Bridge::stop()
+{
+    m_reloadTimer.stop();
+    m_sensorTimer.stop();
+    if (!m_client)
+        return;
+    if (m_client->isConnected())
+        m_client->publish(m_settings.Topics.status(), QByteArrayLiteral("offline"), true);
+    m_online = false;
+    m_client->stop();
+    qCInfo(lcBridge) << "stopped";
+}
+
+void Bridge::watchFolder()
+{
+    const QString folder = QDir(m_settings.Folder).absolutePath();
+    if (!m_watcher.directories().contains(folder))
+        m_watcher.addPath(folder);
+    // A file replaced in place changes no folder entry; one the store renames into place does.
+    for (const QString& name : HouseFileNames()) {
+        const QString path = QDir(folder).filePath(name);
+        const QFileInfo info(path);
+        if (info.isFile() && !info.isSymLink() && !m_watcher.files().contains(path))
+            m_watcher.addPath(path);
+    }
+}
+
+void Bridge::onConnected()
+{
+    const BridgeTopics& t = m_settings.Topics;
+    for (const QString& pattern : {t.TopicPrefix + QStringLiteral("/light/+/set"),
+                                   t.TopicPrefix + QStringLiteral("/light/+/brightness/set"),
+                                   t.TopicPrefix + QStringLiteral("/scene/+/set"),
+                                   // What an earlier run announced and this house no longer has.
+                                   t.DiscoveryPrefix + QStringLiteral("/light/+/config"),
+                                   t.DiscoveryPrefix + QStringLiteral("/scene/+/config"),
+                                   t.DiscoveryPrefix + QStringLiteral("/sensor/+/config")})
+        m_client->subscribe(pattern);
+    updateAvailability(true);
+    publishHouse(m_house, true);
+}
+
+void Bridge::updateAvailability(bool force)
+{
+    const bool connected = m_client && m_client->isConnected();
+    const bool online = connected && m_link && m_link->DeviceConnected;
+    if (!connected) {
+        m_online = false;
+        m_statusKnown = false;
+        return;
+    }
+    if (!force && m_statusKnown && online == m_online)
+        return;
+    m_online = online;
+    m_statusKnown = true;
+    qCInfo(lcBridge) << "status" << (online ? "online" : "offline");
+    m_client->publish(m_settings.Topics.status(), online ? QByteArrayLiteral("online") : QByteArrayLiteral("offline"),
+                      true);
+}
+
+void Bridge::publishHouse(BridgeHouse fresh, bool all)
+{
+    BridgeHouse old = std::exchange(m_house, std::move(fresh));
+    if (m_client && m_client->isConnected()) {
+        for (const auto& [topic, payload] : m_house.Retained) {
+            const auto before = old.Retained.find(topic);
+            if (all || before == old.Retained.end() || before->second != payload)
+                m_client->publish(topic, payload, true);
+        }
+        for (const auto& [topic, payload] : old.Retained) {
+            if (m_house.Retained.count(topic) == 0)
+                clearStale(topic, payload);
+        }
+    }
+    const QDateTime now = Now();
+    qint64 wait = kSensorRefreshMaxMs;
+    // A firing in the current minute still counts as next: look again once it is over.
+    if (m_house.NextChange.isValid())
+        wait = std::clamp<qint64>(now.msecsTo(m_house.NextChange) + 61000, 1000, kSensorRefreshMaxMs);
+    m_sensorTimer.start(static_cast<int>(wait));
+}
+
+void Bridge::refreshSensors()
+{
+    if (m_store)
+        publishHouse(build(), false);
+}
+
+void Bridge::clearStale(const QString& topic, const QByteArray& payload)
+{
+    if (payload.isEmpty() || !m_client || !m_client->isConnected())
+        return;
+    // Only what this bridge announced for this house, and only what the house has no more.
+    const QString objectId = topic.section(u'/', -2, -2);
+    const bool ours = objectId.startsWith(QStringLiteral("omnivel_") + m_houseId + u'_')
+        || topic.startsWith(m_settings.Topics.TopicPrefix + u'/');
+    if (!ours || m_house.Retained.count(topic) > 0)
+        return;
+    qCInfo(lcBridge) << "removed:" << topic;
+    m_client->publish(topic, QByteArray(), true);
+    if (topic.startsWith(m_settings.Topics.DiscoveryPrefix + QStringLiteral("/light/"))) {
+        const QString base = m_settings.Topics.lightBase(objectId.mid(int(qstrlen("omnivel_"))));
+        for (const char* state : {"/state", "/brightness", "/next"})
+            m_client->publish(base + QLatin1String(state), QByteArray(), true);
+    }
+}
+
+void Bridge::onMessage(const QString& topic, const QByteArray& payload)
+{
+    if (topic.startsWith(m_settings.Topics.DiscoveryPrefix + u'/')) {
+        clearStale(topic, payload);
+        return;
+    }
+    const auto target = m_house.Commands.find(topic);
+    if (target == m_house.Commands.end()) {
+        qCInfo(lcBridge) << "ignored: no device or scene has the topic" << topic;
+        return;
+    }
+    command(topic, target->second, payload);
+}
+
+void Bridge::answerError(const QString& topic, const QByteArray& payload, const QString& message)
+{
+    qCWarning(lcBridge).noquote() << topic << payload << "not carried out:" << message;
+    const QJsonObject answer{{QStringLiteral("topic"), topic},
+                             {QStringLiteral("payload"), QString::fromUtf8(payload)},
+                             {QStringLiteral("error"), message}};
+    if (m_client)
+        m_client->publish(m_settings.Topics.error(), QJsonDocument(answer).toJson(QJsonDocument::Compact), false);
+    emit commandHandled(topic, false);
+}
+
+void Bridge::command(const QString& topic, const BridgeTarget& target, const QByteArray& payload)
+{
+    const std::optional<int> value = parseCommand(target.What, payload);
+    if (!value) {
+        // Not a command at all: nothing for the sender to be told on the error topic.
+        qCWarning(lcBridge).noquote() << "ignored: payload" << payload.left(64).toPercentEncoding(" ") << "on" << topic;
+        return;
+    }
+    if (target.What == BridgeTarget::Kind::Scene && !m_store->LoadProblems.empty()) {
+        answerError(topic, payload, QStringLiteral("the configuration folder has problems: the scene table is not sent"));
+        return;
+    }
+    if (!m_link->DeviceConnected) {
+        answerError(topic, payload,
+                    m_link->CurrentHidDevice ? QStringLiteral("the controller needs a firmware update") : english(kNotConnectedRow));
+        return;
+    }
+    // The controller is this bridge's only for the command: another program may use it between two.
+    std::unique_ptr<ControllerLock> lock;
+    if (!m_link->LockController(lock, m_settings.BusyWaitMs)) {
+        answerError(topic, payload, english(Text::ControllerBusy));
+        return;
+    }
+    TransferResult result = TransferResult::Done;
+    DeviceCommandProblem problem = DeviceCommandProblem::None;
+    if (target.What == BridgeTarget::Kind::Scene)
+        result = RunScene(*m_link, *m_store, target.Scene);
+    else
+        result = SwitchDevice(*m_link, *m_store, target.Room, target.Device, *value, &problem);
+    lock.reset();
+    if (problem != DeviceCommandProblem::None) {
+        answerError(topic, payload, problemText(problem));
+        return;
+    }
+    if (result != TransferResult::Done) {
+        answerError(topic, payload,
+                    result == TransferResult::LinkLost ? QStringLiteral("the controller stopped answering")
+                                                       : QStringLiteral("not sent: %1").arg(TransferResultText(result)));
+        return;
+    }
+    qCInfo(lcBridge).noquote() << target.Name << "<-" << payload;
+    // The echoes go with QoS 0: a broker acknowledgement the bridge's system holds back
+    // (delayed ACK) would keep the broker's next command waiting (Nagle) for up to 40 ms.
+    const QString base = m_settings.Topics.lightBase(target.Id);
+    if (target.What == BridgeTarget::Kind::Switch) {
+        m_client->publish(base + QStringLiteral("/state"), payload, true, 0);
+    } else if (target.What == BridgeTarget::Kind::Brightness) {
+        m_client->publish(base + QStringLiteral("/brightness"), QByteArray::number(*value), true, 0);
+        m_client->publish(base + QStringLiteral("/state"), QByteArrayLiteral("ON"), true, 0);
+    }
+    emit commandHandled(topic, true);
+}
+
+void Bridge::reload()
+{
+    watchFolder();
+    auto fresh = std::make_unique<TLoadSave>(m_settings.Folder, TLoadSave::DamagedFiles::LeaveAlone);
+    if (!fresh->LoadProblems.empty()) {
+        QStringList problems;
+        for (const FileProblem& p : fresh->LoadProblems)
+            problems << QStringLiteral("%1: %2").arg(p.File, p.Problem);
+        say(QStringLiteral("the configuration folder could not be read again; the house as it was stays published: %1")
+                .arg(problems.join(QStringLiteral("; "))));
+        if (m_client)
+            m_client->publish(m_settings.Topics.error(),
+                              QJsonDocument(QJsonObject{{QStringLiteral("error"), QStringLiteral("configuration folder damaged")},
+                                                        {QStringLiteral("problems"), QJsonArray::fromStringList(problems)}})
+                                  .toJson(QJsonDocument::Compact),
+                              false);
+        emit houseReloaded(false);
+        return;
+    }
+    m_store = std::move(fresh);
+    qCInfo(lcBridge) << "house read again";
+    publishHouse(build(), false);
+    emit houseReloaded(true);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "bridge/BridgeHouse.h"
+#include "bridge/MqttClient.h"
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class HidBackend;
+class THidLink;
+class TLoadSave;
+
+struct BridgeSettings {
+    MqttSettings Mqtt;
+    BridgeTopics Topics;
+    QString Folder;             // the configuration folder
+    int BusyWaitMs = 3000;      // how long a command waits for another program on the controller
+    int ReloadDebounceMs = 500; // a save touches the folder several times: reload once it is quiet
+};
+
+// omnivel-cli bridge: the house's devices and scenes on an MQTT broker, announced with
+// discovery messages, switched from the broker through the same code as the command line,
+// republished when the program saves the house.
+class Bridge : public QObject {
+    Q_OBJECT
+public:
+    Bridge(BridgeSettings settings, std::unique_ptr<HidBackend> backend, QObject* parent = nullptr);
+    ~Bridge() override;
+
+    // Reads the house, attaches the controller and starts connecting to the broker. False
+    // (and why) when it cannot begin at all.
+    bool start(QString* error);
+    // Publishes offline and says goodbye to the broker.
+    void stop();
+
+    // What could not be read or used, for the user (stderr of the service): always said.
+    std::function<void(const QString&)> Report;
+    // The clock (replaceable for tests).
+    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+    QTimeZone Zone = QTimeZone::systemTimeZone();
+
+    const TLoadSave* house() const { return m_store.get(); }
+    const BridgeHouse& published() const { return m_house; }
+    THidLink& link() { return *m_link; }
+    MqttClient& client() { return *m_client; }
+    bool online() const { return m_online; }
+    const QString& houseId() const { return m_houseId; }
+
+signals:
+    // The folder was read again: ok, or damaged (the last good house stays).
+    void houseReloaded(bool ok);
+    // A command was carried out or answered on the error topic.
+    void commandHandled(const QString& topic, bool ok);
+
+private:
+    void onConnected();
+    void onMessage(const QString& topic, const QByteArray& payload);
+    void reload();
+    void watchFolder();
+    void publishHouse(BridgeHouse fresh, bool all);
+    void refreshSensors();
+    void updateAvailability(bool force = false);
+    void command(const QString& topic, const BridgeTarget& target, const QByteArray& payload);
+    void answerError(const QString& topic, const QByteArray& payload, const QString& message);
+    void clearStale(const QString& topic, const QByteArray& payload);
+    void say(const QString& message);
+    BridgeHouse build() const;
+
+    BridgeSettings m_settings;
+    QString m_houseId;
+    std::unique_ptr<THidLink> m_link;
+    std::unique_ptr<HidBackend> m_backend;
+    std::unique_ptr<MqttClient> m_client;
+    std::unique_ptr<TLoadSave> m_store;
+    BridgeHouse m_house;
+    QFileSystemWatcher m_watcher;
+    QTimer m_reloadTimer;
+    QTimer m_sensorTimer;
+    bool m_online = false;
+    bool m_statusKnown = false;
+};

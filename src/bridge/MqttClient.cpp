@@ -1,0 +1,297 @@
+#include "bridge/MqttClient.h"
+
+#include "device/DeviceLog.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSocketNotifier>
+
+#include <mosquitto.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+void initLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { mosquitto_lib_init(); });
+}
+
+QString errorText(int rc)
+{
+    if (rc == MOSQ_ERR_ERRNO)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return QString::fromUtf8(mosquitto_strerror(rc));
+}
+
+} // namespace
+
+MqttClient::MqttClient(MqttSettings settings, QObject* parent)
+    : QObject(parent)
+    , m_settings(std::move(settings))
+{
+    m_reconnectTimer.setSingleShot(true);
+    connect(&m_reconnectTimer, &QTimer::timeout, this, &MqttClient::connectNow);
+    // Keep-alive pings and retries of unacknowledged messages.
+    m_miscTimer.setInterval(1000);
+    connect(&m_miscTimer, &QTimer::timeout, this, &MqttClient::housekeeping);
+}
+
+MqttClient::~MqttClient()
+{
+    unwatchSocket();
+    if (m_mosq)
+        mosquitto_destroy(m_mosq);
+}
+
+bool MqttClient::start(QString* error)
+{
+    initLibrary();
+    const QByteArray clientId = m_settings.ClientId.toUtf8();
+    m_mosq = mosquitto_new(clientId.isEmpty() ? nullptr : clientId.constData(), true, this);
+    if (!m_mosq) {
+        *error = QStringLiteral("the MQTT client cannot be made: %1").arg(errorText(MOSQ_ERR_ERRNO));
+        return false;
+    }
+    mosquitto_int_option(m_mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+    // Small packets go at once: an acknowledgement held back by Nagle's algorithm is a
+    // command that waits for the broker's delayed ACK.
+    mosquitto_int_option(m_mosq, MOSQ_OPT_TCP_NODELAY, 1);
+    mosquitto_connect_callback_set(m_mosq, &MqttClient::onConnect);
+    mosquitto_disconnect_callback_set(m_mosq, &MqttClient::onDisconnect);
+    mosquitto_message_callback_set(m_mosq, &MqttClient::onMessage);
+    if (!m_settings.Username.isEmpty()) {
+        const QByteArray user = m_settings.Username.toUtf8();
+        const int rc = mosquitto_username_pw_set(m_mosq, user.constData(),
+                                                 m_settings.Password.isNull() ? nullptr : m_settings.Password.constData());
+        if (rc != MOSQ_ERR_SUCCESS) {
+            *error = QStringLiteral("the user name cannot be used: %1").arg(errorText(rc));
+            return false;
+        }
+    }
+    if (!m_settings.CaFile.isEmpty()) {
+        if (!QFileInfo(m_settings.CaFile).isReadable()) {
+            *error = QStringLiteral("cannot read the certificate authority file %1").arg(m_settings.CaFile);
+            return false;
+        }
+        const QByteArray ca = QFile::encodeName(m_settings.CaFile);
+        const int rc = mosquitto_tls_set(m_mosq, ca.constData(), nullptr, nullptr, nullptr, nullptr);
+        if (rc != MOSQ_ERR_SUCCESS) {
+            *error = QStringLiteral("TLS cannot be set up with %1: %2").arg(m_settings.CaFile, errorText(rc));
+            return false;
+        }
+    }
+    if (!m_settings.WillTopic.isEmpty()) {
+        const QByteArray topic = m_settings.WillTopic.toUtf8();
+        const int rc = mosquitto_will_set(m_mosq, topic.constData(), static_cast<int>(m_settings.WillPayload.size()),
+                                          m_settings.WillPayload.constData(), 1, true);
+        if (rc != MOSQ_ERR_SUCCESS) {
+            *error = QStringLiteral("the last will cannot be set: %1").arg(errorText(rc));
+            return false;
+        }
+    }
+    m_miscTimer.start();
+    connectNow();
+    return true;
+}
+
+void MqttClient::connectNow()
+{
+    if (m_stopping || !m_mosq || m_socketUp)
+        return;
+    const QByteArray host = m_settings.Host.toUtf8();
+    qCInfo(lcBridge).nospace() << "connecting to " << m_settings.Host << ':' << m_settings.Port;
+    const int rc = mosquitto_connect_async(m_mosq, host.constData(), m_settings.Port, m_settings.KeepAliveSeconds);
+    if (rc != MOSQ_ERR_SUCCESS) {
+        qCInfo(lcBridge) << "connection failed:" << errorText(rc);
+        emit disconnected(errorText(rc));
+        scheduleReconnect();
+        return;
+    }
+    watchSocket();
+}
+
+void MqttClient::watchSocket()
+{
+    const int fd = mosquitto_socket(m_mosq);
+    if (fd < 0) {
+        lost(QStringLiteral("no socket"));
+        return;
+    }
+    m_socketUp = true;
+    m_read = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(m_read.get(), &QSocketNotifier::activated, this, &MqttClient::readable);
+    m_write = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
+    connect(m_write.get(), &QSocketNotifier::activated, this, &MqttClient::writable);
+    updateWriteWatch();
+}
+
+void MqttClient::unwatchSocket()
+{
+    // The notifiers may be the ones whose signal is running: they go once it has returned.
+    for (std::unique_ptr<QSocketNotifier>* n : {&m_read, &m_write}) {
+        if (*n) {
+            (*n)->setEnabled(false);
+            n->release()->deleteLater();
+        }
+    }
+}
+
+void MqttClient::updateWriteWatch()
+{
+    if (m_write && m_socketUp)
+        m_write->setEnabled(mosquitto_want_write(m_mosq));
+}
+
+void MqttClient::readable()
+{
+    if (!m_socketUp)
+        return;
+    const int rc = mosquitto_loop_read(m_mosq, 1);
+    if (rc != MOSQ_ERR_SUCCESS)
+        lost(errorText(rc));
+    else
+        updateWriteWatch();
+}
+
+void MqttClient::writable()
+{
+    if (!m_socketUp)
+        return;
+    const int rc = mosquitto_loop_write(m_mosq, 1);
+    if (rc != MOSQ_ERR_SUCCESS)
+        lost(errorText(rc));
+    else
+        updateWriteWatch();
+}
+
+void MqttClient::housekeeping()
+{
+    if (!m_socketUp)
+        return;
+    const int rc = mosquitto_loop_misc(m_mosq);
+    if (rc != MOSQ_ERR_SUCCESS)
+        lost(errorText(rc));
+    else
+        updateWriteWatch();
+}
+
+void MqttClient::lost(const QString& reason)
+{
+    if (!m_socketUp && !m_connected)
+        return;
+    const bool wasConnected = m_connected;
+    m_socketUp = false;
+    m_connected = false;
+    unwatchSocket();
+    // Closes the socket if libmosquitto has not; harmless when it has.
+    mosquitto_disconnect(m_mosq);
+    qCInfo(lcBridge) << "connection to the broker lost:" << reason;
+    if (wasConnected || !m_stopping)
+        emit disconnected(reason);
+    scheduleReconnect();
+}
+
+void MqttClient::scheduleReconnect()
+{
+    if (m_stopping)
+        return;
+    const qint64 grown = static_cast<qint64>(m_settings.ReconnectMinMs) << std::min(m_attempt, 20);
+    m_lastDelayMs = static_cast<int>(std::min<qint64>(grown, m_settings.ReconnectMaxMs));
+    ++m_attempt;
+    qCInfo(lcBridge) << "next attempt in" << m_lastDelayMs << "ms";
+    m_reconnectTimer.start(m_lastDelayMs);
+}
+
+void MqttClient::onConnect(mosquitto*, void* self, int rc)
+{
+    auto* client = static_cast<MqttClient*>(self);
+    if (rc != 0) {
+        // Refused (user name, password, not authorised): the broker closes the connection.
+        const QString reason = QString::fromUtf8(mosquitto_connack_string(rc));
+        qCWarning(lcBridge) << "the broker refused the connection:" << reason;
+        QMetaObject::invokeMethod(client, [client, reason] { client->lost(reason); }, Qt::QueuedConnection);
+        return;
+    }
+    client->m_connected = true;
+    client->m_attempt = 0;
+    qCInfo(lcBridge) << "connected to the broker";
+    // Out of libmosquitto's callback, so that the receivers may publish and subscribe freely.
+    QMetaObject::invokeMethod(client, [client] {
+        if (client->m_connected)
+            emit client->connected();
+    }, Qt::QueuedConnection);
+}
+
+void MqttClient::onDisconnect(mosquitto*, void* self, int rc)
+{
+    auto* client = static_cast<MqttClient*>(self);
+    const QString reason = rc == 0 ? QStringLiteral("disconnected") : errorText(rc);
+    QMetaObject::invokeMethod(client, [client, reason] { client->lost(reason); }, Qt::QueuedConnection);
+}
+
+void MqttClient::onMessage(mosquitto*, void* self, const mosquitto_message* message)
+{
+    auto* client = static_cast<MqttClient*>(self);
+    const QString topic = QString::fromUtf8(message->topic);
+    const QByteArray payload(static_cast<const char*>(message->payload), message->payloadlen);
+    QMetaObject::invokeMethod(client, [client, topic, payload] { emit client->messageReceived(topic, payload); },
+                              Qt::QueuedConnection);
+}
+
+bool MqttClient::publish(const QString& topic, const QByteArray& payload, bool retain, int qos)
+{
+    if (!m_connected)
+        return false;
+    const QByteArray t = topic.toUtf8();
+    const int rc = mosquitto_publish(m_mosq, nullptr, t.constData(), static_cast<int>(payload.size()),
+                                     payload.constData(), qos, retain);
+    if (rc != MOSQ_ERR_SUCCESS) {
+        qCInfo(lcBridge) << "not published" << topic << errorText(rc);
+        if (rc == MOSQ_ERR_NO_CONN || rc == MOSQ_ERR_CONN_LOST || rc == MOSQ_ERR_ERRNO)
+            lost(errorText(rc));
+        return false;
+    }
+    updateWriteWatch();
+    return true;
+}
+
+bool MqttClient::subscribe(const QString& pattern, int qos)
+{
+    if (!m_connected)
+        return false;
+    const QByteArray p = pattern.toUtf8();
+    const int rc = mosquitto_subscribe(m_mosq, nullptr, p.constData(), qos);
+    updateWriteWatch();
+    return rc == MOSQ_ERR_SUCCESS;
+}
+
+void MqttClient::stop(int waitMs)
+{
+    m_reconnectTimer.stop();
+    m_miscTimer.stop();
+    if (!m_mosq || m_stopping)
+        return;
+    m_stopping = true;
+    if (m_socketUp) {
+        // What was published last (the offline status) goes before the goodbye.
+        QDeadlineTimer deadline(waitMs);
+        while (m_socketUp && mosquitto_want_write(m_mosq) && !deadline.hasExpired()) {
+            if (mosquitto_loop(m_mosq, 50, 1) != MOSQ_ERR_SUCCESS)
+                break;
+        }
+        mosquitto_disconnect(m_mosq);
+        while (mosquitto_want_write(m_mosq) && !deadline.hasExpired()) {
+            if (mosquitto_loop(m_mosq, 50, 1) != MOSQ_ERR_SUCCESS)
+                break;
+        }
+    }
+    m_connected = false;
+    m_socketUp = false;
+    unwatchSocket();
+}

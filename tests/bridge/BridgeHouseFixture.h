@@ -1,0 +1,42 @@
+#pragma once
+
+#include "MqttTestSupport.h"
+
+#include "bridge/Bridge.h"
+#include "device/SimulatedBackend.h"
+
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A house on a broker: Kitchen with Lamp (learning, code 5), Spot (learning dimmer, code 7),
+// Fan (code wheels, code 0x25) and New (no code yet), Hall with Light (dimmer, code 12);
+// scene 1 "Evening"; Lamp switches every day at 07:30. The bridge runs in this process on
+// a simulated controller, and a client of the test's own listens to everything.
+class BridgeFixture : public ::testing::Test {
+public:
+    static void WriteHouse(const QString& folder);
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void startBridge();
+    // The discovery config of a component whose "name" is `name` (empty object: none).
+    QJsonObject config(const QString& component, const QString& name) const;
+    QString configTopic(const QString& component, const QString& name) const;
+    // Publishes and waits until the bridge has dealt with it.
+    void command(const QString& topic, const QByteArray& payload);
+    bool waitForStatus(const QByteArray& status) const;
+    // Every light, scene and sensor config the house announces is there.
+    bool houseAnnounced() const;
+
+    QTemporaryDir dir;
+    MosquittoBroker broker;
+    std::unique_ptr<TestMqttClient> listener;
+    std::unique_ptr<Bridge> bridge;
+    std::shared_ptr<SimulatedController> controller;
+};

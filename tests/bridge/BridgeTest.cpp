@@ -1,0 +1,266 @@
+// The bridge against a real broker, with the simulated controller in this process.
+#include "BridgeHouseFixture.h"
+#include "Waiting.h"
+
+#include "core/LoadSave.h"
+#include "device/ControllerLock.h"
+#include "device/MyDevFunctions.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+
+#include <array>
+
+namespace {
+
+using Report = std::array<std::uint8_t, 3>;
+
+Report lastSwitch(const SimulatedController& c)
+{
+    return {c.LastSwitch[0], c.LastSwitch[1], c.LastSwitch[2]};
+}
+
+QString field(const QJsonObject& o, const char* name)
+{
+    return o.value(QLatin1String(name)).toString();
+}
+
+TEST_F(BridgeFixture, EveryDeviceWithACodeAndEveryUsedSceneIsAnnouncedWithItsTopics)
+{
+    for (const char* name : {"Kitchen Lamp", "Kitchen Spot", "Kitchen Fan", "Hall Light"}) {
+        SCOPED_TRACE(name);
+        const QString topic = configTopic(QStringLiteral("light"), QLatin1String(name));
+        ASSERT_FALSE(topic.isEmpty());
+        QJsonParseError error;
+        const QJsonObject light = QJsonDocument::fromJson(*listener->last(topic), &error).object();
+        ASSERT_EQ(error.error, QJsonParseError::NoError);
+        // omnivel_<id> in the topic is the unique_id.
+        EXPECT_EQ(topic, QStringLiteral("homeassistant/light/%1/config").arg(field(light, "unique_id")));
+        EXPECT_TRUE(field(light, "unique_id").startsWith(QStringLiteral("omnivel_")));
+        EXPECT_TRUE(light.value(QStringLiteral("optimistic")).toBool());
+        EXPECT_EQ(field(light, "availability_topic"), QStringLiteral("omnivel/status"));
+        EXPECT_TRUE(field(light, "command_topic").startsWith(QStringLiteral("omnivel/light/")));
+        const QJsonObject device = light.value(QStringLiteral("device")).toObject();
+        EXPECT_EQ(field(device, "name"), QStringLiteral("Omnivel"));
+        EXPECT_EQ(field(device, "model"), QStringLiteral("Omnivel"));
+        EXPECT_FALSE(field(device, "sw_version").isEmpty());
+        const bool dimmer = QByteArray(name).endsWith("Spot") || QByteArray(name).endsWith("Light");
+        EXPECT_EQ(light.contains(QStringLiteral("brightness_command_topic")), dimmer);
+        if (dimmer) {
+            EXPECT_EQ(light.value(QStringLiteral("brightness_scale")).toInt(), 16);
+        }
+
+        const QJsonObject sensor = config(QStringLiteral("sensor"), QLatin1String(name) + QStringLiteral(" next switching"));
+        EXPECT_EQ(field(sensor, "device_class"), QStringLiteral("timestamp"));
+        EXPECT_EQ(field(sensor, "availability_topic"), QStringLiteral("omnivel/status"));
+    }
+    // A device without a code cannot be switched: it is not offered.
+    EXPECT_TRUE(configTopic(QStringLiteral("light"), QStringLiteral("Kitchen New")).isEmpty());
+
+    const QJsonObject scene = config(QStringLiteral("scene"), QStringLiteral("Evening"));
+    EXPECT_FALSE(field(scene, "command_topic").isEmpty());
+    EXPECT_EQ(field(scene, "availability_topic"), QStringLiteral("omnivel/status"));
+
+    // Lamp switches at 07:30 every day; Fan has no timer action.
+    const QString lampNext = field(config(QStringLiteral("sensor"), QStringLiteral("Kitchen Lamp next switching")), "state_topic");
+    const QDateTime next = QDateTime::fromString(QString::fromUtf8(*listener->last(lampNext)), Qt::ISODate);
+    ASSERT_TRUE(next.isValid()) << listener->last(lampNext)->toStdString();
+    EXPECT_EQ(next.toLocalTime().time(), QTime(7, 30));
+    EXPECT_GE(next, QDateTime::currentDateTime().addSecs(-60));
+    const QString fanNext = field(config(QStringLiteral("sensor"), QStringLiteral("Kitchen Fan next switching")), "state_topic");
+    EXPECT_EQ(listener->last(fanNext), QByteArray("unknown"));
+}
+
+// What each published command sends to the receiver: its code, the receiver command byte
+// (bit 0 set for a learning receiver, the command in bits 1..5) and the constant 5.
+struct CommandCase {
+    const char* Device;
+    const char* Topic; // after the device's base topic
+    QByteArray Payload;
+    Report Sent;
+    const char* StateTopic;
+    QByteArray State;
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os)
+{
+    *os << c.Device << c.Topic << ' ' << c.Payload.toStdString();
+}
+
+class BridgeCommands : public BridgeFixture, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(BridgeCommands, ACommandSwitchesTheReceiverAndItsStateEchoes)
+{
+    const CommandCase& c = GetParam();
+    const QJsonObject light = config(QStringLiteral("light"), QLatin1String(c.Device));
+    const QString base = field(light, "command_topic").chopped(int(qstrlen("/set")));
+    const int before = controller->SwitchCount;
+    command(base + QLatin1String(c.Topic), c.Payload);
+    EXPECT_EQ(controller->SwitchCount, before + 1);
+    EXPECT_EQ(lastSwitch(*controller), c.Sent);
+    EXPECT_TRUE(WaitFor([&] { return listener->last(base + QLatin1String(c.StateTopic)) == c.State; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bridge, BridgeCommands,
+    ::testing::Values(CommandCase{"Kitchen Lamp", "/set", "ON", {0x05, 0x23, 0x05}, "/state", "ON"},
+                      CommandCase{"Kitchen Lamp", "/set", "OFF", {0x05, 0x01, 0x05}, "/state", "OFF"},
+                      CommandCase{"Kitchen Fan", "/set", "ON", {0x25, 0x22, 0x05}, "/state", "ON"},
+                      CommandCase{"Kitchen Spot", "/brightness/set", "9", {0x07, 0x13, 0x05}, "/brightness", "9"},
+                      CommandCase{"Hall Light", "/brightness/set", "16", {0x0C, 0x21, 0x05}, "/brightness", "16"},
+                      CommandCase{"Hall Light", "/brightness/set", "1", {0x0C, 0x03, 0x05}, "/state", "ON"}),
+    [](const auto& test) {
+        std::string name = std::string(test.param.Device) + (QByteArray(test.param.Topic).contains("brightness") ? "Level" : "") +
+                           test.param.Payload.toStdString();
+        std::erase(name, ' ');
+        return name;
+    });
+
+TEST_F(BridgeFixture, ASceneRunsWithItsTableWrittenFirst)
+{
+    const QString topic = field(config(QStringLiteral("scene"), QStringLiteral("Evening")), "command_topic");
+    command(topic, "ON");
+    EXPECT_EQ(controller->LastScene, 0);
+    // Spot dimmed to 4: code 7, 0x80 + 2 x 4 + 1 (learning receiver).
+    EXPECT_EQ(controller->SceneMemory[0], 0x07);
+    EXPECT_EQ(controller->SceneMemory[1], 0x89);
+}
+
+TEST_F(BridgeFixture, APayloadThatIsNoCommandIsIgnoredWithoutAnAnswer)
+{
+    const QString lamp = field(config(QStringLiteral("light"), QStringLiteral("Kitchen Lamp")), "command_topic");
+    const QString spot = field(config(QStringLiteral("light"), QStringLiteral("Kitchen Spot")), "command_topic");
+    const QString spotLevel = spot.chopped(int(qstrlen("/set"))) + QStringLiteral("/brightness/set");
+    const QString lampLevel = lamp.chopped(int(qstrlen("/set"))) + QStringLiteral("/brightness/set");
+    const QString scene = field(config(QStringLiteral("scene"), QStringLiteral("Evening")), "command_topic");
+    const struct {
+        QString Topic;
+        QByteArray Payload;
+    } cases[] = {
+        {lamp, "on"},       {lamp, "TOGGLE"}, {lamp, ""},      {lamp, "{\"state\":\"ON\"}"}, {spotLevel, "0"},
+        {spotLevel, "17"},  {spotLevel, "8.5"}, {spotLevel, "-3"}, {spotLevel, "8x"},     {spotLevel, "255"},
+        {lampLevel, "8"}, // Lamp is no dimmer: it has no level topic
+        {scene, "OFF"},     {QStringLiteral("omnivel/light/nobody/set"), "ON"},
+    };
+    const int switches = controller->SwitchCount;
+    const std::size_t errors = listener->on(QStringLiteral("omnivel/error")).size();
+    for (const auto& c : cases)
+        listener->publish(c.Topic, c.Payload);
+    // One client's messages arrive in order: once this one is done, the others were dealt with.
+    command(spotLevel, "12");
+    EXPECT_EQ(controller->SwitchCount, switches + 1);
+    EXPECT_EQ(lastSwitch(*controller), (Report{0x07, 0x19, 0x05}));
+    EXPECT_EQ(controller->LastScene, -1);
+    EXPECT_EQ(listener->on(QStringLiteral("omnivel/error")).size(), errors);
+}
+
+TEST_F(BridgeFixture, AnUnpluggedControllerIsOfflineAndACommandIsAnsweredOnTheErrorTopic)
+{
+    const QString lamp = field(config(QStringLiteral("light"), QStringLiteral("Kitchen Lamp")), "command_topic");
+    controller->unplug();
+    ASSERT_TRUE(waitForStatus("offline"));
+    const int switches = controller->SwitchCount;
+    command(lamp, "ON");
+    ASSERT_TRUE(WaitFor([&] { return !listener->on(QStringLiteral("omnivel/error")).empty(); }));
+    const QJsonObject answer = QJsonDocument::fromJson(listener->on(QStringLiteral("omnivel/error")).back().Payload).object();
+    EXPECT_EQ(field(answer, "topic"), lamp);
+    EXPECT_EQ(field(answer, "payload"), QStringLiteral("ON"));
+    EXPECT_EQ(field(answer, "error"), QStringLiteral("The Omnivel is not connected"));
+    EXPECT_EQ(controller->SwitchCount, switches);
+
+    controller->plugIn();
+    ASSERT_TRUE(waitForStatus("online"));
+    command(lamp, "ON");
+    EXPECT_EQ(controller->SwitchCount, switches + 1);
+}
+
+TEST_F(BridgeFixture, ACommandWhileAnotherProgramHoldsTheControllerIsAnsweredAsBusy)
+{
+    const QString lamp = field(config(QStringLiteral("light"), QStringLiteral("Kitchen Lamp")), "command_topic");
+    ControllerLock other(bridge->link().ControllerIdentity());
+    ASSERT_TRUE(other.tryAcquire(0));
+    const int switches = controller->SwitchCount;
+    command(lamp, "OFF");
+    ASSERT_TRUE(WaitFor([&] { return !listener->on(QStringLiteral("omnivel/error")).empty(); }));
+    EXPECT_EQ(field(QJsonDocument::fromJson(listener->on(QStringLiteral("omnivel/error")).back().Payload).object(), "error"),
+              QStringLiteral("The Omnivel is busy with another program"));
+    EXPECT_EQ(controller->SwitchCount, switches);
+    other.release();
+    command(lamp, "OFF");
+    EXPECT_EQ(controller->SwitchCount, switches + 1);
+}
+
+TEST_F(BridgeFixture, ABrokerThatComesBackGetsTheStatusAndEveryConfigAgain)
+{
+    broker.stop();
+    ASSERT_TRUE(WaitFor([this] { return !bridge->client().isConnected(); }));
+    QString why;
+    // The broker keeps nothing (no persistence): what it has after this came from the bridge.
+    ASSERT_TRUE(broker.start(&why)) << why.toStdString();
+    listener = std::make_unique<TestMqttClient>(broker.port());
+    ASSERT_TRUE(listener->connectAndListen());
+    ASSERT_TRUE(waitForStatus("online"));
+    ASSERT_TRUE(WaitFor([this] { return houseAnnounced(); }));
+    const int switches = controller->SwitchCount;
+    command(field(config(QStringLiteral("light"), QStringLiteral("Kitchen Lamp")), "command_topic"), "ON");
+    EXPECT_EQ(controller->SwitchCount, switches + 1);
+}
+
+TEST_F(BridgeFixture, ASavedHouseIsRepublishedWithTheSameIdsAndADeletedDeviceIsRemoved)
+{
+    const QString lampTopic = configTopic(QStringLiteral("light"), QStringLiteral("Kitchen Lamp"));
+    const QString lampSensor = configTopic(QStringLiteral("sensor"), QStringLiteral("Kitchen Lamp next switching"));
+    const QString spotTopic = configTopic(QStringLiteral("light"), QStringLiteral("Kitchen Spot"));
+    const QString spotId = field(config(QStringLiteral("light"), QStringLiteral("Kitchen Spot")), "unique_id");
+    const QString hallId = field(config(QStringLiteral("light"), QStringLiteral("Hall Light")), "unique_id");
+    const QString fanId = field(config(QStringLiteral("light"), QStringLiteral("Kitchen Fan")), "unique_id");
+
+    QSignalSpy reloaded(bridge.get(), &Bridge::houseReloaded);
+    {
+        // As the program saves: Lamp deleted (Spot and Fan move up), Spot renamed.
+        TLoadSave store(dir.path());
+        ASSERT_TRUE(store.DeleteDevice(0, 0));
+        store.Rooms[0].Devices[0].Name = QStringLiteral("Reading spot");
+        ASSERT_TRUE(store.SaveAll().empty());
+    }
+    ASSERT_TRUE(WaitFor([&] {
+        return listener->last(lampTopic) == QByteArray() && listener->last(lampSensor) == QByteArray()
+            && !configTopic(QStringLiteral("light"), QStringLiteral("Kitchen Reading spot")).isEmpty();
+    }));
+    EXPECT_TRUE(reloaded.count() >= 1 && reloaded.back().at(0).toBool());
+    EXPECT_EQ(configTopic(QStringLiteral("light"), QStringLiteral("Kitchen Reading spot")), spotTopic);
+    EXPECT_EQ(field(config(QStringLiteral("light"), QStringLiteral("Kitchen Reading spot")), "unique_id"), spotId);
+    EXPECT_EQ(field(config(QStringLiteral("light"), QStringLiteral("Hall Light")), "unique_id"), hallId);
+    EXPECT_EQ(field(config(QStringLiteral("light"), QStringLiteral("Kitchen Fan")), "unique_id"), fanId);
+    EXPECT_EQ(listener->liveTopics(QStringLiteral("homeassistant/light/")).size(), 3u);
+
+    // Commands follow the device to its new place.
+    command(field(config(QStringLiteral("light"), QStringLiteral("Kitchen Fan")), "command_topic"), "ON");
+    EXPECT_EQ(lastSwitch(*controller), (Report{0x25, 0x22, 0x05}));
+}
+
+TEST_F(BridgeFixture, ADamagedFolderIsReportedAndTheLastGoodHouseStaysPublished)
+{
+    QStringList reports;
+    bridge->Report = [&](const QString& message) { reports << message; };
+    QSignalSpy reloaded(bridge.get(), &Bridge::houseReloaded);
+    {
+        QFile main(dir.filePath(QString::fromLatin1(kConfigFileName)));
+        ASSERT_TRUE(main.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        main.write("this is no house");
+    }
+    ASSERT_TRUE(WaitFor([&] { return reloaded.count() > 0; }));
+    EXPECT_FALSE(reloaded.back().at(0).toBool());
+    ASSERT_FALSE(reports.isEmpty());
+    EXPECT_TRUE(reports.back().contains(QString::fromLatin1(kConfigFileName))) << reports.back().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return !listener->on(QStringLiteral("omnivel/error")).empty(); }));
+    EXPECT_TRUE(houseAnnounced());
+    // The house as it was still works.
+    command(field(config(QStringLiteral("light"), QStringLiteral("Kitchen Lamp")), "command_topic"), "ON");
+    EXPECT_EQ(lastSwitch(*controller), (Report{0x05, 0x23, 0x05}));
+}
+
+} // namespace
