@@ -9,6 +9,9 @@
 #include "ui/common/Accessibility.h"
 #include "ui/common/Artwork.h"
 #include "ui/common/KeyRouting.h"
+#include "ui/common/ScreenFocus.h"
+#include "ui/controls/FocusMark.h"
+#include "ui/controls/GradBtn.h"
 #include "ui/common/LinkStatusMark.h"
 #include "ui/common/Melding.h"
 #include "ui/common/TransferProgress.h"
@@ -125,6 +128,7 @@ void TMainForm::FormCreate()
 {
     // Hints: colour, delays and the hint font are installed on the application by main().
     InstallAccessibility();
+    m_inputTracker = std::make_unique<TInputTracker>();
     setWindowIcon(ProgramIcon());
     RoundForm(this, 60);
     TUtilities::RoundButtons(this);
@@ -316,22 +320,40 @@ void TMainForm::dragWindow(QObject* watched, QEvent* e)
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this)
-        dragWindow(watched, e);
-    if (e->type() != QEvent::KeyPress || !watched->isWidgetType())
+    if (!watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);
-    if (widget->window() != this)
+    if (widget->window() == this) {
+        dragWindow(watched, e);
+        const QEvent::Type type = e->type();
+        if ((type == QEvent::Show || type == QEvent::Hide || type == QEvent::ZOrderChange)
+            && (widget->parentWidget() == MainPanel || widget->parentWidget() == ButtonPanel))
+            keepFocusOnTop();
+        else if (type == QEvent::FocusIn)
+            rememberFocus(widget);
+    }
+    if (e->type() != QEvent::KeyPress)
         return false;
     auto* key = static_cast<QKeyEvent*>(e);
+    // Space presses the focused button, in the window and in every dialog of the program.
+    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+        if (auto* button = qobject_cast<TGradBtn*>(widget); button && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+    }
+    if (widget->window() != this)
+        return false;
     const int code = virtualKey(key->key());
     // Return and Escape go to the focused control first; what it leaves comes to
     // keyPressEvent. A control that uses a key keeps it.
     if (code == 0 || code == 13 || code == 27 || ControlUsesKey(widget, key->key()))
         return false;
-    // Tab and the arrows never move the focus on this window: the handler has them.
     if (ArrowKeyHandler)
         ArrowKeyHandler(code);
+    // Tab and Shift+Tab walk through the screen on top; the arrows are the handler's.
+    if (code == 9)
+        focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
     return true;
 }
 
@@ -342,7 +364,90 @@ void TMainForm::keyPressEvent(QKeyEvent* e)
         QWidget::keyPressEvent(e);
         return;
     }
+    if ((code == 13 || code == 27) && pressScreenButton(e->key())) {
+        e->accept();
+        return;
+    }
     if (ArrowKeyHandler)
         ArrowKeyHandler(code);
     e->accept();
+}
+
+bool TMainForm::pressScreenButton(int qtKey)
+{
+    const bool escape = qtKey == Qt::Key_Escape;
+    if (!escape && ControlTakesEnter(focusWidget()))
+        return false;
+    auto* button = qobject_cast<TGradBtn*>(ScreenFocus::ScreenButton(ButtonPanel, escape));
+    if (!button)
+        return false;
+    button->click();
+    return true;
+}
+
+bool TMainForm::focusNextPrevChild(bool next)
+{
+    QWidget* current = focusWidget();
+    const QList<QWidget*> stops = ScreenFocus::Stops(MainPanel, ButtonPanel);
+    const qsizetype at = stops.indexOf(current);
+    if (at < 0 && current && current != this && !current->isVisible()) {
+        // The focused control went away with its screen.
+        restoreFocus();
+        return true;
+    }
+    if (stops.isEmpty()) {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    qsizetype to = 0;
+    if (at < 0)
+        to = next ? 0 : stops.size() - 1;
+    else
+        to = (at + (next ? 1 : stops.size() - 1)) % stops.size();
+    stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void TMainForm::rememberFocus(QWidget* control)
+{
+    if (!ScreenFocus::OnTop(control, MainPanel, ButtonPanel))
+        return;
+    if (const QWidget* screen = ScreenFocus::TopScreen(MainPanel))
+        m_lastFocus.insert(screen, control);
+}
+
+void TMainForm::keepFocusOnTop()
+{
+    QWidget* current = focusWidget();
+    if (m_movingFocus || !current || current == this)
+        return;
+    if (!MainPanel->isAncestorOf(current) && !ButtonPanel->isAncestorOf(current))
+        return;
+    if (!ScreenFocus::OnTop(current, MainPanel, ButtonPanel) || !current->isVisible())
+        restoreFocus();
+}
+
+void TMainForm::restoreFocus()
+{
+    if (m_movingFocus)
+        return;
+    m_movingFocus = true;
+    QWidget* target = nullptr;
+    if (const QWidget* screen = ScreenFocus::TopScreen(MainPanel)) {
+        QWidget* last = m_lastFocus.value(screen);
+        if (last && ScreenFocus::IsStop(last) && ScreenFocus::OnTop(last, MainPanel, ButtonPanel))
+            target = last;
+    }
+    // After the mouse the window keeps the focus, so Enter presses nothing by surprise.
+    const bool keys = m_inputTracker && m_inputTracker->KeyboardMode();
+    if (!target && keys) {
+        const QList<QWidget*> stops = ScreenFocus::Stops(MainPanel, ButtonPanel);
+        if (!stops.isEmpty())
+            target = stops.first();
+    }
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
+    m_movingFocus = false;
 }

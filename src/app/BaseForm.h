@@ -2,7 +2,9 @@
 
 #include "ui/common/ArrowKeys.h"
 
+#include <QHash>
 #include <QIcon>
+#include <QPointer>
 #include <QPoint>
 #include <QTimer>
 #include <QWidget>
@@ -11,6 +13,7 @@
 #include <memory>
 
 class THidLink;
+class TInputTracker;
 class TLinkStatusMark;
 class TTransferProgress;
 class THouseCheck;
@@ -62,8 +65,21 @@ protected:
     // Alt+F4 and the window manager's close run the overview's exit path.
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // Tab's way, and where the focus goes when its control is hidden: only through the
+    // screen on top.
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // The key left over by the focused control: Escape is the screen's way back, Enter
+    // its OK.
+    bool pressScreenButton(int qtKey);
+    // A screen was shown or hidden: the focus must not stay on one that is covered.
+    void keepFocusOnTop();
+    // The focus of the screen on top when it came back: its last control, else its first
+    // (from the keyboard) or the window (after the mouse).
+    void restoreFocus();
+    void rememberFocus(QWidget* control);
+
     void FormCreate();
     void connectLinkHooks(THidLink& link);
     void Image1MouseDown(const QPoint& globalPos);
@@ -71,6 +87,9 @@ private:
 
     std::unique_ptr<TRuimteUIHandler> m_overview;
     std::unique_ptr<THouseCheck> m_houseCheck;
+    std::unique_ptr<TInputTracker> m_inputTracker;
+    QHash<const QWidget*, QPointer<QWidget>> m_lastFocus; // per screen panel
+    bool m_movingFocus = false;
     bool m_exitDone = false; // the exit path ran: the close that follows ends the program
     bool m_inExit = false;
     bool m_dragging = false;

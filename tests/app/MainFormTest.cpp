@@ -176,13 +176,12 @@ TEST_F(MainForm, AnEditFieldAndAComboBoxInTheMainPanelKeepTheKeysTheyUse)
     EXPECT_EQ(combo->currentIndex(), 1);
     EXPECT_TRUE(keys.empty()) << "the handler saw keys the controls used";
 
-    // Tab is no key of theirs: the handler gets it, and the focus stays where it is.
-    QTest::keyClick(combo, Qt::Key_Tab);
-    EXPECT_TRUE(combo->hasFocus());
+    // Tab is no key of theirs: it moves the focus on (the handler hears it too) and types
+    // nothing.
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Tab);
-    EXPECT_TRUE(edit->hasFocus());
-    EXPECT_EQ(keys, (std::vector<int>{9, 9}));
+    EXPECT_FALSE(edit->hasFocus());
+    EXPECT_EQ(keys, (std::vector<int>{9}));
     EXPECT_EQ(edit->text(), QStringLiteral("abcd"));
 }
 

@@ -32,8 +32,7 @@ int Show(TfrmMeld& dialog, const QStringList& texts, int press, Seen& seen)
         seen = {dialog.btn1->x(), dialog.btn2->x(), dialog.Label1->isVisible(), dialog.Label2->isVisible(),
                 dialog.btn1->isVisible(), dialog.btn2->isVisible(), dialog.Label1->y(),
                 dialog.Label1->text(), dialog.Label2->text()};
-        // Escape and closing the window do not end the message.
-        QTest::keyClick(&dialog, Qt::Key_Escape);
+        // Closing the window does not end the message (Escape is a button's, below).
         dialog.close();
         EXPECT_TRUE(dialog.isVisible());
         QTest::mouseClick(press == 1 ? dialog.btn1 : dialog.btn2, Qt::LeftButton, {}, QPoint(60, 20));
@@ -84,6 +83,52 @@ TEST(Meld, AnEmptyLineIsHiddenAndTheOtherKeepsItsPlace)
     EXPECT_TRUE(seen.label2);
     EXPECT_FALSE(seen.button1);
     EXPECT_EQ(seen.left2, 175);
+}
+
+TEST(Meld, EscapePressesTheWayBackAndNeverAnAnswerThatActs)
+{
+    // Captions as the program gives them: Escape is "annuleren", "nee" or "terug", or the
+    // only button; where both buttons act (leave or send first) it does nothing.
+    const struct {
+        const char* name;
+        QString first, second;
+        int escaped; // the answer Escape gives; 0: the message stays
+    } cases[] = {
+        {"a warning's only button", GetLangText(Text::OK), QString(), 1},
+        {"nee", GetLangText(8), GetLangText(9), 2},
+        {"annuleren", GetLangText(Text::OK), GetLangText(Text::Cancel), 2},
+        {"terug", GetLangText(Text::OK), GetLangText(76), 2},
+        {"leave or send", GetLangText(Text::Exit), GetLangText(Text::SendToOmnivel), 0},
+    };
+    for (const auto& c : cases) {
+        TfrmMeld dialog;
+        bool stayed = false;
+        NextModal answer([&](QWidget*) {
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            stayed = dialog.isVisible();
+            if (stayed)
+                dialog.btn1Click();
+        });
+        const int result = dialog.Meld(QStringLiteral("line"), QString(), c.first, c.second);
+        EXPECT_TRUE(answer.Answered()) << c.name;
+        if (c.escaped == 0) {
+            EXPECT_TRUE(stayed) << c.name;
+        } else {
+            EXPECT_FALSE(stayed) << c.name;
+            EXPECT_EQ(result, c.escaped) << c.name;
+        }
+    }
+}
+
+TEST(Meld, EnterGivesTheFirstAnswerWhereNoButtonHasTheFocus)
+{
+    TfrmMeld dialog;
+    NextModal answer([&](QWidget*) {
+        dialog.setFocus();
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog.Meld(QStringLiteral("Save?"), QString(), GetLangText(8), GetLangText(9)), 1);
+    EXPECT_TRUE(answer.Answered());
 }
 
 TEST(Meld, TheProcessWideReferenceLivesForOneMessage)

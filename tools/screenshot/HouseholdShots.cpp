@@ -10,6 +10,7 @@
 #include "ui/rooms/RuimteAppSelHandler.h"
 #include "ui/rooms/RuimteAppUIHandler.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,6 +75,38 @@ bool DeleteQuestionShot(TMainForm& window, const QString& folder)
     click(overview.Tiles[0]->Picture);
     settle();
     return ok && asked;
+}
+
+// The keyboard alone: Tab to the rooms, Right to the next room, Tab on to its devices and
+// Right again; the picture shows the focus mark on the device tile.
+bool KeyboardShot(TMainForm& window, const QString& folder)
+{
+    TRuimteUIHandler& overview = *window.Overview();
+    window.activateWindow();
+    settle();
+    const auto key = [&window](Qt::Key k) {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : &window, k);
+    };
+    const auto tabTo = [&](const QWidget* target) {
+        for (int i = 0; i < 40 && QApplication::focusWidget() != target; ++i)
+            key(Qt::Key_Tab);
+        return QApplication::focusWidget() == target;
+    };
+    bool ok = tabTo(overview.Tiles[0]->Background);
+    key(Qt::Key_Right);
+    ok = ok && tabTo(overview.DeviceHandler->Tiles[0]->Background);
+    key(Qt::Key_Right);
+    settle();
+    if (!ok)
+        std::puts("the keyboard did not reach the device tiles");
+    ok = save(&window, folder, "keyboard-focus.png") && ok;
+    // Back as it was, for the shots after this one.
+    key(Qt::Key_Left);
+    click(overview.Tiles[0]->Picture);
+    window.setFocus();
+    settle();
+    return ok;
 }
 
 bool FirstStartShot(const QString& folder)

@@ -29,6 +29,7 @@ bool TimerHintShots(TMainForm& window, const QString& folder); // TimerHintShots
 bool SettingsShots(QWidget* window, const QString& folder);
 bool DeleteQuestionShot(TMainForm& window, const QString& folder); // HouseholdShots.cpp
 bool FirstStartShot(const QString& folder);
+bool KeyboardShot(TMainForm& window, const QString& folder); // HouseholdShots.cpp
 
 #include "ShotSupport.h"
 
@@ -81,6 +82,7 @@ int shots(const QString& folder)
     ok &= TimerHintShots(window, folder);
     ok &= SettingsShots(&window, folder);
     ok &= DeleteQuestionShot(window, folder);
+    ok &= KeyboardShot(window, folder);
 
     // The exit question appears when the controller holds other tables than the configuration.
     overview->OnQuit = [] {};

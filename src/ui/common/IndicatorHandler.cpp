@@ -25,6 +25,8 @@ void TIndicatorHandler::AddIndicator(TPictureBox* image)
     TUtilities::SetControlTag(image, IndicatorCount());
     image->setAccessibleName(GetLangText(kPageRow) + QString::number(IndicatorCount() + 1));
     image->OnClick = OnSelect;
+    // A page is chosen from the keyboard as with a click; a disabled one is no stop.
+    image->SetKeyboardClickable(true);
     m_indicators.push_back(std::make_unique<TIndicatorUI>(image));
     m_states.push_back(NotSelected);
 }

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
 
@@ -124,6 +125,40 @@ int TfrmMeld::Meld(const QString& line1, const QString& line2, const QString& ca
     btn1->move(left1, btn1->y());
     btn2->move(left2, btn2->y());
     return result;
+}
+
+TGradBtn* TfrmMeld::EscapeButton() const
+{
+    const bool first = !btn1->isHidden();
+    const bool second = !btn2->isHidden();
+    if (second) {
+        const QString caption = btn2->Caption();
+        // annuleren, nee (row 9), terug (row 76)
+        for (int row : {static_cast<int>(Text::Cancel), 9, 76})
+            if (caption == GetLangText(row))
+                return btn2;
+        return first ? nullptr : btn2;
+    }
+    return first ? btn1 : nullptr;
+}
+
+void TfrmMeld::keyPressEvent(QKeyEvent* e)
+{
+    const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == 0;
+    if (plain && e->key() == Qt::Key_Escape) {
+        if (TGradBtn* button = EscapeButton())
+            button->click();
+        e->accept();
+        return;
+    }
+    if (plain && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        // A focused button has taken Enter already; otherwise it is the first answer.
+        if (!btn1->isHidden())
+            btn1->click();
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void TfrmMeld::closeEvent(QCloseEvent* e)

@@ -33,11 +33,16 @@ public:
     static constexpr int kResultOK = 1;
     static constexpr int kResultCancel = 2;
 
+    // The button Escape presses: the second when it says "annuleren", "nee" or "terug",
+    // the only one of a message with one button; none where both answers act.
+    TGradBtn* EscapeButton() const;
+
 public slots:
-    // Only the two buttons close the dialog: Escape does nothing.
+    // Only the buttons close the dialog (Escape presses one of them).
     void reject() override {}
 
 protected:
+    void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void paintEvent(QPaintEvent* e) override;

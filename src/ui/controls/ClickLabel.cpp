@@ -1,6 +1,11 @@
 #include "ui/controls/ClickLabel.h"
 
+#include "ui/controls/FocusMark.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 TClickLabel::TClickLabel(QWidget* parent)
     : QLabel(parent)
@@ -54,4 +59,62 @@ void TClickLabel::mouseDoubleClickEvent(QMouseEvent* e)
         return;
     }
     QLabel::mouseDoubleClickEvent(e);
+}
+
+void TClickLabel::SetKeyboardClickable(bool clickable)
+{
+    m_keyboardClickable = clickable;
+    setFocusPolicy(clickable ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void TClickLabel::keyPressEvent(QKeyEvent* e)
+{
+    if (m_keyboardClickable && (e->modifiers() & ~Qt::KeypadModifier) == 0) {
+        if (e->key() == Qt::Key_Space && OnClick) {
+            OnClick(this);
+            e->accept();
+            return;
+        }
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (OnClick || OnDblClick)) {
+            const auto doubleClick = OnDblClick;
+            if (OnClick)
+                OnClick(this);
+            if (doubleClick)
+                doubleClick(this);
+            e->accept();
+            return;
+        }
+    }
+    QLabel::keyPressEvent(e);
+}
+
+void TClickLabel::focusInEvent(QFocusEvent* e)
+{
+    FocusMark::NoteFocusIn(this, e->reason());
+    QLabel::focusInEvent(e);
+    update();
+}
+
+void TClickLabel::focusOutEvent(QFocusEvent* e)
+{
+    QLabel::focusOutEvent(e);
+    update();
+}
+
+void TClickLabel::paintEvent(QPaintEvent* e)
+{
+    QLabel::paintEvent(e);
+    if (m_keyboardClickable && FocusMark::Shows(this)) {
+        QPainter p(this);
+        FocusMark::Paint(p, QRectF(rect()).adjusted(-1, -1, 1, 1), 4);
+    }
+}
+
+bool TClickLabel::event(QEvent* e)
+{
+    if (e->type() == FocusMark::ChangedEvent()) {
+        update();
+        return true;
+    }
+    return QLabel::event(e);
 }

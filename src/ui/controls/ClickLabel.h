@@ -19,7 +19,17 @@ public:
     std::function<void(QWidget*)> OnClick;
     std::function<void(QWidget*)> OnDblClick;
 
+    // A label that acts from the keyboard while it is a stop for Tab: Space clicks it,
+    // Enter double-clicks it; it shows the focus mark.
+    void SetKeyboardClickable(bool clickable);
+    bool KeyboardClickable() const { return m_keyboardClickable; }
+
 protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    bool event(QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
@@ -27,4 +37,5 @@ protected:
 private:
     bool m_pressedHere = false;
     bool m_doublePressed = false; // the second press of a double click is down
+    bool m_keyboardClickable = false;
 };

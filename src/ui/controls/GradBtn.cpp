@@ -1,5 +1,7 @@
 #include "ui/controls/GradBtn.h"
 
+#include "ui/controls/FocusMark.h"
+
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -291,7 +293,15 @@ void TGradBtn::paintCaption(QImage& image) const
 
 void TGradBtn::paintFocus(QImage& image) const
 {
-    if (!m_showFocus || !hasFocus())
+    if (FocusMark::Shows(this)) {
+        // The program's one keyboard mark, whatever ShowFocus says.
+        QPainter p(&image);
+        const qreal radius = m_cornerSize > 0 ? m_cornerSize / 2.0 : 3.0;
+        FocusMark::Paint(p, QRectF(0, 0, width(), height()), radius);
+        return;
+    }
+    // Inside the program only the keyboard mark shows: a frame left by a click would stay.
+    if (!m_showFocus || !hasFocus() || TInputTracker::Current())
         return;
     // A dotted rectangle 2 pixels inside the edge, inverting every other pixel.
     const qreal dpr = image.devicePixelRatio();
@@ -486,6 +496,10 @@ void TGradBtn::keyPressEvent(QKeyEvent* e)
 
 bool TGradBtn::event(QEvent* e)
 {
+    if (e->type() == FocusMark::ChangedEvent()) {
+        update();
+        return true;
+    }
     if (e->type() == QEvent::Shortcut) {
         auto* se = static_cast<QShortcutEvent*>(e);
         if (se->shortcutId() == m_shortcutId && m_shortcutId != 0) {
@@ -499,6 +513,7 @@ bool TGradBtn::event(QEvent* e)
 
 void TGradBtn::focusInEvent(QFocusEvent* e)
 {
+    FocusMark::NoteFocusIn(this, e->reason());
     QWidget::focusInEvent(e);
     update();
 }

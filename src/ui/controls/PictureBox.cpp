@@ -1,7 +1,11 @@
 #include "ui/controls/PictureBox.h"
 
+#include "ui/controls/FocusMark.h"
+
 #include "core/PictureList.h"
 
+#include <QKeyEvent>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -115,6 +119,66 @@ void TPictureBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     paintPicture(p);
+    if (m_keyboardClickable && FocusMark::Shows(this))
+        FocusMark::Paint(p, QRectF(rect()), 5);
+}
+
+void TPictureBox::SetKeyboardClickable(bool clickable)
+{
+    m_keyboardClickable = clickable;
+    setFocusPolicy(clickable ? Qt::TabFocus : Qt::NoFocus);
+}
+
+bool TPictureBox::AcceptsKeyboardFocus() const
+{
+    if (!(focusPolicy() & Qt::TabFocus))
+        return false;
+    return !m_keyboardClickable || OnClick || OnDblClick;
+}
+
+void TPictureBox::keyPressEvent(QKeyEvent* e)
+{
+    if (m_keyboardClickable && (e->modifiers() & ~Qt::KeypadModifier) == 0) {
+        // Space is a click; Enter a double click (its click first), or a click where a
+        // double click does nothing.
+        if (e->key() == Qt::Key_Space && OnClick) {
+            OnClick(this);
+            e->accept();
+            return;
+        }
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (OnClick || OnDblClick)) {
+            const auto doubleClick = OnDblClick; // the click may change the handlers
+            if (OnClick)
+                OnClick(this);
+            if (doubleClick)
+                doubleClick(this);
+            e->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TPictureBox::focusInEvent(QFocusEvent* e)
+{
+    FocusMark::NoteFocusIn(this, e->reason());
+    QWidget::focusInEvent(e);
+    update();
+}
+
+void TPictureBox::focusOutEvent(QFocusEvent* e)
+{
+    QWidget::focusOutEvent(e);
+    update();
+}
+
+bool TPictureBox::event(QEvent* e)
+{
+    if (e->type() == FocusMark::ChangedEvent()) {
+        update();
+        return true;
+    }
+    return QWidget::event(e);
 }
 
 void TPictureBox::mousePressEvent(QMouseEvent* e)

@@ -38,6 +38,13 @@ public:
     int Tag() const;
     void SetTag(int tag);
 
+    // A picture that acts as a button (a page indicator, a ja/nee choice, a library
+    // picture): a stop for Tab, Space and Enter click it, and it shows the focus mark.
+    void SetKeyboardClickable(bool clickable);
+    bool KeyboardClickable() const { return m_keyboardClickable; }
+    // Whether Tab may stop here now: a tile's background or a clickable picture that answers.
+    bool AcceptsKeyboardFocus() const;
+
     // What the control shows over a transparent background, at the control's size.
     QImage RenderImage() const;
 
@@ -52,6 +59,10 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     void prepare();
@@ -65,4 +76,5 @@ private:
     bool m_transparent = true;
     bool m_pressedHere = false;
     bool m_doublePressed = false; // the second press of a double click is down
+    bool m_keyboardClickable = false;
 };

@@ -1,5 +1,7 @@
 #include "ui/rooms/RuimteAppSelButHandler.h"
 
+#include "ui/common/KeyRouting.h"
+
 #include "core/Language.h"
 #include "ui/common/Backdrop.h"
 #include "ui/common/Utilities.h"
@@ -53,6 +55,8 @@ TRuimteAppSelButHandler::TRuimteAppSelButHandler(QWidget* buttonHost)
 {
     m_form.ButExit->SetCaption(GetLangText(3));
     m_form.ButOK->SetCaption(GetLangText(41));
+    MarkCancelButton(m_form.ButExit);
+    MarkOKButton(m_form.ButOK);
     m_form.butLeren->SetCaption(GetLangText(112));
     m_form.ButWissen->SetCaption(GetLangText(122));
     if (m_host) {

@@ -87,6 +87,11 @@ TRuimteAppSelHandler::TRuimteAppSelHandler(bool isRoom, QWidget* buttonHost, QWi
     f.imgCodeSchijfNee->OnClick = codeWheel;
     f.Label1->OnClick = [this](QWidget*) { CodeWheelClick(m_form.imgCodeSchijfJa); };
     f.Label2->OnClick = [this](QWidget*) { CodeWheelClick(m_form.imgCodeSchijfNee); };
+    // From the keyboard the pictures are chosen as buttons are pressed.
+    for (TPictureBox* image : f.Images)
+        image->SetKeyboardClickable(true);
+    for (TPictureBox* choice : {f.imgDimJa, f.imgDimNee, f.imgCodeSchijfJa, f.imgCodeSchijfNee})
+        choice->SetKeyboardClickable(true);
     QObject::connect(f.kanaalBox, &QComboBox::currentIndexChanged, f.kanaalBox, [this] { ChannelChange(); });
     QObject::connect(f.nummerBox, &QComboBox::currentIndexChanged, f.nummerBox, [this] { ChannelChange(); });
     QObject::connect(f.timerLeren, &QTimer::timeout, f.timerLeren, [this] { LearnTimerTick(); });

@@ -9,6 +9,7 @@
 #include "ui/common/FrozenPanel.h"
 #include "ui/common/ImageFetcher.h"
 #include "ui/common/Melding.h"
+#include "ui/common/TileRow.h"
 #include "ui/common/TransferProgress.h"
 #include "ui/common/Utilities.h"
 #include "ui/controls/ClickLabel.h"
@@ -44,36 +45,26 @@ std::function<void(const EditorRequest&)> opener(TRuimteAppSelHandler& editor)
 
 // --- tile --------------------------------------------------------------------
 
-TRuimteAppUI::TRuimteAppUI(TRuimteAppUIHandler* owner, TPictureBox* background, TPictureBox* picture,
+TRuimteAppUI::TRuimteAppUI(TRuimteAppUIHandler* owner, int index, TPictureBox* background, TPictureBox* picture,
                            TClickLabel* caption, TPictureBox* leds)
     : Owner(owner)
+    , Index(index)
     , Background(background)
     , Picture(picture)
     , Caption(caption)
     , Leds(leds)
 {
-    const auto click = [owner](QWidget* control) { owner->SelectTile(control); };
-    const auto doubleClick = [owner](QWidget* control) { owner->EditTile(control); };
-    for (TPictureBox* box : {Background, Picture, Leds}) {
-        if (!box)
-            continue;
-        box->OnClick = click;
-        box->OnDblClick = doubleClick;
-    }
-    Caption->OnClick = click;
-    Caption->OnDblClick = doubleClick;
+    owner->Row->AddTile(background, {picture, caption, leds}, {caption});
 }
 
 void TRuimteAppUI::ShowSelected()
 {
-    Background->SetPicture(GetImageFetcher()->imgSelected);
-    Caption->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    Owner->Row->ShowSelected(Index);
 }
 
 void TRuimteAppUI::ShowNotSelected()
 {
-    Background->SetPicture(GetImageFetcher()->imgNotSelected);
-    Caption->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+    Owner->Row->ShowNotSelected(Index);
 }
 
 // --- common row ---------------------------------------------------------------
@@ -88,8 +79,12 @@ TRuimteAppUIHandler::TRuimteAppUIHandler(QWidget* hostPanel, QWidget* buttonHost
     PageIndicator = std::make_unique<TIndicatorHandler>(4, [this](QWidget* sender) { PageIndicatorClick(sender); });
     for (TPictureBox* indicator : row.Indicators)
         PageIndicator->AddIndicator(indicator);
+    Row = std::make_unique<TTileRow>(
+        4, PageIndicator.get(), [this](QWidget* control) { SelectTile(control); },
+        [this](QWidget* control) { EditTile(control); });
     for (std::size_t i = 0; i < Tiles.size(); ++i)
-        Tiles[i] = std::make_unique<TRuimteAppUI>(this, row.TileBackgrounds[i], row.Pictures[i], row.Captions[i]);
+        Tiles[i] = std::make_unique<TRuimteAppUI>(this, static_cast<int>(i), row.TileBackgrounds[i], row.Pictures[i],
+                                                  row.Captions[i]);
 }
 
 TRuimteAppUIHandler::~TRuimteAppUIHandler() = default;
@@ -343,6 +338,10 @@ void TRuimteUIHandler::ApplyEdit(const QString& description, int imageIndex, boo
     if (!description.isEmpty())
         room.Name = description.left(kMaxNameLength);
     showEditedTile(description, imageChanged, room.ImageIndex);
+    // A room just made: its devices' row offers the place for the first device, as
+    // selecting the room does, so the keyboard reaches it too.
+    if (DeviceHandler->Row->Selected() < 0)
+        DeviceHandler->ShowRoom(selected);
 }
 
 void TRuimteUIHandler::DeleteItem(int index)

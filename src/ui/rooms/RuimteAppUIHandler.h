@@ -21,6 +21,7 @@ class TRuimteAppButHandler;
 class TRuimteAppSelHandler;
 class TRuimteAppUIHandler;
 class TScenesOverzichtHandler;
+class TTileRow;
 class TTimerHandler;
 struct DeviceRecord;
 struct TilePicture;
@@ -29,13 +30,14 @@ struct TilePicture;
 // select the tile, double clicks edit it, through the owner's virtual operations.
 class TRuimteAppUI {
 public:
-    TRuimteAppUI(TRuimteAppUIHandler* owner, TPictureBox* background, TPictureBox* picture, TClickLabel* caption,
-                 TPictureBox* leds = nullptr);
+    TRuimteAppUI(TRuimteAppUIHandler* owner, int index, TPictureBox* background, TPictureBox* picture,
+                 TClickLabel* caption, TPictureBox* leds = nullptr);
 
     void ShowSelected();
     void ShowNotSelected();
 
     TRuimteAppUIHandler* Owner;
+    int Index;
     TPictureBox* Background;
     TPictureBox* Picture;
     TClickLabel* Caption;
@@ -84,6 +86,8 @@ public:
     std::function<void(const EditorRequest&)> Editor;
     std::unique_ptr<TIndicatorHandler> PageIndicator;
     std::array<std::unique_ptr<TRuimteAppUI>, 4> Tiles;
+    // The tiles' clicks, looks and keys.
+    std::unique_ptr<TTileRow> Row;
     // The tiles' own hints again, after the hint setting changed.
     void showTileHints();
     const PictureList* Library = nullptr;

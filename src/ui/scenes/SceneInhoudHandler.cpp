@@ -6,6 +6,7 @@
 #include "ui/common/FrozenPanel.h"
 #include "ui/common/ImageFetcher.h"
 #include "ui/common/IndicatorHandler.h"
+#include "ui/common/TileRow.h"
 #include "ui/common/Utilities.h"
 #include "ui/controls/ClickLabel.h"
 #include "ui/controls/DesignUnits.h"
@@ -129,38 +130,28 @@ TfrmSceneInhoudInterface::~TfrmSceneInhoudInterface()
 
 TSceneItemUI::TSceneItemUI(TSceneInhoudHandler* owner, int slot, TClickLabel* device, TClickLabel* room,
                            TPictureBox* background, TPictureBox* picture, TPictureBox* leds)
-    : lblSA(device)
+    : Owner(owner)
+    , Slot(slot)
+    , lblSA(device)
     , lblSR(room)
     , imgSI(background)
     , imgSA(picture)
     , imgSL(leds)
 {
-    const auto click = [owner](QWidget* control) { owner->SelectSlot(control); };
-    const auto doubleClick = [owner](QWidget* control) { owner->ChooseItem(control); };
-    for (TClickLabel* label : {lblSA, lblSR}) {
-        TUtilities::SetControlTag(label, slot);
-        label->OnClick = click;
-        label->OnDblClick = doubleClick;
-    }
-    for (TPictureBox* box : {imgSI, imgSA, imgSL}) {
-        TUtilities::SetControlTag(box, slot);
-        box->OnClick = click;
-        box->OnDblClick = doubleClick;
-    }
+    for (QWidget* control : {static_cast<QWidget*>(lblSA), static_cast<QWidget*>(lblSR), static_cast<QWidget*>(imgSI),
+                             static_cast<QWidget*>(imgSA), static_cast<QWidget*>(imgSL)})
+        TUtilities::SetControlTag(control, slot);
+    owner->Row->AddTile(imgSI, {lblSR, imgSA, lblSA, imgSL}, {lblSR, lblSA});
 }
 
 void TSceneItemUI::ShowSelected()
 {
-    imgSI->SetPicture(GetImageFetcher()->imgSelected);
-    for (TClickLabel* label : {lblSA, lblSR})
-        label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    Owner->Row->ShowSelected(Slot);
 }
 
 void TSceneItemUI::ShowNotSelected()
 {
-    imgSI->SetPicture(GetImageFetcher()->imgNotSelected);
-    for (TClickLabel* label : {lblSA, lblSR})
-        label->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+    Owner->Row->ShowNotSelected(Slot);
 }
 
 // --- screen ---------------------------------------------------------------------------
@@ -182,6 +173,14 @@ TSceneInhoudHandler::TSceneInhoudHandler(QWidget* hostPanel, QWidget* buttonHost
 
     Chooser = std::make_unique<TSceneRuimteUIHandler>(hostPanel, false, buttonHost);
 
+    PageIndicator = std::make_unique<TIndicatorHandler>(
+        kSlots, [this](QWidget* sender) { GoToPage(TUtilities::ControlTag(sender)); });
+    for (TPictureBox* indicator : Form.imgPI)
+        PageIndicator->AddIndicator(indicator);
+    Row = std::make_unique<TTileRow>(
+        4, PageIndicator.get(), [this](QWidget* control) { SelectSlot(control); },
+        [this](QWidget* control) { ChooseItem(control); });
+
     for (int s = 0; s < kSlots; ++s) {
         const auto at = static_cast<std::size_t>(s);
         Tiles[at] = std::make_unique<TSceneItemUI>(this, s, Form.lblSA[at], Form.lblSR[at], Form.imgSI[at],
@@ -189,11 +188,6 @@ TSceneInhoudHandler::TSceneInhoudHandler(QWidget* hostPanel, QWidget* buttonHost
         Tiles[at]->ShowNotSelected();
         Form.imgSL[at]->SetPicture(GetImageFetcher()->imgLedsNone);
     }
-
-    PageIndicator = std::make_unique<TIndicatorHandler>(
-        kSlots, [this](QWidget* sender) { GoToPage(TUtilities::ControlTag(sender)); });
-    for (TPictureBox* indicator : Form.imgPI)
-        PageIndicator->AddIndicator(indicator);
 }
 
 TSceneInhoudHandler::~TSceneInhoudHandler() = default;

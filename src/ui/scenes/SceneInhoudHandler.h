@@ -16,6 +16,7 @@ class TRoundPanel;
 class TRuimteAppSelButHandler;
 class TSceneInhoudHandler;
 class TSceneRuimteUIHandler;
+class TTileRow;
 
 // The form of the scene content editor; only pnlScene is ever shown (hosted in the main panel).
 class TfrmSceneInhoudInterface {
@@ -46,6 +47,8 @@ public:
     void ShowSelected();
     void ShowNotSelected();
 
+    TSceneInhoudHandler* Owner;
+    int Slot;
     TClickLabel* lblSA;
     TClickLabel* lblSR;
     TPictureBox* imgSI;
@@ -90,6 +93,8 @@ public:
     std::unique_ptr<TSceneRuimteUIHandler> Chooser;
     int SceneIndex = 0;
     std::unique_ptr<TIndicatorHandler> PageIndicator;
+    // The slots' clicks, looks and keys.
+    std::unique_ptr<TTileRow> Row;
 
 private:
     bool canSelect(int slot) const;

@@ -5,6 +5,8 @@
 #include "ui/common/Backdrop.h"
 #include "ui/common/FrozenPanel.h"
 #include "ui/common/ImageFetcher.h"
+#include "ui/common/KeyRouting.h"
+#include "ui/common/TileRow.h"
 #include "ui/common/Utilities.h"
 #include "ui/controls/ClickLabel.h"
 #include "ui/controls/GradBtn.h"
@@ -26,35 +28,26 @@ TLoadSave& store()
 
 // --- tile --------------------------------------------------------------------
 
-TSceneSamenstellenUI::TSceneSamenstellenUI(TSceneSamenstellenUIHandler* owner, TPictureBox* background,
+TSceneSamenstellenUI::TSceneSamenstellenUI(TSceneSamenstellenUIHandler* owner, int index, TPictureBox* background,
                                            TPictureBox* picture, TClickLabel* caption, TPictureBox* leds)
     : Owner(owner)
+    , Index(index)
     , Background(background)
     , Picture(picture)
     , Caption(caption)
     , Leds(leds)
 {
-    const auto click = [owner](QWidget* control) { owner->TileClicked(control); };
-    for (TPictureBox* box : {Background, Picture, Leds}) {
-        if (!box)
-            continue;
-        box->OnClick = click;
-        box->OnDblClick = nullptr;
-    }
-    Caption->OnClick = click;
-    Caption->OnDblClick = nullptr;
+    owner->Row->AddTile(background, {picture, caption, leds}, {caption});
 }
 
 void TSceneSamenstellenUI::ShowHighlighted()
 {
-    Background->SetPicture(GetImageFetcher()->imgSelected);
-    Caption->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    Owner->Row->ShowSelected(Index);
 }
 
 void TSceneSamenstellenUI::ShowNotHighlighted()
 {
-    Background->SetPicture(GetImageFetcher()->imgNotSelected);
-    Caption->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+    Owner->Row->ShowNotSelected(Index);
     if (Leds)
         Leds->SetPicture(GetImageFetcher()->imgLedsNone);
 }
@@ -71,6 +64,8 @@ TSceneSamenstellenUIHandler::TSceneSamenstellenUIHandler(QWidget* hostPanel, QWi
 {
     PageIndicator = std::make_unique<TIndicatorHandler>(
         4, [this](QWidget* sender) { GoToPage(TUtilities::ControlTag(sender)); });
+    Row = std::make_unique<TTileRow>(4, PageIndicator.get(), [this](QWidget* control) { TileClicked(control); },
+                                     TTileRow::TileAction{});
 }
 
 TSceneSamenstellenUIHandler::~TSceneSamenstellenUIHandler() = default;
@@ -140,7 +135,7 @@ TSceneAppUIHandler::TSceneAppUIHandler(QWidget* hostPanel, QWidget* buttonHost, 
     form->Apparaten.Title->setText(GetLangText(126));
     for (std::size_t i = 0; i < Tiles.size(); ++i) {
         TPictureBox* leds = timerMode ? nullptr : form->imgLeds[i];
-        Tiles[i] = std::make_unique<TSceneSamenstellenUI>(this, form->Apparaten.TileBackgrounds[i],
+        Tiles[i] = std::make_unique<TSceneSamenstellenUI>(this, static_cast<int>(i), form->Apparaten.TileBackgrounds[i],
                                                           form->Apparaten.Pictures[i], form->Apparaten.Captions[i], leds);
     }
     for (TPictureBox* indicator : form->Apparaten.Indicators)
@@ -307,6 +302,8 @@ TSceneRuimteUIHandler::TSceneRuimteUIHandler(QWidget* hostPanel, bool timerMode,
 
     m_buttons->BindOK([this] { OKClick(); });
     m_buttons->BindExit([this] { BackClick(); });
+    MarkOKButton(m_buttons->Form().ButOK);
+    MarkCancelButton(m_buttons->Form().ButExit);
     if (!timerMode) {
         TSceneAppUIHandler* devices = m_devices.get();
         m_buttons->BindOn([devices] { devices->OnClick(); });
@@ -321,7 +318,7 @@ TSceneRuimteUIHandler::TSceneRuimteUIHandler(QWidget* hostPanel, bool timerMode,
     m_buttons->Form().ButExit->SetCaption(GetLangText(76));
     m_form->Ruimtes.Title->setText(GetLangText(127));
     for (std::size_t i = 0; i < Tiles.size(); ++i)
-        Tiles[i] = std::make_unique<TSceneSamenstellenUI>(this, m_form->Ruimtes.TileBackgrounds[i],
+        Tiles[i] = std::make_unique<TSceneSamenstellenUI>(this, static_cast<int>(i), m_form->Ruimtes.TileBackgrounds[i],
                                                           m_form->Ruimtes.Pictures[i], m_form->Ruimtes.Captions[i],
                                                           nullptr);
     for (TPictureBox* indicator : m_form->Ruimtes.Indicators)

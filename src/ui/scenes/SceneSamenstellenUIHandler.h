@@ -15,18 +15,20 @@ class TRuimteAppButHandler;
 class TRuimteApparaat;
 class TSceneAppUIHandler;
 class TSceneSamenstellenUIHandler;
+class TTileRow;
 
 // One tile of the chooser (a room or a device). A click highlights it; there is nothing to
 // open, so a double click does nothing more.
 class TSceneSamenstellenUI {
 public:
-    TSceneSamenstellenUI(TSceneSamenstellenUIHandler* owner, TPictureBox* background, TPictureBox* picture,
+    TSceneSamenstellenUI(TSceneSamenstellenUIHandler* owner, int index, TPictureBox* background, TPictureBox* picture,
                          TClickLabel* caption, TPictureBox* leds);
 
     void ShowHighlighted();
     void ShowNotHighlighted(); // and the LED strip back to no command
 
     TSceneSamenstellenUIHandler* Owner;
+    int Index;
     TPictureBox* Background;
     TPictureBox* Picture;
     TClickLabel* Caption;
@@ -59,6 +61,8 @@ public:
     TRuimteApparaat* Form;
     std::unique_ptr<TIndicatorHandler> PageIndicator;
     std::array<std::unique_ptr<TSceneSamenstellenUI>, 4> Tiles;
+    // The tiles' clicks, looks and keys; nothing to open, so Enter is the chooser's OK.
+    std::unique_ptr<TTileRow> Row;
 
 protected:
     TSceneSamenstellenUIHandler(QWidget* hostPanel, QWidget* buttonHost, bool timerMode,

@@ -1,5 +1,7 @@
 #include "ui/scenes/ScenesOverzichtButHandler.h"
 
+#include "ui/common/KeyRouting.h"
+
 #include "core/Language.h"
 #include "ui/common/Backdrop.h"
 #include "ui/common/Utilities.h"
@@ -51,6 +53,8 @@ TScenesOverzichtButHandler::TScenesOverzichtButHandler(QWidget* buttonHost)
 {
     m_form.ButTerug->SetCaption(GetLangText(76));
     m_form.ButOK->SetCaption(GetLangText(41));
+    MarkCancelButton(m_form.ButTerug);
+    MarkOKButton(m_form.ButOK);
     m_form.ButTimer->SetCaption(GetLangText(44));
     m_form.ButUitvoeren->SetCaption(GetLangText(58));
     for (TGradBtn* button : {m_form.ButTerug, m_form.ButOK, m_form.ButTimer, m_form.ButUitvoeren}) {

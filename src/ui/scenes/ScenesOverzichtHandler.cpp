@@ -7,6 +7,7 @@
 #include "device/Communicatie.h"
 #include "ui/common/Backdrop.h"
 #include "ui/common/ImageFetcher.h"
+#include "ui/common/TileRow.h"
 #include "ui/common/Melding.h"
 #include "ui/common/TransferProgress.h"
 #include "ui/common/Utilities.h"
@@ -106,34 +107,24 @@ TfrmScenesOverzicht::~TfrmScenesOverzicht()
 TSceneUI::TSceneUI(TScenesOverzichtHandler* owner, int index, TClickLabel* number, TClickLabel* name,
                    TPictureBox* background)
     : Owner(owner)
+    , Index(index)
     , lblNr(number)
     , lblS(name)
     , imgS(background)
 {
-    const auto click = [owner](QWidget* control) { owner->SceneClick(control); };
-    const auto doubleClick = [owner](QWidget* control) { owner->SceneDblClick(control); };
     for (QObject* control : {static_cast<QObject*>(lblNr), static_cast<QObject*>(lblS), static_cast<QObject*>(imgS)})
         TUtilities::SetControlTag(control, index);
-    for (TClickLabel* label : {lblNr, lblS}) {
-        label->OnClick = click;
-        label->OnDblClick = doubleClick;
-    }
-    imgS->OnClick = click;
-    imgS->OnDblClick = doubleClick;
+    owner->Row->AddTile(imgS, {lblNr, lblS}, {lblNr, lblS});
 }
 
 void TSceneUI::ShowSelected()
 {
-    imgS->SetPicture(GetImageFetcher()->imgSceneSelected);
-    for (TClickLabel* label : {lblNr, lblS})
-        label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    Owner->Row->ShowSelected(Index);
 }
 
 void TSceneUI::ShowNotSelected()
 {
-    imgS->SetPicture(GetImageFetcher()->imgSceneNotSelected);
-    for (TClickLabel* label : {lblNr, lblS})
-        label->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+    Owner->Row->ShowNotSelected(Index);
 }
 
 // --- screen ---------------------------------------------------------------------------
@@ -154,6 +145,11 @@ TScenesOverzichtHandler::TScenesOverzichtHandler(QWidget* hostPanel, QWidget* bu
 
     ContentEditor = std::make_unique<TSceneInhoudHandler>(hostPanel, buttonHost);
 
+    // In choose mode a double click opens nothing: Enter is the grid's OK.
+    TTileRow::TileAction open;
+    if (!chooseMode)
+        open = [this](QWidget* control) { SceneDblClick(control); };
+    Row = std::make_unique<TTileRow>(4, nullptr, [this](QWidget* control) { SceneClick(control); }, open, true);
     for (std::size_t i = 0; i < Tiles.size(); ++i)
         Tiles[i] = std::make_unique<TSceneUI>(this, static_cast<int>(i), Form.lblNr[i], Form.lblS[i], Form.imgS[i]);
     Tiles[0]->ShowSelected();

@@ -11,6 +11,7 @@ class TRoundPanel;
 class TSceneInhoudHandler;
 class TScenesOverzichtButHandler;
 class TScenesOverzichtHandler;
+class TTileRow;
 class TTimerHandler;
 
 // The grid of the sixteen scenes; only pnl16Scenes is ever shown (hosted in the main panel).
@@ -37,6 +38,7 @@ public:
     void ShowNotSelected();
 
     TScenesOverzichtHandler* Owner;
+    int Index;
     TClickLabel* lblNr;
     TClickLabel* lblS;
     TPictureBox* imgS;
@@ -75,6 +77,8 @@ public:
     static bool IsSceneEmpty(int index);
 
     std::array<std::unique_ptr<TSceneUI>, 16> Tiles;
+    // The tiles' clicks, looks and keys (one page, four a line).
+    std::unique_ptr<TTileRow> Row;
     QWidget* HostPanel;
     std::unique_ptr<TScenesOverzichtButHandler> ButtonHandler;
     std::unique_ptr<TSceneInhoudHandler> ContentEditor;

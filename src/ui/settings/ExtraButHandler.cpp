@@ -1,5 +1,7 @@
 #include "ui/settings/ExtraButHandler.h"
 
+#include "ui/common/KeyRouting.h"
+
 #include "core/Language.h"
 #include "ui/common/Backdrop.h"
 #include "ui/common/FitText.h"
@@ -55,6 +57,8 @@ TExtraButHandler::TExtraButHandler(QWidget* buttonHost)
 {
     caption(m_form.ButExit, GetLangText(3));
     caption(m_form.ButOK, GetLangText(41));
+    MarkCancelButton(m_form.ButExit);
+    MarkOKButton(m_form.ButOK);
     caption(m_form.butNaarOmnivel, GetLangText(140));
     if (m_host)
         m_form.MainBtnContainer->setParent(m_host);

@@ -89,6 +89,8 @@ TExtraHandler::TExtraHandler(QWidget* host, QWidget* buttonHost)
     f.imgOudModelNee->OnClick = [this](QWidget* w) { CodeWheelsClicked(w); };
     f.imgHintsJa->OnClick = [this](QWidget* w) { HintsClicked(w); };
     f.imgHintsNee->OnClick = [this](QWidget* w) { HintsClicked(w); };
+    for (TPictureBox* choice : {f.imgOudModelJa, f.imgOudModelNee, f.imgHintsJa, f.imgHintsNee})
+        choice->SetKeyboardClickable(true);
     // The words beside the pictures choose as well.
     f.lblOudModelJa->OnClick = [this](QWidget*) { CodeWheelsClicked(m_form->imgOudModelJa); };
     f.lbllblOudModelNee->OnClick = [this](QWidget*) { CodeWheelsClicked(m_form->imgOudModelNee); };

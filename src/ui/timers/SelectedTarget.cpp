@@ -79,6 +79,8 @@ void TSelectedAppUI::SetHighlighted(bool highlighted)
 void TSelectedAppUI::Bind(std::function<void()> onClick, std::function<void()> onDblClick)
 {
     bindControls({imgSI3, lblSR3, imgSA3, lblSA3}, onClick, onDblClick);
+    // Space: group mode, as a click; Enter: another device, as a double click.
+    imgSI3->SetKeyboardClickable(true);
 }
 
 TSelectedSceneUI::TSelectedSceneUI(TfrmTimer& form)
@@ -110,4 +112,5 @@ void TSelectedSceneUI::SetHighlighted(bool highlighted)
 void TSelectedSceneUI::Bind(std::function<void()> onClick, std::function<void()> onDblClick)
 {
     bindControls({imgS1, lblNr1, lblS1}, onClick, onDblClick);
+    imgS1->SetKeyboardClickable(true);
 }

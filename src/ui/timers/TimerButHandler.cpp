@@ -2,6 +2,7 @@
 
 #include "core/Language.h"
 #include "ui/common/FitText.h"
+#include "ui/common/KeyRouting.h"
 #include "ui/common/Utilities.h"
 #include "ui/controls/GradBtn.h"
 
@@ -19,6 +20,8 @@ TTimerButHandler::TTimerButHandler(QWidget* buttonHost)
         c.button->setFont(FitFont(c.button->font(), caption, c.button->width() - 10, 10));
         c.button->hide();
     }
+    MarkCancelButton(m_form.ButExit);
+    MarkOKButton(m_form.ButOK);
     m_form.MainBtnContainer->hide();
 }
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QKeyEvent>
 #include <QWindow>
 
 namespace {
@@ -80,6 +81,19 @@ TTimerDialog::TTimerDialog(QWidget* parent, int designWidth, int designHeight, i
 void TTimerDialog::OKClick()
 {
     accept();
+}
+
+void TTimerDialog::keyPressEvent(QKeyEvent* e)
+{
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && (e->modifiers() & ~Qt::KeypadModifier) == 0) {
+        // OK decides itself whether the dialog may close.
+        if (ButOK->isVisible() && ButOK->isEnabled())
+            ButOK->click();
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 TRoundPanel* TTimerDialog::makePanel(int x, int y, int width, int height, const QString& title)

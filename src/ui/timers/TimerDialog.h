@@ -48,6 +48,8 @@ protected:
     void finishForm();
 
     void showEvent(QShowEvent* e) override;
+    // Enter is OK (a focused button takes it first); Escape is terug, as QDialog has it.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     int m_cornerSize;

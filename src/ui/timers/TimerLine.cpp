@@ -8,6 +8,7 @@
 #include "ui/controls/DesignUnits.h"
 #include "ui/timers/TimerHandler.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QPair>
 #include <QPalette>
@@ -22,6 +23,8 @@ void paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
     palette.setColor(role, colour);
     widget->setPalette(palette);
 }
+
+constexpr const char* kColumnProperty = "timerColumn";
 
 } // namespace
 
@@ -117,6 +120,19 @@ void PlineClass::Draw(const ProgAktiePtr& selected)
     paint(Controls.LD, QPalette::WindowText, day ? QColor(Qt::red) : text);
     paint(Controls.LT, QPalette::WindowText, time ? QColor(Qt::red) : text);
     paint(Controls.LA, QPalette::WindowText, action ? QColor(Qt::red) : text);
+
+    // The selected line's four columns are the keyboard's stops: Enter opens a column's
+    // dialog as a double click does. The focus moves with the selection.
+    QWidget* focused = QApplication::focusWidget();
+    const QVariant focusedColumn = focused ? focused->property(kColumnProperty) : QVariant();
+    TClickLabel* const labels[] = {Controls.LM, Controls.LD, Controls.LT, Controls.LA};
+    for (int column = 0; column < 4; ++column) {
+        TClickLabel* label = labels[column];
+        label->setProperty(kColumnProperty, column);
+        label->SetKeyboardClickable(isSelected);
+        if (isSelected && focusedColumn.isValid() && focused != label && focusedColumn.toInt() == column)
+            label->setFocus(Qt::OtherFocusReason);
+    }
 
     if (isSelected)
         Owner->ShowTarget(Aktie->RoomIndex, Aktie->DeviceIndex);
