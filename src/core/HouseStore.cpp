@@ -107,6 +107,16 @@ bool HouseSetRead::HasAny() const
     return false;
 }
 
+HouseSetRead SetOf(const HouseFiles& files)
+{
+    HouseSetRead set;
+    for (const auto& [name, bytes] : files) {
+        if (bytes)
+            set.Files[name] = HouseFolder::ReadResult{HouseFolder::ReadResult::Status::Read, *bytes, {}};
+    }
+    return set;
+}
+
 HouseStore::HouseStore(HouseFolder folder)
     : m_folder(std::move(folder))
 {

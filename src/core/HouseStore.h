@@ -33,6 +33,10 @@ struct HouseSetRead {
     bool HasAny() const;
 };
 
+// The files of a commit as a set read back (what is not named is missing): a store built
+// from it is an independent copy of the store that wrote them.
+HouseSetRead SetOf(const HouseFiles& files);
+
 // One step of a commit, shown to the test seam before it runs.
 struct HouseCommitStep {
     enum class Kind { WriteStaged, WriteJournal, SyncFolder, CommitJournal, Replace, RemoveJournal };

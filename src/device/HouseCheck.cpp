@@ -58,7 +58,9 @@ void THouseCheck::run()
     }
     m_pending = false;
     m_job.reset();
-    m_communicatie = std::make_unique<TCommunicatie>(m_link, *store);
+    m_communicatie.reset();
+    m_snapshot = std::make_unique<TLoadSave>(store->Folder(), SetOf(store->FileImages()));
+    m_communicatie = std::make_unique<TCommunicatie>(m_link, *m_snapshot);
     TransferSteps steps = m_communicatie->CompareEachSteps();
     m_job = std::make_unique<TTransferJob>(m_link, std::move(steps), m_communicatie->Progress);
     connect(m_job.get(), &TTransferJob::finished, this, [this](TransferResult result) {

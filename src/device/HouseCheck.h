@@ -39,6 +39,9 @@ private:
 
     THidLink& m_link;
     std::function<TLoadSave*()> m_store;
+    // The house as it was when the compare began: loading another configuration replaces
+    // the store while the compare still runs.
+    std::unique_ptr<TLoadSave> m_snapshot;
     std::unique_ptr<TCommunicatie> m_communicatie;
     std::unique_ptr<TTransferJob> m_job;
     QString m_connectedPath; // the controller last compared after its connection
