@@ -236,24 +236,12 @@ QString tableName(const QString& key)
     return name;
 }
 
-int partRow(ControllerTable table)
-{
-    switch (table) {
-    case ControllerTable::SceneTable:
-        return Text::PartOfSceneTable;
-    case ControllerTable::SunTable:
-        return Text::PartOfSunTable;
-    case ControllerTable::TimerProgram:
-        break;
-    }
-    return Text::PartOfTimerProgram;
-}
 
 // The controller went away; `partlyWritten` is the table a write left part new, part old.
 int wentAway(bool json, std::optional<ControllerTable> partlyWritten = std::nullopt)
 {
     const QString message = partlyWritten
-        ? QStringLiteral("the controller stopped answering; %1").arg(lowerFirst(english(partRow(*partlyWritten))))
+        ? QStringLiteral("the controller stopped answering; %1").arg(lowerFirst(english(PartlyNewRow(*partlyWritten))))
         : QStringLiteral("the controller stopped answering; nothing more was sent");
     if (json) {
         QJsonObject object{{QStringLiteral("error"), message}};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/LanguageRows.h"
+
 #include <QDateTime>
 #include <QList>
 
@@ -7,6 +9,20 @@
 
 // The three tables the controller keeps.
 enum class ControllerTable { SceneTable, SunTable, TimerProgram };
+
+// The language row that says the controller now holds part of the new table.
+inline int PartlyNewRow(ControllerTable table)
+{
+    switch (table) {
+    case ControllerTable::SceneTable:
+        return Text::PartOfSceneTable;
+    case ControllerTable::SunTable:
+        return Text::PartOfSunTable;
+    case ControllerTable::TimerProgram:
+        break;
+    }
+    return Text::PartOfTimerProgram;
+}
 
 // What the program knows of the house the controller holds, compared with the one it shows.
 struct ControllerHouse {

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <map>
 
 namespace {
@@ -58,6 +59,27 @@ void makeHouse(TLoadSave& store, int pictures, const QString& name)
     store.Rooms[0].Devices[0].Name = QStringLiteral("Lamp");
     store.Rooms[0].Devices[0].ImageIndex = pictures - 1;
     store.Rooms[0].Devices[0].Code = 4;
+}
+
+// Runs work in a child process that dies at the commit step `stop` (or ends after it);
+// returns the child's wait status.
+int killedAtStep(int stop, const std::function<void()>& work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int step = 0;
+        HouseStore::SetStepHook([&](const HouseCommitStep&) {
+            if (step++ == stop)
+                ::_exit(9);
+            return 0;
+        });
+        work();
+        ::_exit(0);
+    }
+    int status = -1;
+    EXPECT_GT(child, 0);
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    return status;
 }
 
 class HouseStoreTest : public ConfigFixture {
@@ -106,23 +128,12 @@ TEST_F(HouseStoreTest, AKillAtEveryStepOfASaveLeavesTheOldSetOrTheNewOne)
 
     for (int stop = 0; stop <= steps; ++stop) {
         SCOPED_TRACE(stop);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // The child saves the new house and dies at step `stop`, as a kill or a power cut.
-            int step = 0;
-            HouseStore::SetStepHook([&](const HouseCommitStep&) {
-                if (step++ == stop)
-                    ::_exit(9);
-                return 0;
-            });
+        // The child saves the new house and dies at step `stop`, as a kill or a power cut.
+        const int status = killedAtStep(stop, [&] {
             TLoadSave store(dir.path(), TLoadSave::DamagedFiles::LeaveAlone);
             makeHouse(store, 18, QStringLiteral("Nieuw"));
             store.SaveAll();
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        });
         ASSERT_TRUE(WIFEXITED(status));
 
         // What a check finds (it writes nothing), and what the next start finds.
@@ -389,20 +400,7 @@ TEST_F(NamedSets, AKillWhileANewNamedConfigurationIsMadeLeavesNoHalfOne)
     ASSERT_TRUE(configs.Delete(QStringLiteral("proef")).Ok());
     for (int stop = 0; stop < steps; ++stop) {
         SCOPED_TRACE(stop);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            int step = 0;
-            HouseStore::SetStepHook([&](const HouseCommitStep&) {
-                if (step++ == stop)
-                    ::_exit(9);
-                return 0;
-            });
-            configs.SaveAs(QStringLiteral("proef"));
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        killedAtStep(stop, [&] { configs.SaveAs(QStringLiteral("proef")); });
         // Listed only when whole, and a later save cleans up whatever the kill left.
         if (configs.List().contains(QStringLiteral("proef"))) {
             EXPECT_TRUE(filesOf(named(QStringLiteral("proef"))) == live);

@@ -29,18 +29,6 @@ QString tableName(ControllerTable table)
     return GetLangText(Text::TimerProgramName);
 }
 
-int partRow(ControllerTable table)
-{
-    switch (table) {
-    case ControllerTable::SceneTable:
-        return Text::PartOfSceneTable;
-    case ControllerTable::SunTable:
-        return Text::PartOfSunTable;
-    case ControllerTable::TimerProgram:
-        break;
-    }
-    return Text::PartOfTimerProgram;
-}
 
 QString clock(const QDateTime& when)
 {
@@ -94,7 +82,7 @@ QString TLinkStatusMark::HintFor(LinkStatus status, const ControllerHouse& house
             hint += QLatin1Char('\n') + GetLangText(Text::DifferingTables) + names.join(QStringLiteral(", "));
         }
         if (house.PartlyNew)
-            hint += QLatin1Char('\n') + GetLangText(partRow(*house.PartlyNew));
+            hint += QLatin1Char('\n') + GetLangText(PartlyNewRow(*house.PartlyNew));
         hint += QLatin1Char('\n')
             + (house.LastWholeSend.isValid() ? GetLangText(Text::LastSentWhole).arg(clock(house.LastWholeSend))
                                              : GetLangText(Text::NotSentWhole));
