@@ -1,5 +1,6 @@
 #include "device/HouseCheck.h"
 
+#include "core/LoadSave.h"
 #include "device/DeviceLog.h"
 #include "device/MyDevFunctions.h"
 
