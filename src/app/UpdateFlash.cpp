@@ -223,6 +223,10 @@ void TfrmUpdate::showError(const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, windowTitle(), text, QMessageBox::Ok, this);
     box.exec();
+    // The box was this dialog's: the activation comes back here, so OK takes the focus
+    // when it is offered (not every window manager hands it back by itself).
+    if (isVisible())
+        activateWindow();
 }
 
 void TfrmUpdate::repaintNow()

@@ -128,6 +128,14 @@ void TCommunicatie::cutOff(ControllerTable table, int blocksSent)
     }
 }
 
+void TCommunicatie::lostBetweenTables()
+{
+    if (WroteAnything) {
+        qCWarning(lcTransfer) << "cut off after a whole table";
+        m_link.NoteCutOffSend(PartlyWritten);
+    }
+}
+
 bool TCommunicatie::readBlock(char letter, int offset)
 {
     HidReport& out = m_link.OutReport;
@@ -237,8 +245,10 @@ TransferSteps TCommunicatie::writeScenePart()
             co_yield 0;
         }
         for (int offset = 0; offset < kSceneImageSize; offset += kReadBlock) {
-            if (!readBlock('c', offset))
+            if (!readBlock('c', offset)) {
+                lostBetweenTables();
                 co_return TransferResult::LinkLost;
+            }
             std::copy_n(m_link.InReport.begin() + 1, kReadBlock, SceneReadBack.begin() + offset);
             co_yield 0;
         }
@@ -363,8 +373,10 @@ TransferSteps TCommunicatie::executeScenePart(int index)
     out.fill(0);
     out[1] = 'S';
     out[2] = static_cast<std::uint8_t>(index);
-    if (!m_link.WriteReport(out))
+    if (!m_link.WriteReport(out)) {
+        lostBetweenTables(); // after a scene table this same run rewrote
         co_return TransferResult::LinkLost;
+    }
     ++Progress.Done;
     co_return TransferResult::Done;
 }

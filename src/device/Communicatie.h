@@ -95,6 +95,9 @@ private:
     // A write of `table` ended early after `blocksSent` of its blocks: the controller knows
     // it holds another house from now on.
     void cutOff(ControllerTable table, int blocksSent);
+    // The link went after every block of a table was written (during its read-back or
+    // between tables): that table is whole, but the controller holds another house too.
+    void lostBetweenTables();
     bool readBlock(char letter, int offset);
     bool readSceneImage();
     bool connected() const;

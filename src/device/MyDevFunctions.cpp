@@ -334,6 +334,12 @@ bool THidLink::LockController(std::unique_ptr<ControllerLock>& lock, int waitMs)
 
 void THidLink::EndFirmwareUpdate()
 {
+    // A pass still pending from the update's end belongs to the update: its dialog has told
+    // the user what happened, so the pass runs now, while the update's silence still holds.
+    if (m_changeTimer.isActive() && !m_transferActive) {
+        m_changeTimer.stop();
+        HandleDeviceChange(m_backend.get());
+    }
     FirmwareUpdateActive = false;
     emit linkStateChanged();
 }

@@ -7,6 +7,7 @@
 #include "ui/controls/GradBtn.h"
 
 #include <QAbstractButton>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -93,7 +94,10 @@ protected:
 
         QTimer driver;
         driver.setInterval(5);
-        QObject::connect(&driver, &QTimer::timeout, [this] {
+        // After one of the update's boxes the dialog is made active again, which arrives as
+        // an event of its own: its last words are read once it has come (or never came).
+        QDeadlineTimer activationLimit = QDeadlineTimer::Forever;
+        QObject::connect(&driver, &QTimer::timeout, [this, &activationLimit] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 errors << box->text();
                 EXPECT_EQ(box->icon(), QMessageBox::Critical);
@@ -107,6 +111,10 @@ protected:
                 return;
             }
             if (dialog->isVisible() && dialog->btnQuit->isEnabled() && QApplication::activeModalWidget() == dialog.get()) {
+                if (activationLimit.isForever())
+                    activationLimit.setRemainingTime(kEventLimitMs);
+                if (!dialog->isActiveWindow() && !activationLimit.hasExpired())
+                    return;
                 finish = {dialog->Label1->text(), dialog->Label2->text(),
                           dialog->LabelNote->isVisible() ? dialog->LabelNote->text() : QString(),
                           dialog->Gauge1->isVisible(), dialog->btnQuit->hasFocus()};

@@ -18,8 +18,9 @@
 
 namespace {
 
-// A house with one scene and a timer program of 23 actions (two 'P' blocks), and a
-// simulated controller that keeps its memory between the runs.
+// A house with two scenes, one in the first block of the scene table and one in its last (a
+// cut after the first block leaves a table that still differs), a timer program of 23 actions
+// (two 'P' blocks), and a simulated controller that keeps its memory between the runs.
 class ControllerCli : public ::testing::Test {
 protected:
     void SetUp() override
@@ -34,6 +35,7 @@ protected:
         lamp.IsCodeWheel = 1;
         lamp.Code = 0x25;
         ASSERT_TRUE(SetSceneItem(store, store.Scenes[0], 0, {0, 0, 17}));
+        ASSERT_TRUE(SetSceneItem(store, store.Scenes[kSceneCount - 1], 0, {0, 0, 0}));
         for (int i = 0; i < 23; ++i)
             store.TimerActions.AddIfAbsent(TimerAction(0, 0, 13, 255, i, 0, i % 2 ? 17 : 0));
         ASSERT_TRUE(store.SaveAll().empty());
@@ -86,8 +88,9 @@ TEST_P(CutOffSend, SaysWhichTableIsNowPartlyNewAndExits3)
     const CliRun status = run({QStringLiteral("controller"), QStringLiteral("status"), QStringLiteral("--json")});
     ASSERT_EQ(status.ExitCode, 0) << status.Err.toStdString();
     EXPECT_FALSE(json(status)["holdsThisHouse"].toBool());
-    if (*p.partlyWritten)
+    if (*p.partlyWritten) {
         EXPECT_TRUE(json(status)["differingTables"].toArray().contains(QString::fromLatin1(p.partlyWritten)));
+    }
     EXPECT_EQ(run({QStringLiteral("controller"), QStringLiteral("verify")}).ExitCode, 1);
 
     const CliRun whole = run({QStringLiteral("controller"), QStringLiteral("send")});

@@ -43,7 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HexCase{"PlainDataAndEnd", {kData, kEnd}, true, 0, ""},
         HexCase{"LastPairJustBelowTheLimit", {Record(0x6FFE, 0, QByteArray::fromHex("0102")), kEnd}, true, 0, ""},
-        HexCase{"PairStartingAt6FFF", {Record(0x6FFF, 0, QByteArray::fromHex("0102")), kEnd}, false, 138, "beyond"},
+        // Odd before it runs beyond: the pair could not be placed anywhere.
+        HexCase{"PairStartingAt6FFF", {Record(0x6FFF, 0, QByteArray::fromHex("0102")), kEnd}, false, 139,
+                "odd address 0x6fff"},
+        HexCase{"TwoPairsFromTheLastWord", {Record(0x6FFE, 0, QByteArray::fromHex("01020304")), kEnd}, false, 138,
+                "beyond"},
         HexCase{"RecordRunningPastTheFlash", {Record(0x6FF0, 0, QByteArray(32, '\x11')), kEnd}, false, 138, "beyond"},
         HexCase{"RecordsAtTheLimitEndTheImage",
                 {kData, Record(0x7000, 0, QByteArray::fromHex("0102")), ":020000040030CA", Record(0, 0, "ab"), kEnd},
@@ -76,8 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
         HexCase{"CutBeforeItsEnd", {kData, Record(0x20, 0, "ab")}, false, 139, "no end record"},
         HexCase{"ARecordAfterTheEnd", {kData, kEnd, Record(0x20, 0, "ab")}, false, 139, "after the end record"},
         HexCase{"OddAddress", {Record(0x11, 0, QByteArray::fromHex("ABCD")), kEnd}, false, 139, "odd address 0x0011"},
-        HexCase{"OddAddressThroughAnExtendedAddress", {":020000040001F9", Record(0x0FFF, 0, "ab"), kEnd}, false,
-                139, "odd address"},
+        // The segment (0x0100) and the offset (0x0FFF) make the address that is refused.
+        HexCase{"OddAddressThroughAnExtendedAddress", {":020000020010EC", Record(0x0FFF, 0, "ab"), kEnd}, false,
+                139, "odd address 0x10ff"},
+        // Above the flash nothing is placed: a single configuration byte at an odd address
+        // (as assemblers write them) is counted, not refused.
+        HexCase{"AnOddConfigurationByteAboveTheLimit",
+                {kData, ":020000040030CA", Record(0x0001, 0, QByteArray::fromHex("0F")), kEnd}, true, 0, ""},
         HexCase{"TheSameRecordTwice", {kData, kData, kEnd}, false, 139, "two records write 0x0010"},
         HexCase{"ARecordReachingIntoTheNext",
                 {Record(0x10, 0, QByteArray::fromHex("01020304")), Record(0x12, 0, "ab"), kEnd}, false, 139,

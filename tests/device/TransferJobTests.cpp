@@ -185,6 +185,17 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"InTheTimerProgram", 46, ControllerTable::TimerProgram}),
     [](const ::testing::TestParamInfo<CutCase>& param) { return std::string(param.param.name); });
 
+// A scene run cut at its own report, after the scene table it rewrote had gone whole.
+TEST_F(TransferJobs, ASceneRunCutAfterItsTableWentLeavesAnotherHouse)
+{
+    controller->Faults.UnplugAfterReports = 16 + 9 + 16;
+    TCommunicatie comm(link, holder.store);
+    ASSERT_EQ(comm.WriteSceneImage(), TransferResult::Done);
+    EXPECT_EQ(comm.ExecuteScene(2), TransferResult::LinkLost);
+    EXPECT_EQ(comm.PartlyWritten, std::nullopt);
+    EXPECT_EQ(link.House().State, ControllerHouse::Match::AnotherHouse);
+}
+
 TEST_F(TransferJobs, ACompareNamesEachTableThatDiffersAndAWholeSendMakesItThisHouse)
 {
     TCommunicatie first(link, holder.store);
