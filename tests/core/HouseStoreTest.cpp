@@ -179,7 +179,8 @@ TEST_F(HouseStoreTest, AFullDiskIsNamedAndTheOldSetStays)
         const std::vector<FileProblem> failed = store.SaveAll();
         HouseStore::SetStepHook({});
         ASSERT_EQ(failed.size(), 1u);
-        EXPECT_TRUE(failed[0].Problem.contains(QLatin1String("No space left on device"))) << failed[0].Problem.toStdString();
+        // The system's own words, in the user's language ("No space left on device").
+        EXPECT_TRUE(failed[0].Problem.contains(SystemErrorText(ENOSPC))) << failed[0].Problem.toStdString();
         EXPECT_TRUE(filesOf(dir.path()) == before);
         EXPECT_EQ(leftovers(dir.path()), QStringList());
     }
