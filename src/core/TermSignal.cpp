@@ -17,7 +17,8 @@ volatile std::sig_atomic_t g_signalsSeen = 0;
 void onSignal(int number)
 {
     // A second signal ends at once: the first one's save may be what hangs.
-    if (++g_signalsSeen > 1)
+    g_signalsSeen = g_signalsSeen + 1;
+    if (g_signalsSeen > 1)
         ::_exit(128 + number);
     const char byte = static_cast<char>(number);
     // Only async-signal-safe calls here; a full socket drops the byte, which is harmless.
