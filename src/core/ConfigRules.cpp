@@ -139,13 +139,6 @@ void repairValues(TLoadSave& s, const Report& report)
     for (int r = 0; r < kRoomCount; ++r) {
         RoomRecord& room = s.Rooms[static_cast<std::size_t>(r)];
         const QString where = QStringLiteral("room %1").arg(r + 1);
-        // No screen shows the devices of an empty room slot.
-        const auto usedDevices = std::count_if(room.Devices.begin(), room.Devices.end(),
-                                               [](const DeviceRecord& device) { return device.IsUsed(); });
-        if (!room.IsUsed() && usedDevices > 0) {
-            report(QStringLiteral("%1 is empty but holds %2 device(s) (left out)").arg(where).arg(usedDevices));
-            room.Devices.fill(DeviceRecord::Cleared());
-        }
         if (!IsPictureIndex(room.ImageIndex, roomPictures)) {
             report(QStringLiteral("%1: ImageIndex %2 is not a picture of %3 (%4 pictures); it has none now")
                        .arg(where)
@@ -153,6 +146,14 @@ void repairValues(TLoadSave& s, const Report& report)
                        .arg(QLatin1String(kCustomRuimteImageListFileName))
                        .arg(roomPictures));
             room.ImageIndex = -1;
+        }
+        // No screen shows the devices of an empty room slot (judged after the room's own
+        // picture, which can empty it).
+        const auto usedDevices = std::count_if(room.Devices.begin(), room.Devices.end(),
+                                               [](const DeviceRecord& device) { return device.IsUsed(); });
+        if (!room.IsUsed() && usedDevices > 0) {
+            report(QStringLiteral("%1 is empty but holds %2 device(s) (left out)").arg(where).arg(usedDevices));
+            room.Devices.fill(DeviceRecord::Cleared());
         }
         for (int d = 0; d < kDevicesPerRoom; ++d) {
             DeviceRecord& device = room.Devices[static_cast<std::size_t>(d)];
