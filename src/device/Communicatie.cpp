@@ -13,6 +13,20 @@ namespace {
 
 constexpr int kWriteBlock = 60;
 constexpr int kReadBlock = 64;
+
+// Copies one read block of the timer program into readBack, up to its end marker; true when
+// the marker came (the bytes after it stay 0).
+template <typename ReadBack, typename Report>
+bool takeTimerBlock(ReadBack& readBack, const Report& report, int offset)
+{
+    for (int i = 0; i < kReadBlock && offset + i < kTimerImageSize; ++i) {
+        const int at = offset + i;
+        readBack[static_cast<std::size_t>(at)] = report[static_cast<std::size_t>(1 + i)];
+        if (at % 5 == 0 && readBack[static_cast<std::size_t>(at)] == kTimerEndMarker)
+            return true;
+    }
+    return false;
+}
 constexpr int kTimerReadBackEnd = 1500;
 constexpr int kSceneReads = kSceneImageSize / kReadBlock;                      // 8
 constexpr int kSceneWrites = (kSceneImageSize + kWriteBlock - 1) / kWriteBlock; // 9
@@ -351,14 +365,7 @@ TransferSteps TCommunicatie::verifyPart()
     for (int offset = 0; offset < kTimerReadBackEnd && !marker; offset += kReadBlock) {
         if (!readBlock('p', offset))
             co_return TransferResult::LinkLost;
-        for (int i = 0; i < kReadBlock && offset + i < kTimerImageSize; ++i) {
-            const int at = offset + i;
-            readBack[static_cast<std::size_t>(at)] = m_link.InReport[static_cast<std::size_t>(1 + i)];
-            if (at % 5 == 0 && readBack[static_cast<std::size_t>(at)] == kTimerEndMarker) {
-                marker = true; // bytes after the marker stay 0
-                break;
-            }
-        }
+        marker = takeTimerBlock(readBack, m_link.InReport, offset);
         co_yield 0;
     }
     completePart(start, planned);
@@ -505,14 +512,7 @@ TransferSteps TCommunicatie::comparePart()
     for (int offset = 0; offset < kTimerReadBackEnd && !marker; offset += kReadBlock) {
         if (!readBlock('p', offset))
             co_return lost();
-        for (int i = 0; i < kReadBlock && offset + i < kTimerImageSize; ++i) {
-            const int at = offset + i;
-            readBack[static_cast<std::size_t>(at)] = m_link.InReport[static_cast<std::size_t>(1 + i)];
-            if (at % 5 == 0 && readBack[static_cast<std::size_t>(at)] == kTimerEndMarker) {
-                marker = true; // bytes after the marker stay 0
-                break;
-            }
-        }
+        marker = takeTimerBlock(readBack, m_link.InReport, offset);
         co_yield 0;
     }
     LastCompare.SceneTable = SceneReadBack == SceneImage;
