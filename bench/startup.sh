@@ -16,7 +16,23 @@ start_demo_display "$build_dir"
 run() {
   run_on_demo_display timeout "${OMNIVEL_STARTUP_LIMIT:-120}" "$build_dir/tools/screenshot/omnivel-screenshot" startup "$@"
 }
+bare_ms=() bare_kib=() omnivel_ms=() omnivel_kib=()
+# "first frame after N ms, peak memory M KiB" -> "N M"
+figures() { sed -n 's/^first frame after \([0-9]*\) ms, peak memory \([0-9]*\) KiB$/\1 \2/p'; }
 for i in $(seq "$runs"); do
-  printf 'bare Qt window:  %s\n' "$(run --bare)"
-  printf 'Omnivel (demo):  %s\n' "$(run)"
+  line=$(run --bare)
+  printf 'bare Qt window:  %s\n' "$line"
+  read -r ms kib <<<"$(figures <<<"$line")"
+  bare_ms+=("$ms") bare_kib+=("$kib")
+  line=$(run)
+  printf 'Omnivel (demo):  %s\n' "$line"
+  read -r ms kib <<<"$(figures <<<"$line")"
+  omnivel_ms+=("$ms") omnivel_kib+=("$kib")
 done
+
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+bm=$(median "${bare_ms[@]}") bk=$(median "${bare_kib[@]}")
+om=$(median "${omnivel_ms[@]}") ok=$(median "${omnivel_kib[@]}")
+printf 'median of %s: bare %s ms, %s KiB; Omnivel %s ms, %s KiB\n' "$runs" "$bm" "$bk" "$om" "$ok"
+printf 'ratios: first frame %s (goal at most 1.5), peak memory %s (goal at most 1.3)\n' "$(ratio "$om" "$bm")" "$(ratio "$ok" "$bk")"

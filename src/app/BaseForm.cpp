@@ -124,12 +124,23 @@ QIcon ProgramIcon()
     return icon;
 }
 
+void TMainForm::paintEvent(QPaintEvent* e)
+{
+    QWidget::paintEvent(e);
+    if (m_iconSet)
+        return;
+    m_iconSet = true;
+    // The icon's seven sizes are decoded and handed to the window system only once the
+    // first frame stands: a start waits for nothing it does not show. Set on the
+    // application, it goes to this window and to every dialog after it.
+    QTimer::singleShot(0, this, [] { QApplication::setWindowIcon(ProgramIcon()); });
+}
+
 void TMainForm::FormCreate()
 {
     // Hints: colour, delays and the hint font are installed on the application by main().
     InstallAccessibility();
     m_inputTracker = std::make_unique<TInputTracker>();
-    setWindowIcon(ProgramIcon());
     RoundForm(this, 60);
     TUtilities::RoundButtons(this);
     ArrowKeyHandler = nullptr;

@@ -64,6 +64,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     // Alt+F4 and the window manager's close run the overview's exit path.
     void closeEvent(QCloseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     // Tab's way, and where the focus goes when its control is hidden: only through the
     // screen on top.
@@ -90,6 +91,7 @@ private:
     std::unique_ptr<TInputTracker> m_inputTracker;
     QHash<const QWidget*, QPointer<QWidget>> m_lastFocus; // per screen panel
     bool m_movingFocus = false;
+    bool m_iconSet = false;
     bool m_exitDone = false; // the exit path ran: the close that follows ends the program
     bool m_inExit = false;
     bool m_dragging = false;

@@ -62,7 +62,6 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Omnivel"));
     QApplication::setApplicationVersion(ProgramVersion());
     QApplication::setDesktopFileName(QStringLiteral("omnivel"));
-    QApplication::setWindowIcon(ProgramIcon());
 
     SingleInstanceGuard guard;
     switch (guard.TryAcquire()) {

@@ -586,10 +586,9 @@ bool TLoadSave::LoadPictureListBytes(const QByteArray& bytes, const QString& pat
         list.Clear();
         return false;
     }
-    // Understood only when these pictures are written back as the same bytes.
-    const qsizetype differs = ConfigLayout::FirstDifference(read.Serialize(), bytes);
-    if (differs >= 0)
-        reportDamaged(path, QStringLiteral("byte %1 is not what a picture list of these pictures holds").arg(differs));
+    // Deserialize takes only what Serialize writes (every header field, each key and the
+    // exact size are checked; pixels are stored as they are), so a list it accepts is
+    // written back byte for byte without a second pass over the pixels.
     list = std::move(read);
     return true;
 }

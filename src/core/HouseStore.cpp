@@ -4,7 +4,6 @@
 #include "core/Log.h"
 #include "core/PictureList.h"
 
-#include <QRegularExpression>
 
 #include <cerrno>
 
@@ -44,9 +43,16 @@ bool isHouseFile(const QString& name)
 // What earlier versions left: QSaveFile's temporaries "NAME.dat.XXXXXX".
 bool isOldTemporary(const QString& entry)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(.+\\.dat)\\.[A-Za-z0-9]{6}$"));
-    const QRegularExpressionMatch match = pattern.match(entry);
-    return match.hasMatch() && isHouseFile(match.captured(1));
+    // NAME.dat, a dot and six letters or digits.
+    constexpr int kSuffix = 7;
+    if (entry.size() <= kSuffix || entry[entry.size() - kSuffix] != QLatin1Char('.'))
+        return false;
+    for (qsizetype i = entry.size() - kSuffix + 1; i < entry.size(); ++i) {
+        const char16_t c = entry[i].unicode();
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
+            return false;
+    }
+    return isHouseFile(entry.left(entry.size() - kSuffix));
 }
 
 const HouseFolder::ReadResult& missingFile()

@@ -155,6 +155,21 @@ HouseFiles TLoadSave::FileImages() const
             {QString::fromLatin1(kCustomAppImageListFileName), CustomAppImageList.Serialize()}};
 }
 
+std::unique_ptr<TLoadSave> TLoadSave::Snapshot() const
+{
+    auto copy = std::make_unique<TLoadSave>(m_folder, HouseSetRead{});
+    copy->RuimteImageList = RuimteImageList;
+    copy->AppImageList = AppImageList;
+    copy->CustomRuimteImageList = CustomRuimteImageList;
+    copy->CustomAppImageList = CustomAppImageList;
+    copy->LanguageIndex = LanguageIndex;
+    const QString config = FilePath(QString::fromLatin1(kConfigFileName));
+    const QString environment = FilePath(QString::fromLatin1(kEnvironmentFileName));
+    copy->LoadConfigBytes(ConfigFileImage(), config);
+    copy->LoadEnvironmentBytes(EnvironmentFileImage(), environment);
+    return copy;
+}
+
 std::vector<FileProblem> TLoadSave::SaveAll()
 {
     QString error;

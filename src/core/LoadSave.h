@@ -12,6 +12,7 @@
 class QFile;
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -113,6 +114,10 @@ public:
     std::vector<FileProblem> SaveAll();
     // The six files as SaveAll writes them.
     HouseFiles FileImages() const;
+    // The house as it stands, for work that must not see later edits or a reload: the
+    // tables go through their file images, the pictures are shared (an image copies itself
+    // on its first change).
+    std::unique_ptr<TLoadSave> Snapshot() const;
 
     // Largest files the loader reads: three sections of at most 65535 bytes each with
     // their lengths, and one such section.

@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 
+#include <cstring>
+
 namespace {
 
 // File layout: magic, format version, picture count, width, height (little-endian
@@ -21,13 +23,6 @@ QImage normalized(const QImage& image)
         rgb.fill(Qt::black);
     }
     return rgb;
-}
-
-void appendU32(QByteArray& out, quint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
 }
 
 quint32 readU32(const char* data)
@@ -75,21 +70,32 @@ qint64 PictureList::FileSizeFromHeader(const QByteArray& header)
 
 QByteArray PictureList::Serialize() const
 {
-    QByteArray out;
-    out.reserve(kHeaderSize + Count() * kRecordSize);
-    out.append(kMagic, sizeof kMagic);
-    appendU32(out, kVersion);
-    appendU32(out, static_cast<quint32>(Count()));
-    appendU32(out, kPictureWidth);
-    appendU32(out, kPictureHeight);
-    for (const TilePicture& picture : m_pictures) {
-        appendU32(out, picture.Key & 0x00FFFFFFu);
+    QByteArray out(kHeaderSize + qsizetype(Count()) * kRecordSize, Qt::Uninitialized);
+    char* p = out.data();
+    const auto putU32 = [&p](quint32 value) {
+        qToLittleEndian(value, p);
+        p += 4;
+    };
+    std::memcpy(p, kMagic, sizeof kMagic);
+    p += sizeof kMagic;
+    putU32(kVersion);
+    putU32(static_cast<quint32>(Count()));
+    putU32(kPictureWidth);
+    putU32(kPictureHeight);
+    for (std::size_t i = 0; i < m_pictures.size(); ++i) {
+        const TilePicture& picture = m_pictures[i];
+        if (picture.Image.isNull()) {
+            std::memcpy(p, m_file.constData() + kHeaderSize + qsizetype(i) * kRecordSize, kRecordSize);
+            p += kRecordSize;
+            continue;
+        }
+        putU32(picture.Key & 0x00FFFFFFu);
         for (int y = 0; y < kPictureHeight; ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(picture.Image.constScanLine(y));
             for (int x = 0; x < kPictureWidth; ++x) {
-                out.append(static_cast<char>(qRed(line[x])));
-                out.append(static_cast<char>(qGreen(line[x])));
-                out.append(static_cast<char>(qBlue(line[x])));
+                *p++ = static_cast<char>(qRed(line[x]));
+                *p++ = static_cast<char>(qGreen(line[x]));
+                *p++ = static_cast<char>(qBlue(line[x]));
             }
         }
     }
@@ -120,24 +126,32 @@ bool PictureList::Deserialize(const QByteArray& bytes, QString* error)
     if (bytes.size() != expected)
         return fail(QStringLiteral("%1 bytes where %2 were expected").arg(bytes.size()).arg(expected));
 
-    std::vector<TilePicture> pictures;
-    pictures.reserve(count);
-    const auto* p = reinterpret_cast<const unsigned char*>(data + kHeaderSize);
+    std::vector<TilePicture> pictures(count);
     for (quint32 i = 0; i < count; ++i) {
-        TilePicture picture;
-        const quint32 key = readU32(reinterpret_cast<const char*>(p));
+        const quint32 key = readU32(data + kHeaderSize + qsizetype(i) * kRecordSize);
         if (key > 0x00FFFFFFu)
             return fail(QStringLiteral("picture %1: key 0x%2 is no colour").arg(i).arg(key, 8, 16, QLatin1Char('0')));
-        picture.Key = key | 0xFF000000u;
-        p += 4;
-        picture.Image = QImage(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+        pictures[i].Key = key | 0xFF000000u;
+    }
+    m_pictures = std::move(pictures);
+    m_file = bytes;
+    return true;
+}
+
+const TilePicture& PictureList::decoded(std::size_t index) const
+{
+    TilePicture& picture = m_pictures[index];
+    if (picture.Image.isNull()) {
+        // Only pictures from the file are ever null; Add and Replace store real images.
+        const auto* p = reinterpret_cast<const unsigned char*>(m_file.constData() + kHeaderSize
+                                                                + qsizetype(index) * kRecordSize + 4);
+        QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
         for (int y = 0; y < kPictureHeight; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(picture.Image.scanLine(y));
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
             for (int x = 0; x < kPictureWidth; ++x, p += 3)
                 line[x] = qRgb(p[0], p[1], p[2]);
         }
-        pictures.push_back(std::move(picture));
+        picture.Image = std::move(image);
     }
-    m_pictures = std::move(pictures);
-    return true;
+    return picture;
 }

@@ -60,7 +60,7 @@ void THouseCheck::run()
     m_pending = false;
     m_job.reset();
     m_communicatie.reset();
-    m_snapshot = std::make_unique<TLoadSave>(store->Folder(), SetOf(store->FileImages()));
+    m_snapshot = store->Snapshot();
     m_communicatie = std::make_unique<TCommunicatie>(m_link, *m_snapshot);
     TransferSteps steps = m_communicatie->CompareEachSteps();
     m_job = std::make_unique<TTransferJob>(m_link, std::move(steps), m_communicatie->Progress);

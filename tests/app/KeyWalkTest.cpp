@@ -155,7 +155,7 @@ TEST_F(KeyWalk, AHouseIsMadeAndSentWithTheKeysAlone)
     ASSERT_TRUE(tabTo(overview().Tiles[0]->Background));
     EXPECT_TRUE(FocusMark::Shows(focused()));
     key(Qt::Key_Return);
-    TRuimteAppSelHandler& rooms = *overview().RoomEditor;
+    TRuimteAppSelHandler& rooms = overview().RoomEditor();
     ASSERT_TRUE(rooms.IsOpen());
     EXPECT_EQ(focused(), rooms.Form().edtOmschrijving);
     QTest::keyClicks(focused(), QStringLiteral("Hall"));
@@ -170,7 +170,7 @@ TEST_F(KeyWalk, AHouseIsMadeAndSentWithTheKeysAlone)
     // 2. A device in it, the same way; its OK pressed with Space.
     ASSERT_TRUE(tabTo(overview().DeviceHandler->Tiles[0]->Background));
     key(Qt::Key_Return);
-    TRuimteAppSelHandler& devices = *overview().DeviceEditor;
+    TRuimteAppSelHandler& devices = overview().DeviceEditor();
     ASSERT_TRUE(devices.IsOpen());
     QTest::keyClicks(focused(), QStringLiteral("Lamp"));
     ASSERT_TRUE(tabTo(devices.Form().Images[1]));
@@ -216,7 +216,7 @@ TEST_F(KeyWalk, AHouseIsMadeAndSentWithTheKeysAlone)
     // dialog, answered with keys too; OK sends it.
     ASSERT_TRUE(tabTo(overview().ButtonHandler->Form().ButTimer));
     key(Qt::Key_Return);
-    TTimerHandler& timers = *overview().TimerList;
+    TTimerHandler& timers = overview().TimerList();
     ASSERT_TRUE(timers.IsOpen());
     ASSERT_TRUE(tabTo(selectedColumn(timers, 0)));
     answer<TFormMaand>("TFormMaand", [](TFormMaand& d) {

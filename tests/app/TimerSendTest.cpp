@@ -51,7 +51,7 @@ protected:
         clickDevice(1);
         EXPECT_TRUE(buttons().ButTimer->isEnabled());
         click(buttons().ButTimer);
-        TTimerHandler& timers = *overview->TimerList;
+        TTimerHandler& timers = overview->TimerList();
         EXPECT_TRUE(timers.IsOpen());
         EXPECT_EQ(timers.List->Current->RoomIndex, 1);
         EXPECT_EQ(timers.List->Current->DeviceIndex, 1);
@@ -140,7 +140,7 @@ TEST_F(TimerSend, TheMainWindowPassesTheArrowKeysToTheOpenList)
     click(rooms.Tiles[0]->Picture);
     click(rooms.DeviceHandler->Tiles[0]->Picture);
     click(rooms.ButtonHandler->Form().ButTimer);
-    TTimerHandler& timers = *rooms.TimerList;
+    TTimerHandler& timers = rooms.TimerList();
     ASSERT_TRUE(timers.IsOpen());
     ASSERT_EQ(timers.List->IndexOfCurrent(), 0);
     QTest::keyClick(&window, Qt::Key_Down);

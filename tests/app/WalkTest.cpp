@@ -342,15 +342,15 @@ protected:
     {
         clickRoom(tile);
         doubleClick(overview().Tiles[static_cast<std::size_t>(tile)]->Picture);
-        EXPECT_TRUE(overview().RoomEditor->IsOpen());
-        return *overview().RoomEditor;
+        EXPECT_TRUE(overview().RoomEditor().IsOpen());
+        return overview().RoomEditor();
     }
     TRuimteAppSelHandler& editDevice(int tile)
     {
         clickDevice(tile);
         doubleClick(overview().DeviceHandler->Tiles[static_cast<std::size_t>(tile)]->Picture);
-        EXPECT_TRUE(overview().DeviceEditor->IsOpen());
-        return *overview().DeviceEditor;
+        EXPECT_TRUE(overview().DeviceEditor().IsOpen());
+        return overview().DeviceEditor();
     }
     static void pickLibraryPicture(TRuimteAppSelHandler& e, int page, int image)
     {
@@ -501,7 +501,7 @@ protected:
             clickRoom(room);
             clickDevice(device);
             click(overviewButtons().ButTimer);
-            return *overview().TimerList;
+            return overview().TimerList();
         };
 
         programTimer(openFor(0, 0), {{inMonth(13), everyDay(), atClock(7, 30), on},

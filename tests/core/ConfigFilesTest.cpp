@@ -171,6 +171,52 @@ TEST_F(ConfigFiles, PictureListsKeepOrderAndKeys)
     EXPECT_EQ(store.RuimteImageList.Count(), 0);
 }
 
+// A list read from a file decodes a picture when it is first asked for; what is written back
+// mixes pictures never looked at, looked at and replaced, and a copy taken before a change
+// keeps the pictures it had.
+TEST_F(ConfigFiles, APartlyLookedAtListIsWrittenBackWithItsChangesOnly)
+{
+    const auto picture = [](int shade) {
+        QImage image(130, 80, QImage::Format_RGB32);
+        image.fill(qRgb(shade, 100, 200 - shade));
+        image.setPixel(7, 3, qRgb(1, 2, shade));
+        return image;
+    };
+    PictureList written;
+    for (int i = 0; i < 4; ++i)
+        written.Add(picture(10 * i), qRgb(9, 8, i));
+    const QByteArray file = written.Serialize();
+
+    PictureList read;
+    ASSERT_TRUE(read.Deserialize(file, nullptr));
+    EXPECT_EQ(read.Serialize(), file);
+    EXPECT_EQ(read.At(1).Image.pixel(7, 3), qRgb(1, 2, 10));
+    EXPECT_EQ(read.Find(3)->Key, qRgb(9, 8, 3));
+    EXPECT_EQ(read.Find(4), nullptr);
+    EXPECT_EQ(read.Serialize(), file);
+
+    const PictureList before = read;
+    read.Replace(2, picture(99), qRgb(5, 5, 5));
+    read.Add(picture(77));
+    PictureList expected;
+    for (int i = 0; i < 4; ++i) {
+        if (i == 2)
+            expected.Add(picture(99), qRgb(5, 5, 5));
+        else
+            expected.Add(picture(10 * i), qRgb(9, 8, i));
+    }
+    expected.Add(picture(77));
+    EXPECT_EQ(read.Serialize(), expected.Serialize());
+    EXPECT_EQ(before.Serialize(), file);
+    EXPECT_EQ(before.At(2).Image.pixel(7, 3), qRgb(1, 2, 20));
+
+    // A list that is no picture list leaves the one read before as it was.
+    EXPECT_FALSE(read.Deserialize(file.left(file.size() - 1), nullptr));
+    EXPECT_EQ(read.Count(), 5);
+    read.Clear();
+    EXPECT_EQ(read.Serialize(), PictureList().Serialize());
+}
+
 // --- damaged files ----------------------------------------------------------
 
 namespace {

@@ -27,8 +27,8 @@ class Editor : public OverviewFixture {
 protected:
     static void doubleClick(QWidget* w) { QTest::mouseDClick(w, Qt::LeftButton, {}, w->rect().center()); }
 
-    TRuimteAppSelHandler& roomEditor() { return *overview->RoomEditor; }
-    TRuimteAppSelHandler& deviceEditor() { return *overview->DeviceEditor; }
+    TRuimteAppSelHandler& roomEditor() { return overview->RoomEditor(); }
+    TRuimteAppSelHandler& deviceEditor() { return overview->DeviceEditor(); }
 
     // Double-clicks room tile `tile` (after the click that selects it) and answers the editor.
     TRuimteAppSelHandler& editRoom(int tile)

@@ -5,6 +5,7 @@
 #include "ui/controls/PictureBox.h"
 
 #include <QPainter>
+#include <QResource>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -194,6 +195,27 @@ TEST(ArtworkPictures, EveryBuiltInPictureIs130By80)
     EXPECT_EQ(Artwork::MainBackground().size(), QSize(800, 600));
     EXPECT_EQ(Artwork::DialogBackground().size(), QSize(480, 360));
     EXPECT_EQ(Artwork::Logo().size(), QSize(130, 39));
+}
+
+// The background and the logo are shown from uncompressed pixels in the resources: the same
+// pixels as their PNG files, read where they lie.
+TEST(ArtworkPictures, TheStartPicturesAreTheirPngsShownInPlace)
+{
+    const struct {
+        QImage shown;
+        const char* png;
+        const char* pixels;
+    } cases[] = {{Artwork::MainBackground(), ":/artwork/background.png", ":/artwork/background.pnm"},
+                 {Artwork::Logo(), ":/artwork/logo.png", ":/artwork/logo.pnm"}};
+    for (const auto& c : cases) {
+        const QImage png(QString::fromLatin1(c.png));
+        ASSERT_FALSE(png.isNull()) << c.png;
+        EXPECT_EQ(c.shown.convertToFormat(QImage::Format_ARGB32), png.convertToFormat(QImage::Format_ARGB32)) << c.png;
+        const QResource pixels(QString::fromLatin1(c.pixels));
+        ASSERT_TRUE(pixels.isValid()) << c.pixels;
+        const uchar* first = c.shown.constBits();
+        EXPECT_TRUE(first > pixels.data() && first < pixels.data() + pixels.size()) << c.pixels << " is copied";
+    }
 }
 
 } // namespace

@@ -46,7 +46,7 @@ bool EditorShots(TMainForm& window, const QString& folder)
     click(tile(overview, 0));
 
     doubleClick(tile(overview, 0));
-    TRuimteAppSelHandler& rooms = *overview.RoomEditor;
+    TRuimteAppSelHandler& rooms = overview.RoomEditor();
     click(rooms.Form().Images[2]);
     settle();
     ok &= save(&window, folder, "5-room-editor.png");
@@ -55,7 +55,7 @@ bool EditorShots(TMainForm& window, const QString& folder)
     // A device on code wheels, set to C3.
     const std::uint8_t codeWheels = store.CodeWheels;
     store.CodeWheels = 1;
-    TRuimteAppSelHandler& devices = *overview.DeviceEditor;
+    TRuimteAppSelHandler& devices = overview.DeviceEditor();
     doubleClick(tile(*overview.DeviceHandler, 0));
     click(devices.Form().imgCodeSchijfJa);
     devices.Form().kanaalBox->setCurrentIndex(2);

@@ -52,7 +52,7 @@ bool DeleteQuestionShot(TMainForm& window, const QString& folder)
     }
     click(overview.Tiles[static_cast<std::size_t>(room)]->Picture);
     doubleClick(overview.DeviceHandler->Tiles[static_cast<std::size_t>(device)]->Picture);
-    TRuimteAppSelHandler& editor = *overview.DeviceEditor;
+    TRuimteAppSelHandler& editor = overview.DeviceEditor();
     click(editor.Buttons().Form().ButWissen);
     bool ok = false;
     bool asked = false;

@@ -24,7 +24,7 @@ bool TimerHintShots(TMainForm& window, const QString& folder)
     click(overview->DeviceHandler->Tiles[0]->Picture);
     overview->TimerClick();
     settle(400);
-    TTimerHandler* timers = overview->TimerList.get();
+    TTimerHandler* timers = &overview->TimerList();
     if (!timers || !timers->IsOpen()) {
         std::puts("the timer list did not open");
         return false;

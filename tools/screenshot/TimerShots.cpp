@@ -77,7 +77,7 @@ bool TimerShots(QWidget* window, TRuimteUIHandler* overview, const std::function
     settle();
     bool ok = save("timer-1-list.png");
 
-    TTimerHandler& timers = *overview->TimerList;
+    TTimerHandler& timers = overview->TimerList();
     ok &= shootDialog(timers, lineOf(timers, [](const ProgAktie& a) { return a.RoomIndex == 0; }), PlineClass::Month,
                       "timer-2-month-dialog.png", save, settle);
     ok &= shootDialog(timers, lineOf(timers, [](const ProgAktie& a) { return a.Day > 128 && a.Day < 255; }),

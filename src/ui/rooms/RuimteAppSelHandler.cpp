@@ -35,6 +35,7 @@ TLoadSave& store()
 TRuimteAppSelHandler::TRuimteAppSelHandler(bool isRoom, QWidget* buttonHost, QWidget* editorHost)
     : IsRoom(isRoom)
     , m_editorHost(editorHost)
+    , m_buttonHost(buttonHost)
 {
     m_buttons = std::make_unique<TRuimteAppSelButHandler>(buttonHost);
     m_buttons->BindCancel([this] { CancelClick(); });
@@ -43,7 +44,6 @@ TRuimteAppSelHandler::TRuimteAppSelHandler(bool isRoom, QWidget* buttonHost, QWi
 
     m_pageIndicator = std::make_unique<TIndicatorHandler>(
         4, [this](QWidget* sender) { GoToPage(TUtilities::ControlTag(sender)); });
-    m_picker = std::make_unique<TImagePickerHandler>(editorHost, buttonHost);
 
     TfrmRuimteAppSel& f = m_form;
     f.pnlHeeftCodeSchijf->SetCaption(GetLangText(115));
@@ -99,6 +99,13 @@ TRuimteAppSelHandler::TRuimteAppSelHandler(bool isRoom, QWidget* buttonHost, QWi
     if (m_editorHost)
         f.AdvSmoothPanel1->setParent(m_editorHost);
     f.AdvSmoothPanel1->hide();
+}
+
+TImagePickerHandler& TRuimteAppSelHandler::Picker()
+{
+    if (!m_picker)
+        m_picker = std::make_unique<TImagePickerHandler>(m_editorHost, m_buttonHost);
+    return *m_picker;
 }
 
 TRuimteAppSelHandler::~TRuimteAppSelHandler()
@@ -251,7 +258,7 @@ void TRuimteAppSelHandler::PictureDblClick(QWidget* image)
     if (!ImageChanged || SelectedPicture != index || !Library || !Library->Find(index))
         return;
     TilePicture current{m_form.imageSelected->Picture(), m_form.imageSelected->Key()};
-    m_picker->Pick(current, [this](const TilePicture& picked) { CustomPicturePicked(picked); });
+    Picker().Pick(current, [this](const TilePicture& picked) { CustomPicturePicked(picked); });
 }
 
 void TRuimteAppSelHandler::CustomPicturePicked(const TilePicture& picture)

@@ -81,7 +81,8 @@ public:
 
     TfrmRuimteAppSel& Form() { return m_form; }
     TRuimteAppSelButHandler& Buttons() { return *m_buttons; }
-    TImagePickerHandler& Picker() { return *m_picker; }
+    // Built on the first pick: its folder tree is costly and most edits never use it.
+    TImagePickerHandler& Picker();
     TIndicatorHandler& PageIndicator() { return *m_pageIndicator; }
 
 private:
@@ -91,6 +92,7 @@ private:
     void fetchLibraries();
 
     QWidget* m_editorHost;
+    QWidget* m_buttonHost;
     std::unique_ptr<TRuimteAppSelButHandler> m_buttons;
     std::unique_ptr<TIndicatorHandler> m_pageIndicator;
     std::unique_ptr<TImagePickerHandler> m_picker;

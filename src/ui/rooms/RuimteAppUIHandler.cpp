@@ -34,10 +34,10 @@ TLoadSave& store()
     return *GetLoadSave();
 }
 
-std::function<void(const EditorRequest&)> opener(TRuimteAppSelHandler& editor)
+std::function<void(const EditorRequest&)> opener(std::function<TRuimteAppSelHandler&()> editor)
 {
-    return [&editor](const EditorRequest& r) {
-        editor.Open(r.Description, r.ImageIndex, r.IsDimmable, r.CanDelete, r.IsCodeWheel, r.Code, r.OnApply);
+    return [editor = std::move(editor)](const EditorRequest& r) {
+        editor().Open(r.Description, r.ImageIndex, r.IsDimmable, r.CanDelete, r.IsCodeWheel, r.Code, r.OnApply);
     };
 }
 
@@ -205,17 +205,18 @@ TRuimteUIHandler::TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel)
 
 TRuimteUIHandler::TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel, std::unique_ptr<TRuimteApparaat> form)
     : TRuimteAppUIHandler(mainPanel, buttonPanel, form.get(), true, form->Ruimtes)
+    , m_mainPanel(mainPanel)
+    , m_buttonPanel(buttonPanel)
     , m_form(std::move(form))
 {
     m_form->Ruimtes.Title->setText(GetLangText(Text::Rooms));
     m_form->Apparaten.Title->setText(GetLangText(Text::Devices));
 
-    // The editors fill empty picture libraries, so they come before anything shows pictures.
-    RoomEditor = std::make_unique<TRuimteAppSelHandler>(true, buttonPanel, mainPanel);
-    Editor = opener(*RoomEditor);
+    // Empty picture libraries are filled before anything shows pictures.
+    TRuimteAppSelHandler::FillLibraries(store());
+    Editor = opener([this]() -> TRuimteAppSelHandler& { return RoomEditor(); });
     DeviceHandler = std::make_unique<TAppUIHandler>(mainPanel, buttonPanel, m_form.get(), this);
-    DeviceEditor = std::make_unique<TRuimteAppSelHandler>(false, buttonPanel, mainPanel);
-    DeviceHandler->Editor = opener(*DeviceEditor);
+    DeviceHandler->Editor = opener([this]() -> TRuimteAppSelHandler& { return DeviceEditor(); });
 
     ButtonHandler = std::make_unique<TRuimteAppButHandler>(buttonPanel);
     ButtonHandler->BindExit([this] { ExitClick(); });
@@ -227,7 +228,6 @@ TRuimteUIHandler::TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel, std
     ButtonHandler->BindDimDown([devices] { devices->DimDownClick(); });
     ButtonHandler->BindDimUp([devices] { devices->DimUpClick(); });
     ButtonHandler->BindExtra([devices] { devices->ExtraClick(); });
-    TimerList = std::make_unique<TTimerHandler>(mainPanel, buttonPanel);
     ButtonHandler->BindTimer([this] { TimerClick(); });
 
     Library = &store().RuimteImageList;
@@ -235,6 +235,27 @@ TRuimteUIHandler::TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel, std
     ResetTileLook();
     DeviceHandler->ResetTileLook();
     OnQuit = [] { QApplication::quit(); };
+}
+
+TRuimteAppSelHandler& TRuimteUIHandler::RoomEditor()
+{
+    if (!m_roomEditor)
+        m_roomEditor = std::make_unique<TRuimteAppSelHandler>(true, m_buttonPanel, m_mainPanel);
+    return *m_roomEditor;
+}
+
+TRuimteAppSelHandler& TRuimteUIHandler::DeviceEditor()
+{
+    if (!m_deviceEditor)
+        m_deviceEditor = std::make_unique<TRuimteAppSelHandler>(false, m_buttonPanel, m_mainPanel);
+    return *m_deviceEditor;
+}
+
+TTimerHandler& TRuimteUIHandler::TimerList()
+{
+    if (!m_timerList)
+        m_timerList = std::make_unique<TTimerHandler>(m_mainPanel, m_buttonPanel);
+    return *m_timerList;
 }
 
 TRuimteUIHandler::~TRuimteUIHandler() = default;
@@ -357,7 +378,7 @@ void TRuimteUIHandler::DeleteItem(int index)
 
 void TRuimteUIHandler::TimerClick()
 {
-    TimerList->OpenTimerList(SelectedIndex(), DeviceHandler->SelectedIndex());
+    TimerList().OpenTimerList(SelectedIndex(), DeviceHandler->SelectedIndex());
 }
 
 void TRuimteUIHandler::ScenesClick()

@@ -136,10 +136,12 @@ public:
     std::unique_ptr<TRuimteAppButHandler> ButtonHandler;
     // Built on the first press of "scenes" and kept.
     std::unique_ptr<TScenesOverzichtHandler> ScenesOverview;
-    // The room/device editors the two rows open (through their Editor hooks).
-    std::unique_ptr<TRuimteAppSelHandler> RoomEditor;
-    std::unique_ptr<TRuimteAppSelHandler> DeviceEditor;
-    std::unique_ptr<TTimerHandler> TimerList;
+    // The room/device editors the two rows open (through their Editor hooks), built when
+    // first opened: most starts never edit, and building them costs a noticeable part of a start.
+    TRuimteAppSelHandler& RoomEditor();
+    TRuimteAppSelHandler& DeviceEditor();
+    // The timer list of the "timer" button, built on its first press.
+    TTimerHandler& TimerList();
 
     // Ends the program after the exit path (the application's quit by default).
     std::function<void()> OnQuit;
@@ -154,6 +156,12 @@ private:
 
     // Goes with the handler: the exit path's callbacks check it before they touch the handler.
     QObject m_alive;
+
+    QWidget* m_mainPanel;
+    QWidget* m_buttonPanel;
+    std::unique_ptr<TRuimteAppSelHandler> m_roomEditor;
+    std::unique_ptr<TRuimteAppSelHandler> m_deviceEditor;
+    std::unique_ptr<TTimerHandler> m_timerList;
 
     std::unique_ptr<TRuimteApparaat> m_form;
 };
