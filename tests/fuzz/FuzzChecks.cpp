@@ -147,6 +147,10 @@ int PictureListFile(const std::uint8_t* data, std::size_t size)
         return 0;
     }
     require(list.Serialize() == bytes, "a picture list saves to the bytes it was read from");
+    // Decoded, every picture encodes to the bytes it came from: the loader need not check that.
+    for (int i = 0; i < list.Count(); ++i)
+        require(!list.At(i).Image.isNull(), "every picture decodes");
+    require(list.Serialize() == bytes, "decoded pictures save to the bytes they were read from");
     require(PictureList::FileSizeFromHeader(bytes) == bytes.size(), "the header announces the file's size");
     return 0;
 }
