@@ -92,6 +92,17 @@ QImage pixelsInPlace(const QString& name)
                   depth == 3 ? QImage::Format_RGB888 : QImage::Format_RGBA8888);
 }
 
+// The stand-in for a missing background.
+QImage verticalGradient(const QSize& size, const QGradientStops& stops)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient fill(0, 0, 0, size.height());
+    fill.setStops(stops);
+    p.fillRect(image.rect(), fill);
+    return image;
+}
+
 QImage standInPicture(bool room, int index)
 {
     QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
@@ -137,16 +148,10 @@ QImage MainBackground()
         if (!image.isNull())
             return image;
         image = loadFirst({QStringLiteral(":/artwork/main-background.png"), QStringLiteral(":/artwork/background.png"),
-                                  QStringLiteral(":/artwork/main.png")});
+                           QStringLiteral(":/artwork/main.png")});
         if (!image.isNull())
             return image;
-        image = QImage(800, 600, QImage::Format_RGB32);
-        QPainter p(&image);
-        QLinearGradient fill(0, 0, 0, 600);
-        fill.setColorAt(0, QColor(74, 88, 40));
-        fill.setColorAt(1, QColor(26, 32, 11));
-        p.fillRect(image.rect(), fill);
-        return image;
+        return verticalGradient(QSize(800, 600), {{0, QColor(74, 88, 40)}, {1, QColor(26, 32, 11)}});
     }();
     return decoded;
 }
@@ -156,14 +161,8 @@ QImage DialogBackground()
     QImage image = loadFirst({QStringLiteral(":/artwork/dialog-background.png"), QStringLiteral(":/artwork/dialog.png")});
     if (!image.isNull())
         return image;
-    image = QImage(480, 360, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient fill(0, 0, 0, 360);
-    fill.setColorAt(0, QColor(228, 232, 214));
-    fill.setColorAt(0.55, QColor(202, 208, 180));
-    fill.setColorAt(1, QColor(156, 166, 124));
-    p.fillRect(image.rect(), fill);
-    return image;
+    return verticalGradient(QSize(480, 360), {{0, QColor(228, 232, 214)}, {0.55, QColor(202, 208, 180)},
+                                              {1, QColor(156, 166, 124)}});
 }
 
 QImage Logo()
