@@ -2,6 +2,7 @@
 // command published by a hub to the simulated controller's report, over 1,000 commands
 // (median and 99th percentile), and the memory of an omnivel-cli bridge process that
 // carries them. Needs /usr/sbin/mosquitto (scripts/install-deps.sh).
+#include "BenchMain.h"
 #include "bridge/Bridge.h"
 #include "core/LoadSave.h"
 #include "device/SimulatedBackend.h"
@@ -243,9 +244,5 @@ BENCHMARK(BM_BridgeProcessMemory)->Iterations(1)->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunCoreBenchmarks(argc, argv);
 }

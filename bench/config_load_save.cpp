@@ -1,5 +1,6 @@
 // Loading and saving a full configuration: 16 rooms of 16 devices, 16 full scenes,
 // 300 timer actions, 64 library pictures and 256 custom pictures.
+#include "BenchMain.h"
 #include "core/LoadSave.h"
 
 #include <QCoreApplication>
@@ -87,9 +88,5 @@ BENCHMARK(BM_LoadAll)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunCoreBenchmarks(argc, argv);
 }

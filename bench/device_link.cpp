@@ -1,6 +1,7 @@
 // Reports and time of the three long transfers against the simulated controller at one
 // report per millisecond: sending a full configuration (300 timer actions), verifying it,
 // and a firmware update with the embedded image.
+#include "BenchMain.h"
 #include "BenchRuns.h"
 #include "FullStore.h"
 
@@ -125,9 +126,5 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
     QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunCoreBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Expanding a full timer program (300 actions: clock times, week days, dates, random hours
 // and sun-relative times) over a year, as omnivel-cli schedule and the chart do; and the
 // "next" hints of one page of the timer list.
+#include "BenchMain.h"
 #include "core/Language.h"
 #include "core/LoadSave.h"
 #include "core/Schedule.h"
@@ -73,9 +74,5 @@ BENCHMARK(BM_NextThreeForTenLines)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunCoreBenchmarks(argc, argv);
 }

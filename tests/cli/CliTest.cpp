@@ -1,4 +1,5 @@
 #include "CliRun.h"
+#include "Files.h"
 #include "HexRecords.h"
 #include "core/LoadSave.h"
 #include "core/SceneData.h"
@@ -172,24 +173,6 @@ TEST(Cli, APlaceThatIsNotInTheTableIsNotedInEnglish)
     EXPECT_FALSE(run.Err.contains("eigen")) << run.Err.toStdString();
 }
 
-namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return file.readAll();
-}
-
-} // namespace
-
 TEST(Cli, ConfigCheckAndShowSayWhenAFolderHoldsNoHouse)
 {
     QTemporaryDir root;
@@ -226,7 +209,7 @@ TEST(Cli, ConfigCheckAndShowSayWhenAFolderHoldsNoHouse)
 
     // A folder that cannot be listed (root lists every folder, so only for other users).
     if (geteuid() != 0) {
-        writeFile(QDir(empty).filePath("omnivel.dat"), "x");
+        WriteFile(QDir(empty).filePath("omnivel.dat"), "x");
         ASSERT_EQ(chmod(empty.toLocal8Bit().constData(), 0), 0);
         const CliRun closed = cli({"config", "check", "--dir", empty}, settings.path());
         chmod(empty.toLocal8Bit().constData(), 0700);
@@ -248,10 +231,10 @@ TEST(Cli, ConfigShowCarriesTheLoadProblemsAndCheckNeverSaysInOrderForThem)
     }
     // A timer section that states 0 bytes: the file used to pass as in order.
     const QString main = QDir(dir.path()).filePath("omnivel.dat");
-    QByteArray bytes = readFile(main);
+    QByteArray bytes = ExistingFileBytes(main);
     bytes[16452] = 0;
     bytes[16453] = 0;
-    writeFile(main, bytes);
+    WriteFile(main, bytes);
     const QStringList before = QDir(dir.path()).entryList(QDir::Files);
 
     const CliRun show = cli({"config", "show", "--dir", dir.path(), "--json"}, settings.path());
@@ -307,7 +290,7 @@ TEST(Cli, FirmwareCheckAcceptsOnlyAWholeImage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QString::fromLatin1(c.name));
-        writeFile(path, c.text);
+        WriteFile(path, c.text);
         const CliRun run = cli({"firmware", "check", path});
         EXPECT_EQ(run.ExitCode, c.exitCode) << run.Out.toStdString();
         EXPECT_EQ(run.Out.startsWith("ok:"), c.exitCode == 0) << run.Out.toStdString();
@@ -338,7 +321,7 @@ TEST(Cli, TheSimulatorKeepsItsStateOnlyInAFileOfItsOwn)
 {
     QTemporaryDir dir;
     const QString house = dir.filePath(QStringLiteral("omnivel.dat"));
-    writeFile(house, QByteArray(30854, '\x11'));
+    WriteFile(house, QByteArray(30854, '\x11'));
     const auto status = [&](const QString& state) {
         // The house is junk: sent as far as it could be read.
         return cli({"controller", "send", "--force", "--simulator", "--dir", dir.path()}, QString(),
@@ -352,7 +335,7 @@ TEST(Cli, TheSimulatorKeepsItsStateOnlyInAFileOfItsOwn)
         EXPECT_TRUE(run.Err.contains("left alone")) << run.Err.toStdString();
         EXPECT_FALSE(run.Out.contains("sent"));
     }
-    EXPECT_EQ(readFile(house), QByteArray(30854, '\x11'));
+    EXPECT_EQ(ExistingFileBytes(house), QByteArray(30854, '\x11'));
     EXPECT_FALSE(QFileInfo::exists(house + ".damaged"));
     // A state that cannot be written is an error, not "sent".
     const CliRun unwritable = status(dir.filePath(QStringLiteral("no/such/folder/state")));
@@ -360,12 +343,12 @@ TEST(Cli, TheSimulatorKeepsItsStateOnlyInAFileOfItsOwn)
     EXPECT_FALSE(unwritable.Out.contains("sent"));
     // A damaged state of its own is moved aside without replacing an older copy.
     const QString state = dir.filePath(QStringLiteral("controller.state"));
-    writeFile(state, QByteArray("OMS1") + "damaged");
-    writeFile(state + ".damaged", "older copy");
+    WriteFile(state, QByteArray("OMS1") + "damaged");
+    WriteFile(state + ".damaged", "older copy");
     const CliRun moved = status(state);
     EXPECT_EQ(moved.ExitCode, 0) << moved.Err.toStdString();
-    EXPECT_EQ(readFile(state + ".damaged"), "older copy");
-    EXPECT_EQ(readFile(state + ".damaged-2"), QByteArray("OMS1") + "damaged");
+    EXPECT_EQ(ExistingFileBytes(state + ".damaged"), "older copy");
+    EXPECT_EQ(ExistingFileBytes(state + ".damaged-2"), QByteArray("OMS1") + "damaged");
     EXPECT_TRUE(QFileInfo(state).size() > 0);
 }
 

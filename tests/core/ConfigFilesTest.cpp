@@ -1,4 +1,5 @@
 #include "ConfigFixture.h"
+#include "Files.h"
 #include "support/TimerActions.h"
 
 #include <QFile>
@@ -7,31 +8,13 @@
 #include <memory>
 #include <span>
 
-namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-} // namespace
-
 using ConfigFiles = ConfigFixture;
 
 TEST_F(ConfigFiles, FirstRunFileStartsWithTheEmptyRoomAndItsFirstDevice)
 {
     TLoadSave store(dir.path());
     ASSERT_TRUE(store.SaveConfigFile(path("omnivel.dat")));
-    const QByteArray bytes = readAll(path("omnivel.dat"));
+    const QByteArray bytes = ExistingFileBytes(path("omnivel.dat"));
     ASSERT_EQ(bytes.size(), 30854);
 
     QByteArray expected = QByteArray::fromHex("3240");
@@ -80,7 +63,7 @@ TEST_F(ConfigFiles, ActionsRoundTripWithTheirOrderAndCreationTime)
         store.TimerActions.All.push_back({{}, scene});
         ASSERT_TRUE(store.SaveConfigFile(path("omnivel.dat")));
     }
-    const QByteArray bytes = readAll(path("omnivel.dat"));
+    const QByteArray bytes = ExistingFileBytes(path("omnivel.dat"));
     // Second record, hand-written: room 0, device 0, April, 30th, 23:15, fixed, not random, on.
     EXPECT_EQ(bytes.mid(16454 + 48, 48).toHex(' '),
               (QByteArray::fromHex("00000000 00000000 04000000 1E000000 17000000 0F000000 00000000 00000000 "
@@ -112,7 +95,7 @@ TEST_F(ConfigFiles, NamesAreStoredAsWindows1252AndCutTo30)
         store.Rooms[0].Devices[0].ImageIndex = 0;
         ASSERT_TRUE(store.SaveConfigFile(path("omnivel.dat")));
     }
-    const QByteArray bytes = readAll(path("omnivel.dat"));
+    const QByteArray bytes = ExistingFileBytes(path("omnivel.dat"));
     EXPECT_EQ(bytes.mid(2, 12).toHex(' '), QByteArray::fromHex("0B 4B FC 63 68 65 20 80 20 96 20 3F").toHex(' '));
     TLoadSave store(dir.path());
     EXPECT_EQ(store.Rooms[0].Name, QStringLiteral("Küche € – ?"));
@@ -124,7 +107,7 @@ TEST_F(ConfigFiles, EnvironmentForLondon)
     setLanguage(1);
     TLoadSave store(dir.path());
     ASSERT_TRUE(store.SaveEnvironmentFile(path("environment.dat")));
-    const QByteArray bytes = readAll(path("environment.dat"));
+    const QByteArray bytes = ExistingFileBytes(path("environment.dat"));
     ASSERT_EQ(bytes.size(), 54);
     QByteArray expected = QByteArray::fromHex("0034 00 01 07") + "England" + QByteArray(13, '\0');
     expected += QByteArray::fromHex("06") + "London" + QByteArray(14, '\0');
@@ -143,7 +126,7 @@ TEST_F(ConfigFiles, EnvironmentRoundTripsNonAsciiPlaceNames)
         store.Location = store.GetLocation("Türkiye", "Ankara");
         ASSERT_TRUE(store.SaveEnvironmentFile(path("environment.dat")));
     }
-    EXPECT_EQ(readAll(path("environment.dat")).mid(4, 8).toHex(' '),
+    EXPECT_EQ(ExistingFileBytes(path("environment.dat")).mid(4, 8).toHex(' '),
               QByteArray::fromHex("07 54 FC 72 6B 69 79 65").toHex(' '));
     TLoadSave store(dir.path());
     EXPECT_EQ(store.CodeWheels, 1);
@@ -272,7 +255,7 @@ TEST_F(ConfigFiles, DamagedMainFilesAreReportedKeptAndReadAsFarAsTheyGo)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(path("omnivel.dat.damaged"));
-        writeAll(path("omnivel.dat"), c.bytes);
+        WriteFile(path("omnivel.dat"), c.bytes);
 
         std::vector<FileProblem> problems;
         {
@@ -297,26 +280,26 @@ TEST_F(ConfigFiles, DamagedMainFilesAreReportedKeptAndReadAsFarAsTheyGo)
             // Saving at exit replaces the file but the copy keeps the original.
             EXPECT_TRUE(store.SaveAll().empty());
         }
-        EXPECT_EQ(readAll(path("omnivel.dat.damaged")), c.bytes);
+        EXPECT_EQ(ExistingFileBytes(path("omnivel.dat.damaged")), c.bytes);
     }
 }
 
 TEST_F(ConfigFiles, ASecondDamageDoesNotOverwriteTheFirstCopy)
 {
-    writeAll(path("omnivel.dat"), "first");
+    WriteFile(path("omnivel.dat"), "first");
     { TLoadSave store(dir.path()); }
-    writeAll(path("omnivel.dat"), "second");
+    WriteFile(path("omnivel.dat"), "second");
     TLoadSave store(dir.path());
     ASSERT_EQ(store.LoadProblems.size(), 1u);
     EXPECT_NE(store.LoadProblems[0].CopyPath, path("omnivel.dat.damaged"));
-    EXPECT_EQ(readAll(path("omnivel.dat.damaged")), "first");
-    EXPECT_EQ(readAll(store.LoadProblems[0].CopyPath), "second");
+    EXPECT_EQ(ExistingFileBytes(path("omnivel.dat.damaged")), "first");
+    EXPECT_EQ(ExistingFileBytes(store.LoadProblems[0].CopyPath), "second");
 }
 
 TEST_F(ConfigFiles, DamagedEnvironmentKeepsWhatWasReadAndDefaultsTheRest)
 {
     setLanguage(0);
-    writeAll(path("environment.dat"), QByteArray::fromHex("0034 01 00 07") + "Deutsch");
+    WriteFile(path("environment.dat"), QByteArray::fromHex("0034 01 00 07") + "Deutsch");
     TLoadSave store(dir.path());
     ASSERT_EQ(store.LoadProblems.size(), 1u);
     EXPECT_EQ(store.LoadProblems[0].File, path("environment.dat"));
@@ -329,17 +312,17 @@ TEST_F(ConfigFiles, DamagedEnvironmentKeepsWhatWasReadAndDefaultsTheRest)
 
 TEST_F(ConfigFiles, DamagedPictureListIsEmptyReportedAndKept)
 {
-    writeAll(path("AppImageList.dat"), "OMNVPICS but not really");
+    WriteFile(path("AppImageList.dat"), "OMNVPICS but not really");
     TLoadSave store(dir.path());
     EXPECT_EQ(store.AppImageList.Count(), 0);
     ASSERT_EQ(store.LoadProblems.size(), 1u);
     EXPECT_EQ(store.LoadProblems[0].File, path("AppImageList.dat"));
-    EXPECT_EQ(readAll(path("AppImageList.dat.damaged")), "OMNVPICS but not really");
+    EXPECT_EQ(ExistingFileBytes(path("AppImageList.dat.damaged")), "OMNVPICS but not really");
 }
 
 TEST_F(ConfigFiles, ReadOnlyLoadLeavesTheFolderAlone)
 {
-    writeAll(path("omnivel.dat"), "xx");
+    WriteFile(path("omnivel.dat"), "xx");
     TLoadSave store(dir.path(), TLoadSave::DamagedFiles::LeaveAlone);
     ASSERT_EQ(store.LoadProblems.size(), 1u);
     EXPECT_TRUE(store.LoadProblems[0].CopyPath.isEmpty());

@@ -1,6 +1,7 @@
 // Damaged, odd and special configuration files: every fault is reported with a kept copy,
 // what is read is kept, and a folder saved afterwards loads without a problem.
 #include "ConfigFixture.h"
+#include "Files.h"
 
 #include "core/Win1252.h"
 
@@ -14,20 +15,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 void putI32(QByteArray& bytes, int offset, std::int32_t value)
 {
@@ -159,7 +146,7 @@ TEST_F(DamagedFiles, EveryFaultOfTheMainFileIsReportedAndTheSavedFolderLoadsClea
         SCOPED_TRACE(c.name);
         for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
             QFile::remove(dir.filePath(name));
-        writeAll(path("omnivel.dat"), c.bytes);
+        WriteFile(path("omnivel.dat"), c.bytes);
         {
             TLoadSave store(dir.path());
             ASSERT_EQ(store.LoadProblems.size(), 1u);
@@ -167,7 +154,7 @@ TEST_F(DamagedFiles, EveryFaultOfTheMainFileIsReportedAndTheSavedFolderLoadsClea
             EXPECT_EQ(problem.File, path("omnivel.dat"));
             EXPECT_TRUE(problem.Problem.contains(QLatin1String(c.report))) << problem.Problem.toStdString();
             ASSERT_EQ(problem.CopyPath, path("omnivel.dat.damaged"));
-            EXPECT_EQ(readAll(problem.CopyPath), c.bytes);
+            EXPECT_EQ(ExistingFileBytes(problem.CopyPath), c.bytes);
             EXPECT_EQ(store.RoomCount(), c.rooms);
             if (c.actions >= 0) {
                 EXPECT_EQ(static_cast<int>(store.TimerActions.All.size()), c.actions);
@@ -176,13 +163,13 @@ TEST_F(DamagedFiles, EveryFaultOfTheMainFileIsReportedAndTheSavedFolderLoadsClea
         }
         TLoadSave again(dir.path());
         EXPECT_TRUE(again.LoadProblems.empty()) << again.LoadProblems[0].Problem.toStdString();
-        EXPECT_EQ(readAll(path("omnivel.dat.damaged")), c.bytes);
+        EXPECT_EQ(ExistingFileBytes(path("omnivel.dat.damaged")), c.bytes);
     }
 }
 
 TEST_F(DamagedFiles, AnUndamagedHouseIsInOrder)
 {
-    writeAll(path("omnivel.dat"), houseFile(dir.path()));
+    WriteFile(path("omnivel.dat"), houseFile(dir.path()));
     TLoadSave store(dir.path());
     EXPECT_TRUE(store.LoadProblems.empty());
     EXPECT_EQ(store.Rooms[0].DeviceCount(), 2);
@@ -201,7 +188,7 @@ TEST_F(DamagedFiles, ARoomAfterAnEmptyOneMovesUpWithWhatPointsAtIt)
     putI32(bytes, kScene0 + 32, 2);      // the scene item follows it
     putI32(bytes, kTimer0, 2);           // and the first timer action
     putI32(bytes, kTimer0 + 48, 2);      // and the second
-    writeAll(path("omnivel.dat"), bytes);
+    WriteFile(path("omnivel.dat"), bytes);
 
     TLoadSave store(dir.path());
     ASSERT_EQ(store.LoadProblems.size(), 1u);
@@ -248,13 +235,13 @@ TEST_F(DamagedFiles, EveryFaultOfTheEnvironmentIsReportedAndOutOfRangePlacesAreN
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(path("environment.dat.damaged"));
-        writeAll(path("environment.dat"), c.bytes);
+        WriteFile(path("environment.dat"), c.bytes);
         {
             TLoadSave store(dir.path());
             ASSERT_EQ(store.LoadProblems.size(), 1u);
             EXPECT_TRUE(store.LoadProblems[0].Problem.contains(QString::fromUtf8(c.report)))
                 << store.LoadProblems[0].Problem.toStdString();
-            EXPECT_EQ(readAll(path("environment.dat.damaged")), c.bytes);
+            EXPECT_EQ(ExistingFileBytes(path("environment.dat.damaged")), c.bytes);
             // Other suites may change the shared language setting meanwhile: only the
             // file's own place counts here.
             if (std::string(c.city) == "default")
@@ -283,9 +270,9 @@ TEST_F(DamagedFiles, AfterADamagedPictureListItemsWithoutTheirPictureHaveNone)
         store.Rooms[0].Devices[1].ImageIndex = store.CustomAppImageList.Add(image);
         ASSERT_TRUE(store.SaveAll().empty());
     }
-    QByteArray list = readAll(path("CustomAppImageList.dat"));
+    QByteArray list = ExistingFileBytes(path("CustomAppImageList.dat"));
     list.chop(1);
-    writeAll(path("CustomAppImageList.dat"), list);
+    WriteFile(path("CustomAppImageList.dat"), list);
     {
         TLoadSave store(dir.path());
         ASSERT_EQ(store.LoadProblems.size(), 2u);
@@ -299,7 +286,7 @@ TEST_F(DamagedFiles, AfterADamagedPictureListItemsWithoutTheirPictureHaveNone)
     }
     TLoadSave again(dir.path());
     EXPECT_TRUE(again.LoadProblems.empty());
-    EXPECT_EQ(readAll(path("CustomAppImageList.dat.damaged")), list);
+    EXPECT_EQ(ExistingFileBytes(path("CustomAppImageList.dat.damaged")), list);
 }
 
 TEST_F(DamagedFiles, TheFiveUndefinedBytesSurviveALoadAndASave)
@@ -310,13 +297,13 @@ TEST_F(DamagedFiles, TheFiveUndefinedBytesSurviveALoadAndASave)
     bytes.replace(kRooms, 32, QByteArray(32, '\0'));
     bytes[kRooms] = static_cast<char>(name.size());
     bytes.replace(kRooms + 1, name.size(), name);
-    writeAll(path("omnivel.dat"), bytes);
+    WriteFile(path("omnivel.dat"), bytes);
     {
         TLoadSave store(dir.path());
         EXPECT_TRUE(store.LoadProblems.empty());
         ASSERT_TRUE(store.SaveAll().empty());
     }
-    EXPECT_EQ(readAll(path("omnivel.dat")).mid(kRooms, 1 + name.size()), bytes.mid(kRooms, 1 + name.size()));
+    EXPECT_EQ(ExistingFileBytes(path("omnivel.dat")).mid(kRooms, 1 + name.size()), bytes.mid(kRooms, 1 + name.size()));
 }
 
 TEST_F(DamagedFiles, SpecialFilesAreReportedWithoutBeingRead)
@@ -385,7 +372,7 @@ TEST_F(DamagedFiles, PictureListsAreReadNoFurtherThanTheirHeaderSays)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        writeAll(path("AppImageList.dat"), c.bytes);
+        WriteFile(path("AppImageList.dat"), c.bytes);
         TLoadSave store(dir.path(), TLoadSave::DamagedFiles::LeaveAlone);
         ASSERT_EQ(store.LoadProblems.size(), 1u);
         EXPECT_TRUE(store.LoadProblems[0].Problem.contains(QLatin1String(c.report)))
@@ -403,7 +390,7 @@ TEST_F(DamagedFiles, TheFolderFollowsOneRule)
     EXPECT_TRUE(data.endsWith(QLatin1String("/Varnholt/Omnivel"))) << data.toStdString();
     EXPECT_FALSE(data.startsWith(program.path()));
     EXPECT_EQ(ConfigDirectoryFor(QString()), data);
-    writeAll(program.filePath(QStringLiteral("portable")), QByteArray());
+    WriteFile(program.filePath(QStringLiteral("portable")), QByteArray());
     EXPECT_EQ(ConfigDirectoryFor(program.path()), program.path());
     // Asking creates nothing.
     qputenv("OMNIVEL_CONFIG_DIR", dir.filePath(QStringLiteral("not/yet")).toLocal8Bit());

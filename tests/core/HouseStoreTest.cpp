@@ -2,6 +2,7 @@
 // with nothing left over, a full disk is named, and nothing is read or written through a
 // link, a pipe or a device.
 #include "ConfigFixture.h"
+#include "Files.h"
 
 #include "core/HouseStore.h"
 #include "core/NamedConfigs.h"
@@ -20,26 +21,13 @@
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
 // The six files of a folder by name (missing ones left out).
 std::map<QString, QByteArray> filesOf(const QString& folder)
 {
     std::map<QString, QByteArray> files;
     for (const QString& name : HouseFileNames()) {
         if (QFileInfo::exists(QDir(folder).filePath(name)))
-            files[name] = readAll(QDir(folder).filePath(name));
+            files[name] = FileBytes(QDir(folder).filePath(name));
     }
     return files;
 }
@@ -153,7 +141,7 @@ TEST_F(HouseStoreTest, AKillAtEveryStepOfASaveLeavesTheOldSetOrTheNewOne)
             EXPECT_FALSE(old) << "a finished save leaves the new set";
         // Back to the old set for the next step.
         for (const auto& [name, bytes] : before)
-            writeAll(dir.filePath(name), bytes);
+            WriteFile(dir.filePath(name), bytes);
     }
 }
 
@@ -197,7 +185,7 @@ TEST_F(HouseStoreTest, WhatEarlierVersionsLeftIsSettled)
     const QString previous = dir.filePath(QStringLiteral(".omnivel-load-AbC123/previous"));
     ASSERT_TRUE(QDir().mkpath(previous));
     ASSERT_TRUE(QFile::rename(path("omnivel.dat"), previous + QStringLiteral("/omnivel.dat")));
-    writeAll(path("omnivel.dat.Xy12Zw"), "half a file");
+    WriteFile(path("omnivel.dat.Xy12Zw"), "half a file");
 
     const TLoadSave store(dir.path());
     EXPECT_TRUE(store.LoadProblems.empty());
@@ -209,7 +197,7 @@ TEST_F(HouseStoreTest, NothingIsWrittenThroughALinkInTheFolder)
 {
     QTemporaryDir outside;
     const QString target = outside.filePath(QStringLiteral("precious"));
-    writeAll(target, "not the program's");
+    WriteFile(target, "not the program's");
     ASSERT_TRUE(QFile::link(target, path("omnivel.dat")));
     {
         TLoadSave store(dir.path());
@@ -218,7 +206,7 @@ TEST_F(HouseStoreTest, NothingIsWrittenThroughALinkInTheFolder)
         makeHouse(store, 1, QStringLiteral("Hal"));
         ASSERT_TRUE(store.SaveAll().empty());
     }
-    EXPECT_EQ(readAll(target), QByteArray("not the program's"));
+    EXPECT_EQ(FileBytes(target), QByteArray("not the program's"));
     EXPECT_FALSE(QFileInfo(path("omnivel.dat")).isSymLink());
     EXPECT_TRUE(TLoadSave(dir.path()).LoadProblems.empty());
 }
@@ -277,10 +265,10 @@ TEST_F(NamedSets, APartialOrDamagedSetIsRefusedBeforeTheHouseChanges)
     {
         TLoadSave small(dir.filePath(QStringLiteral("small")));
         makeHouse(small, 3, QStringLiteral("Klein"));
-        writeAll(named(QStringLiteral("deel/CustomAppImageList.dat")), small.CustomAppImageList.Serialize());
+        WriteFile(named(QStringLiteral("deel/CustomAppImageList.dat")), small.CustomAppImageList.Serialize());
         ASSERT_TRUE(QDir().mkpath(named(QStringLiteral("kort"))));
         const QByteArray main = small.ConfigFileImage();
-        writeAll(named(QStringLiteral("kort/omnivel.dat")), main.left(main.size() - 10));
+        WriteFile(named(QStringLiteral("kort/omnivel.dat")), main.left(main.size() - 10));
     }
     ASSERT_TRUE(QDir().mkpath(named(QStringLiteral("leeg"))));
     for (const char* name : {"deel", "kort", "leeg"}) {
@@ -300,8 +288,8 @@ TEST_F(NamedSets, ImportChecksEachSetAndKeepsANameThatExists)
     ASSERT_TRUE(configs.Export(stick.path()).Ok());
     // The backup's copy changes: a cut-short main file, then a sound other house.
     const QString backupMain = backup + QStringLiteral("/zomer/omnivel.dat");
-    const QByteArray sound = readAll(backupMain);
-    writeAll(backupMain, sound.left(1000));
+    const QByteArray sound = FileBytes(backupMain);
+    WriteFile(backupMain, sound.left(1000));
     const std::map<QString, QByteArray> kept = filesOf(named(QStringLiteral("zomer")));
 
     NamedConfigResult result = configs.Import(backup, {}, true);
@@ -309,7 +297,7 @@ TEST_F(NamedSets, ImportChecksEachSetAndKeepsANameThatExists)
     EXPECT_EQ(result.FilesCopied, 0);
     EXPECT_TRUE(filesOf(named(QStringLiteral("zomer"))) == kept);
 
-    writeAll(backupMain, sound);
+    WriteFile(backupMain, sound);
     result = configs.Import(backup);
     EXPECT_EQ(result.Result, NamedConfigResult::Status::CopyFailed) << "a name that exists is reported";
     ASSERT_EQ(result.Problems.size(), 1u);
@@ -323,7 +311,7 @@ TEST_F(NamedSets, LinksAreNeverFollowed)
 {
     QTemporaryDir outside;
     const QString precious = outside.filePath(QStringLiteral("precious.dat"));
-    writeAll(precious, "outside");
+    WriteFile(precious, "outside");
     ASSERT_TRUE(configs.EnsureConfigFolder());
 
     // config/NAME a link to a folder outside: save-as refuses, load refuses.
@@ -340,7 +328,7 @@ TEST_F(NamedSets, LinksAreNeverFollowed)
     ASSERT_TRUE(QFile::link(precious, named(QStringLiteral("zomer/omnivel.dat"))));
     EXPECT_FALSE(configs.Load(QStringLiteral("zomer")).Ok()) << "a link is not read";
     EXPECT_TRUE(configs.SaveAs(QStringLiteral("zomer")).Ok());
-    EXPECT_EQ(readAll(precious), QByteArray("outside"));
+    EXPECT_EQ(FileBytes(precious), QByteArray("outside"));
     EXPECT_FALSE(QFileInfo(named(QStringLiteral("zomer/omnivel.dat"))).isSymLink());
 
     // A linked backup folder.

@@ -1,4 +1,5 @@
 #include "core/NamedConfigs.h"
+#include "Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,19 +10,6 @@
 #include <map>
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
 
 // Every file below a folder with its bytes, links as "-> target".
 std::map<QString, QByteArray> snapshot(const QString& folder)
@@ -37,7 +25,7 @@ std::map<QString, QByteArray> snapshot(const QString& folder)
             else if (info.isDir())
                 walk(info.filePath());
             else
-                files[key] = readAll(info.filePath());
+                files[key] = FileBytes(info.filePath());
         }
     };
     walk(folder);
@@ -146,7 +134,7 @@ TEST_F(NamedConfigsTest, SaveAsOverAnExistingNameReplacesItsFiles)
     ASSERT_TRUE(QFile::remove(current(kAppImageListFileName)));
     ASSERT_TRUE(configs.SaveAs(QStringLiteral("huis")).Ok());
     for (const char* file : {kConfigFileName, kEnvironmentFileName, kCustomRuimteImageListFileName})
-        EXPECT_EQ(readAll(named(QStringLiteral("huis"), file)), readAll(current(file))) << file;
+        EXPECT_EQ(FileBytes(named(QStringLiteral("huis"), file)), FileBytes(current(file))) << file;
     EXPECT_FALSE(QFileInfo::exists(named(QStringLiteral("huis"), kAppImageListFileName)));
 }
 
@@ -179,7 +167,7 @@ TEST_F(NamedConfigsTest, ADamagedNamedConfigurationIsRefusedAndTheCurrentOneStay
     };
     for (const auto& d : damage) {
         ASSERT_TRUE(configs.SaveAs(QStringLiteral("kapot")).Ok());
-        writeBytes(named(QStringLiteral("kapot"), d.File), d.Bytes);
+        WriteFile(named(QStringLiteral("kapot"), d.File), d.Bytes);
         saveCurrent(QStringLiteral("Zolder"));
         const auto before = snapshot(home.path());
 
@@ -199,9 +187,9 @@ TEST_F(NamedConfigsTest, ADamagedNamedConfigurationIsRefusedAndTheCurrentOneStay
 TEST_F(NamedConfigsTest, DeleteRemovesLinksAsLinksAndNothingOutside)
 {
     QTemporaryDir outside;
-    writeBytes(outside.filePath(QStringLiteral("waardevol.txt")), "keep me");
+    WriteFile(outside.filePath(QStringLiteral("waardevol.txt")), "keep me");
     ASSERT_TRUE(QDir().mkpath(outside.filePath(QStringLiteral("map"))));
-    writeBytes(outside.filePath(QStringLiteral("map/ook.txt")), "keep me too");
+    WriteFile(outside.filePath(QStringLiteral("map/ook.txt")), "keep me too");
 
     ASSERT_TRUE(configs.SaveAs(QStringLiteral("oud")).Ok());
     const QString folder = QDir(configs.ConfigFolder()).filePath(QStringLiteral("oud"));
@@ -240,7 +228,7 @@ TEST_F(NamedConfigsTest, ExportOfThreeConfigurationsCopiesEighteenFiles)
     const QString backup = stick.filePath(QStringLiteral("Omnivel back up"));
     EXPECT_EQ(QDir(backup).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
-    EXPECT_EQ(readAll(backup + QStringLiteral("/b/omnivel.dat")), readAll(current(kConfigFileName)));
+    EXPECT_EQ(FileBytes(backup + QStringLiteral("/b/omnivel.dat")), FileBytes(current(kConfigFileName)));
 
     // And back: import into an empty home adds all three.
     QTemporaryDir otherHome;
@@ -276,7 +264,7 @@ TEST_F(NamedConfigsTest, ImportCopiesNothingThroughLinksOutOfTheBackupFolder)
     QTemporaryDir stick;
     const QString backup = stick.filePath(QStringLiteral("Omnivel back up"));
     QTemporaryDir secrets;
-    writeBytes(secrets.filePath(QStringLiteral("omnivel.dat")), "not yours");
+    WriteFile(secrets.filePath(QStringLiteral("omnivel.dat")), "not yours");
     ASSERT_TRUE(configs.SaveAs(QStringLiteral("echt")).Ok());
     ASSERT_TRUE(configs.Export(stick.path()).Ok());
     // A configuration folder that leads elsewhere, and one file that does.

@@ -31,7 +31,9 @@ void wait(int ms)
         QTest::qWait(20);
 }
 
-bool waitUntil(const std::function<bool()>& done, int ms = 5000)
+// The limit only ends a wait for what never comes: a sanitized build on a busy machine takes
+// seconds for a compare with the controller.
+bool waitUntil(const std::function<bool()>& done, int ms = 60000)
 {
     QElapsedTimer t;
     t.start();
@@ -75,7 +77,8 @@ private:
 bool shotOfState(TMainForm& window, const QString& folder, LinkStatus status, const char* name)
 {
     if (!waitUntil([&] { return window.imgLinkStatus->Shown() == status; })) {
-        std::printf("the status mark did not reach the state of %s\n", name);
+        std::printf("the status mark did not reach the state of %s (it shows state %d)\n", name,
+                    static_cast<int>(window.imgLinkStatus->Shown()));
         return false;
     }
     wait(300);
@@ -98,7 +101,7 @@ bool NativeShots(TMainForm& window, const QString& folder)
     const auto sendWhole = [&] {
         std::optional<TransferResult> sent;
         RunTransfer([](TCommunicatie& c) { return c.SendConfigurationSteps(); }, [&](TransferResult r) { sent = r; });
-        return waitUntil([&] { return sent.has_value(); }, 20000) && *sent == TransferResult::Done;
+        return waitUntil([&] { return sent.has_value(); }) && *sent == TransferResult::Done;
     };
     bool ok = sendWhole();
     ok &= shotOfState(window, folder, LinkStatus::Connected, "status-1-connected.png");
@@ -122,7 +125,7 @@ bool NativeShots(TMainForm& window, const QString& folder)
     const bool shot = window.grab().save(path);
     std::printf("%s %s\n", shot ? "wrote" : "could not write", qPrintable(path));
     ok &= shot;
-    ok &= waitUntil([&] { return result.has_value(); }, 20000);
+    ok &= waitUntil([&] { return result.has_value(); });
     controller.ReportTime = std::chrono::milliseconds(0);
 
     controller.unplug();

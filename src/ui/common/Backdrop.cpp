@@ -11,14 +11,13 @@
 namespace {
 
 // The artwork at a window's size, made once per size: panels of windows of different sizes
-// paint in turn, and decoding the artwork on every paint would cost a frame.
+// paint in turn, and scaling the artwork on every paint would cost a frame.
 const QImage& backgroundAt(const QSize& size)
 {
-    static const QImage artwork = Artwork::MainBackground();
     static std::map<std::pair<int, int>, QImage> scaled;
     QImage& image = scaled[{size.width(), size.height()}];
     if (image.isNull())
-        image = artwork.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        image = Artwork::MainBackground().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/controls/ClickLabel.h"
 
 #include "ui/controls/FocusMark.h"
+#include "ui/controls/KeyboardClick.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -69,22 +70,8 @@ void TClickLabel::SetKeyboardClickable(bool clickable)
 
 void TClickLabel::keyPressEvent(QKeyEvent* e)
 {
-    if (m_keyboardClickable && (e->modifiers() & ~Qt::KeypadModifier) == 0) {
-        if (e->key() == Qt::Key_Space && OnClick) {
-            OnClick(this);
-            e->accept();
-            return;
-        }
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (OnClick || OnDblClick)) {
-            const auto doubleClick = OnDblClick;
-            if (OnClick)
-                OnClick(this);
-            if (doubleClick)
-                doubleClick(this);
-            e->accept();
-            return;
-        }
-    }
+    if (m_keyboardClickable && KeyboardClick(this, e, OnClick, OnDblClick))
+        return;
     QLabel::keyPressEvent(e);
 }
 

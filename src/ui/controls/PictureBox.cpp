@@ -1,6 +1,7 @@
 #include "ui/controls/PictureBox.h"
 
 #include "ui/controls/FocusMark.h"
+#include "ui/controls/KeyboardClick.h"
 
 #include "core/PictureList.h"
 
@@ -138,24 +139,8 @@ bool TPictureBox::AcceptsKeyboardFocus() const
 
 void TPictureBox::keyPressEvent(QKeyEvent* e)
 {
-    if (m_keyboardClickable && (e->modifiers() & ~Qt::KeypadModifier) == 0) {
-        // Space is a click; Enter a double click (its click first), or a click where a
-        // double click does nothing.
-        if (e->key() == Qt::Key_Space && OnClick) {
-            OnClick(this);
-            e->accept();
-            return;
-        }
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (OnClick || OnDblClick)) {
-            const auto doubleClick = OnDblClick; // the click may change the handlers
-            if (OnClick)
-                OnClick(this);
-            if (doubleClick)
-                doubleClick(this);
-            e->accept();
-            return;
-        }
-    }
+    if (m_keyboardClickable && KeyboardClick(this, e, OnClick, OnDblClick))
+        return;
     QWidget::keyPressEvent(e);
 }
 

@@ -205,8 +205,6 @@ TRuimteUIHandler::TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel)
 
 TRuimteUIHandler::TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel, std::unique_ptr<TRuimteApparaat> form)
     : TRuimteAppUIHandler(mainPanel, buttonPanel, form.get(), true, form->Ruimtes)
-    , m_mainPanel(mainPanel)
-    , m_buttonPanel(buttonPanel)
     , m_form(std::move(form))
 {
     m_form->Ruimtes.Title->setText(GetLangText(Text::Rooms));
@@ -240,21 +238,21 @@ TRuimteUIHandler::TRuimteUIHandler(QWidget* mainPanel, QWidget* buttonPanel, std
 TRuimteAppSelHandler& TRuimteUIHandler::RoomEditor()
 {
     if (!m_roomEditor)
-        m_roomEditor = std::make_unique<TRuimteAppSelHandler>(true, m_buttonPanel, m_mainPanel);
+        m_roomEditor = std::make_unique<TRuimteAppSelHandler>(true, ButtonHost, HostPanel);
     return *m_roomEditor;
 }
 
 TRuimteAppSelHandler& TRuimteUIHandler::DeviceEditor()
 {
     if (!m_deviceEditor)
-        m_deviceEditor = std::make_unique<TRuimteAppSelHandler>(false, m_buttonPanel, m_mainPanel);
+        m_deviceEditor = std::make_unique<TRuimteAppSelHandler>(false, ButtonHost, HostPanel);
     return *m_deviceEditor;
 }
 
 TTimerHandler& TRuimteUIHandler::TimerList()
 {
     if (!m_timerList)
-        m_timerList = std::make_unique<TTimerHandler>(m_mainPanel, m_buttonPanel);
+        m_timerList = std::make_unique<TTimerHandler>(HostPanel, ButtonHost);
     return *m_timerList;
 }
 

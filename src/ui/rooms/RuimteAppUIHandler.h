@@ -157,8 +157,6 @@ private:
     // Goes with the handler: the exit path's callbacks check it before they touch the handler.
     QObject m_alive;
 
-    QWidget* m_mainPanel;
-    QWidget* m_buttonPanel;
     std::unique_ptr<TRuimteAppSelHandler> m_roomEditor;
     std::unique_ptr<TRuimteAppSelHandler> m_deviceEditor;
     std::unique_ptr<TTimerHandler> m_timerList;

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The bytes of a file; empty when it is missing or cannot be read.
+QByteArray FileBytes(const QString& path);
+// The bytes of a file the test expects to be there (a failed expectation when it is not).
+QByteArray ExistingFileBytes(const QString& path);
+// Writes a file whole (a fatal failure of the test when it cannot be written).
+void WriteFile(const QString& path, const QByteArray& bytes);
