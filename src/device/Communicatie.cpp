@@ -99,6 +99,13 @@ std::array<std::uint8_t, 5> TCommunicatie::EncodeTimerRecord(ProgAktie& a, const
 
 void TCommunicatie::EncodeTimerImage()
 {
+    // Encoding keeps a sun action's code and minute in its Hour and Minute, which the sort key
+    // holds: they are stored before sorting, so every image of one program comes out in the
+    // same order and a compare after a send expects what was sent.
+    for (const AktieEntry& entry : m_store.TimerActions.All) {
+        if (entry.Aktie)
+            encodeSunOffset(*entry.Aktie);
+    }
     m_store.TimerActions.SortAll();
     TimerImage.fill(0);
     int n = 0;

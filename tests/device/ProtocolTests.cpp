@@ -87,6 +87,22 @@ TEST_F(Protocol, SunOffsetsBecomeSunCodeAndMinutesInTheAction)
     }
 }
 
+// A sun action's first encoding changes the fields it is sorted by; the program a later
+// compare expects (from a copy of the house, as the controller check makes) must still be the
+// one that went.
+TEST_F(Protocol, AProgramWithSunActionsComparesEqualAfterItIsSent)
+{
+    store().TimerActions.AddIfAbsent(TimerAction(0, 0, 13, 1, 23, 30, 17));
+    store().TimerActions.AddIfAbsent(TimerAction(0, 0, 13, 1, 24, 0, 0).Sun(195));
+    store().TimerActions.AddIfAbsent(TimerAction(0, 0, 13, 1, 6, 0, 17).Sun(45));
+    ASSERT_EQ(comm().SendConfiguration(), TransferResult::Done);
+    const std::unique_ptr<TLoadSave> copy = store().Snapshot();
+    TCommunicatie check(link, *copy);
+    const TCommunicatie::VerifyResult result = check.VerifyEach();
+    EXPECT_TRUE(result.TimerProgram);
+    EXPECT_EQ(result.Outcome, TransferResult::Done);
+}
+
 TEST_F(Protocol, AnActionOnAMissingDeviceNeverReadsOutsideTheRooms)
 {
     for (const auto& [room, device] : {std::pair{-1, -1}, {16, 0}, {0, 16}, {0, -1}, {16, 16}}) {
