@@ -41,9 +41,9 @@ if ! timeout "$limit" bench/startup.sh 1 >"$log" 2>&1; then
   failed+=(startup.sh)
 else
   cat "$log"
-  # Both halves must have shown their first frame.
-  for half in 'bare Qt window' 'Omnivel (demo)'; do
-    grep -qF "$half:  first frame after" "$log" || failed+=("startup.sh ($half)")
+  # Every window must have shown its first frame.
+  for half in 'bare Qt window' 'background+text' 'Omnivel (demo)'; do
+    grep -F "$half:" "$log" | grep -qF "first frame after" || failed+=("startup.sh ($half)")
   done
 fi
 

@@ -1,6 +1,9 @@
 // Drives the real main window to take screenshots, or measures its start-up.
 //   omnivel-screenshot shots OUT_DIR    the overview's states and the exit question as PNG
-//   omnivel-screenshot startup [--bare] milliseconds to the first shown frame and peak memory
+//   omnivel-screenshot startup [--bare | --floor]
+//                                        milliseconds to the first shown frame and peak memory of
+//                                        the main window, a bare window, or a bare window with the
+//                                        background and a line of text
 // Run it where a window system is available (scripts/screenshot.sh starts Xvfb).
 #include "ScenesShots.h"
 #include "TimerShots.h"
@@ -8,6 +11,7 @@
 #include "app/BaseForm.h"
 #include "core/LoadSave.h"
 #include "device/MyDevFunctions.h"
+#include "ui/common/Artwork.h"
 #include "ui/common/HintWindow.h"
 #include "ui/common/Melding.h"
 #include "ui/controls/GradBtn.h"
@@ -15,6 +19,7 @@
 #include "ui/rooms/RuimteAppUIHandler.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,6 +28,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 bool EditorShots(TMainForm& window, const QString& folder); // EditorShots.cpp
 bool TimerHintShots(TMainForm& window, const QString& folder); // TimerHintShots.cpp
@@ -151,14 +157,34 @@ private:
     bool m_done = false;
 };
 
-int startup(bool bare)
+// The least any window of the program shows: its background and a line of text in its font.
+// Against the bare window it tells what the artwork and the text stack cost before anything
+// of the house is built.
+class FloorWindow : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.drawImage(0, 0, Artwork::MainBackground());
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(16);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(40, 120, QStringLiteral("Omnivel"));
+    }
+};
+
+enum class StartupWindow { Bare, Floor, Program };
+
+int startup(StartupWindow which)
 {
     FirstFrame first;
-    if (bare) {
-        QWidget window;
-        window.resize(800, 600);
-        window.installEventFilter(&first);
-        window.show();
+    if (which != StartupWindow::Program) {
+        std::unique_ptr<QWidget> window =
+            which == StartupWindow::Bare ? std::make_unique<QWidget>() : std::make_unique<FloorWindow>();
+        window->resize(800, 600);
+        window->installEventFilter(&first);
+        window->show();
         return QApplication::exec();
     }
     TMyHintWindow::Install(qApp);
@@ -181,8 +207,12 @@ int main(int argc, char** argv)
     const QStringList args = QApplication::arguments().mid(1);
     if (args.size() == 2 && args[0] == QLatin1String("shots"))
         return shots(args[1]);
-    if (!args.isEmpty() && args[0] == QLatin1String("startup"))
-        return startup(args.contains(QStringLiteral("--bare")));
-    std::fputs("usage: omnivel-screenshot shots OUT_DIR | startup [--bare]\n", stderr);
+    if (!args.isEmpty() && args[0] == QLatin1String("startup")) {
+        const StartupWindow which = args.contains(QStringLiteral("--bare"))    ? StartupWindow::Bare
+                                    : args.contains(QStringLiteral("--floor")) ? StartupWindow::Floor
+                                                                               : StartupWindow::Program;
+        return startup(which);
+    }
+    std::fputs("usage: omnivel-screenshot shots OUT_DIR | startup [--bare | --floor]\n", stderr);
     return 2;
 }
