@@ -61,7 +61,7 @@ protected:
         click(e.Form().Indicators[static_cast<std::size_t>(page)]);
         click(e.Form().Images[static_cast<std::size_t>(image)]);
     }
-    static bool chosen(TPictureBox* choice) { return choice->Picture() == GetImageFetcher()->imgPIsel; }
+    static bool chosen(TPictureBox* choice) { return choice->Picture() == GetImageFetcher()->imgPIsel(); }
     static QColor fieldColor(TRuimteAppSelHandler& e)
     {
         return e.Form().edtOmschrijving->palette().color(QPalette::Base);

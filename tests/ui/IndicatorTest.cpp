@@ -66,9 +66,9 @@ TEST(Indicators, StatesShowTheirPicturesAndOnlyEnabledOnesAnswerClicks)
     Grid grid(4);
     grid.handler.ShowPage(1, 5);
     const TImageFetcher* pictures = GetImageFetcher();
-    EXPECT_EQ(grid.handler.Indicator(0)->Picture().cacheKey(), pictures->imgPINotSel.cacheKey());
-    EXPECT_EQ(grid.handler.Indicator(1)->Picture().cacheKey(), pictures->imgPIsel.cacheKey());
-    EXPECT_EQ(grid.handler.Indicator(2)->Picture().cacheKey(), pictures->imgPIDisabled.cacheKey());
+    EXPECT_EQ(grid.handler.Indicator(0)->Picture().cacheKey(), pictures->imgPINotSel().cacheKey());
+    EXPECT_EQ(grid.handler.Indicator(1)->Picture().cacheKey(), pictures->imgPIsel().cacheKey());
+    EXPECT_EQ(grid.handler.Indicator(2)->Picture().cacheKey(), pictures->imgPIDisabled().cacheKey());
 
     for (int i = 0; i < 4; ++i)
         QTest::mouseClick(grid.handler.Indicator(i), Qt::LeftButton, {}, QPoint(10, 10));

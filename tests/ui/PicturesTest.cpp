@@ -33,17 +33,17 @@ TEST(InterfacePictures, HaveTheirSizesAndAreDrawnAtTheDevicePixelRatio)
         }
     }
     TImageFetcher fetcher(2.0);
-    EXPECT_EQ(fetcher.imgSelected.size(), QSize(260, 396));
-    EXPECT_EQ(fetcher.Get(P::PlineDnD).cacheKey(), fetcher.imgPlineDnD.cacheKey());
+    EXPECT_EQ(fetcher.imgSelected().size(), QSize(260, 396));
+    EXPECT_EQ(fetcher.Get(P::PlineDnD).cacheKey(), fetcher.imgPlineDnD().cacheKey());
 }
 
 TEST(InterfacePictures, LookTheirRoles)
 {
     TImageFetcher f(1.0);
     // Tiles: dark and light bodies, a green bar at the bottom of both.
-    EXPECT_LT(At(f.imgSelected, 0.5, 0.5).lightness(), 60);
-    EXPECT_GT(At(f.imgNotSelected, 0.5, 0.5).lightness(), 200);
-    for (const QImage* tile : {&f.imgSelected, &f.imgNotSelected, &f.imgSceneSelected, &f.imgSceneNotSelected}) {
+    EXPECT_LT(At(f.imgSelected(), 0.5, 0.5).lightness(), 60);
+    EXPECT_GT(At(f.imgNotSelected(), 0.5, 0.5).lightness(), 200);
+    for (const QImage* tile : {&f.imgSelected(), &f.imgNotSelected(), &f.imgSceneSelected(), &f.imgSceneNotSelected()}) {
         const QColor bar = At(*tile, 0.5, 0.97);
         EXPECT_GT(bar.green(), bar.red() + 30);
         EXPECT_GT(bar.green(), bar.blue() + 60);
@@ -56,24 +56,24 @@ TEST(InterfacePictures, LookTheirRoles)
                 n += image.pixelColor(x, y).lightness() > 240 && qAlpha(image.pixel(x, y)) == 255 ? 1 : 0;
         return n;
     };
-    EXPECT_GT(whitePixels(f.imgPIsel), 10);
-    EXPECT_EQ(whitePixels(f.imgPINotSel), 0);
-    EXPECT_GT(At(f.imgPIDisabled, 0.5, 0.6).lightness(), At(f.imgPINotSel, 0.5, 0.6).lightness() + 60);
+    EXPECT_GT(whitePixels(f.imgPIsel()), 10);
+    EXPECT_EQ(whitePixels(f.imgPINotSel()), 0);
+    EXPECT_GT(At(f.imgPIDisabled(), 0.5, 0.6).lightness(), At(f.imgPINotSel(), 0.5, 0.6).lightness() + 60);
     // Lamps: left red, middle green, right yellow; dull olive otherwise.
     auto lamp = [](const QImage& image, int index) { return image.pixelColor(10 + 21 * index + 1, 9); };
-    EXPECT_GT(lamp(f.imgLedsRed, 0).red(), 180);
-    EXPECT_LT(lamp(f.imgLedsRed, 1).green(), 140);
-    EXPECT_GT(lamp(f.imgLedsGreen, 1).green(), 170);
-    EXPECT_LT(lamp(f.imgLedsGreen, 1).red(), 120);
-    const QColor yellow = lamp(f.imgLedsYellow, 2);
+    EXPECT_GT(lamp(f.imgLedsRed(), 0).red(), 180);
+    EXPECT_LT(lamp(f.imgLedsRed(), 1).green(), 140);
+    EXPECT_GT(lamp(f.imgLedsGreen(), 1).green(), 170);
+    EXPECT_LT(lamp(f.imgLedsGreen(), 1).red(), 120);
+    const QColor yellow = lamp(f.imgLedsYellow(), 2);
     EXPECT_GT(yellow.red(), 180);
     EXPECT_GT(yellow.green(), 150);
     EXPECT_LT(yellow.blue(), 100);
     for (int i = 0; i < 3; ++i)
-        EXPECT_LT(lamp(f.imgLedsNone, i).lightness(), 130) << i;
+        EXPECT_LT(lamp(f.imgLedsNone(), i).lightness(), 130) << i;
     // Arrow buttons: the pressed ones are darker.
-    EXPECT_LT(At(f.imgPlineUpD, 0.15, 0.15).lightness(), At(f.imgPlineUpU, 0.15, 0.15).lightness());
-    EXPECT_LT(At(f.imgPlineDnD, 0.15, 0.15).lightness(), At(f.imgPlineDnU, 0.15, 0.15).lightness());
+    EXPECT_LT(At(f.imgPlineUpD(), 0.15, 0.15).lightness(), At(f.imgPlineUpU(), 0.15, 0.15).lightness());
+    EXPECT_LT(At(f.imgPlineDnD(), 0.15, 0.15).lightness(), At(f.imgPlineDnU(), 0.15, 0.15).lightness());
 }
 
 TEST(PictureControl, KeysOutTheBottomLeftColourOfAnOpaquePicture)

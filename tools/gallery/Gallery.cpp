@@ -230,7 +230,7 @@ void controlsSheet()
         auto* back = new TPictureBox(&sheet);
         back->setGeometry(330 + i * 150, 584, tile.width(), tile.height());
         back->SetStretch(true);
-        back->SetPicture(i == 0 ? GetImageFetcher()->imgNotSelected : GetImageFetcher()->imgSelected);
+        back->SetPicture(i == 0 ? GetImageFetcher()->imgNotSelected() : GetImageFetcher()->imgSelected());
         auto* pic = new TPictureBox(back);
         pic->setGeometry(DesignUnits::Rect(0, 37, 160, 98));
         pic->SetStretch(true);

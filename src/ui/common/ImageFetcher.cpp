@@ -294,43 +294,17 @@ QImage TImageFetcher::Render(Picture which, qreal dpr)
 TImageFetcher::TImageFetcher(qreal dpr)
     : m_dpr(dpr > 0 ? dpr : screensDevicePixelRatio())
 {
-    imgSelected = Render(Picture::Selected, m_dpr);
-    imgNotSelected = Render(Picture::NotSelected, m_dpr);
-    imgPIsel = Render(Picture::PIsel, m_dpr);
-    imgPINotSel = Render(Picture::PINotSel, m_dpr);
-    imgPIDisabled = Render(Picture::PIDisabled, m_dpr);
-    imgLedsNone = Render(Picture::LedsNone, m_dpr);
-    imgLedsRed = Render(Picture::LedsRed, m_dpr);
-    imgLedsGreen = Render(Picture::LedsGreen, m_dpr);
-    imgLedsYellow = Render(Picture::LedsYellow, m_dpr);
-    imgSceneNotSelected = Render(Picture::SceneNotSelected, m_dpr);
-    imgSceneSelected = Render(Picture::SceneSelected, m_dpr);
-    imgPlineUpU = Render(Picture::PlineUpU, m_dpr);
-    imgPlineUpD = Render(Picture::PlineUpD, m_dpr);
-    imgPlineDnU = Render(Picture::PlineDnU, m_dpr);
-    imgPlineDnD = Render(Picture::PlineDnD, m_dpr);
 }
 
 const QImage& TImageFetcher::Get(Picture which) const
 {
-    switch (which) {
-    case Picture::Selected: return imgSelected;
-    case Picture::NotSelected: return imgNotSelected;
-    case Picture::PIsel: return imgPIsel;
-    case Picture::PINotSel: return imgPINotSel;
-    case Picture::PIDisabled: return imgPIDisabled;
-    case Picture::LedsNone: return imgLedsNone;
-    case Picture::LedsRed: return imgLedsRed;
-    case Picture::LedsGreen: return imgLedsGreen;
-    case Picture::LedsYellow: return imgLedsYellow;
-    case Picture::SceneNotSelected: return imgSceneNotSelected;
-    case Picture::SceneSelected: return imgSceneSelected;
-    case Picture::PlineUpU: return imgPlineUpU;
-    case Picture::PlineUpD: return imgPlineUpD;
-    case Picture::PlineDnU: return imgPlineDnU;
-    case Picture::PlineDnD: return imgPlineDnD;
-    }
-    return imgSelected;
+    const auto index = static_cast<std::size_t>(which);
+    if (index >= m_pictures.size())
+        return Get(Picture::Selected);
+    QImage& picture = m_pictures[index];
+    if (picture.isNull())
+        picture = Render(which, m_dpr);
+    return picture;
 }
 
 TImageFetcher* GetImageFetcher()

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QSize>
 
+#include <array>
+
 // The shared interface pictures of the room, device, scene and timer screens. They are
 // drawn, not loaded: each is painted at the screens' device pixel ratio so that it stays
 // crisp on high-DPI displays. Logical sizes are the bitmap sizes of the original; corners
@@ -28,24 +30,25 @@ public:
     };
     static constexpr int kPictureCount = 15;
 
-    // dpr <= 0: the highest device pixel ratio of the screens.
+    // dpr <= 0: the highest device pixel ratio of the screens. Each picture is painted when it
+    // is first asked for: a start shows only a few of them.
     explicit TImageFetcher(qreal dpr = 0);
 
-    QImage imgSelected;
-    QImage imgNotSelected;
-    QImage imgPIsel;
-    QImage imgPINotSel;
-    QImage imgPIDisabled;
-    QImage imgLedsNone;
-    QImage imgLedsRed;
-    QImage imgLedsGreen;
-    QImage imgLedsYellow;
-    QImage imgSceneNotSelected;
-    QImage imgSceneSelected;
-    QImage imgPlineUpU;
-    QImage imgPlineUpD;
-    QImage imgPlineDnU;
-    QImage imgPlineDnD;
+    const QImage& imgSelected() const { return Get(Picture::Selected); }
+    const QImage& imgNotSelected() const { return Get(Picture::NotSelected); }
+    const QImage& imgPIsel() const { return Get(Picture::PIsel); }
+    const QImage& imgPINotSel() const { return Get(Picture::PINotSel); }
+    const QImage& imgPIDisabled() const { return Get(Picture::PIDisabled); }
+    const QImage& imgLedsNone() const { return Get(Picture::LedsNone); }
+    const QImage& imgLedsRed() const { return Get(Picture::LedsRed); }
+    const QImage& imgLedsGreen() const { return Get(Picture::LedsGreen); }
+    const QImage& imgLedsYellow() const { return Get(Picture::LedsYellow); }
+    const QImage& imgSceneNotSelected() const { return Get(Picture::SceneNotSelected); }
+    const QImage& imgSceneSelected() const { return Get(Picture::SceneSelected); }
+    const QImage& imgPlineUpU() const { return Get(Picture::PlineUpU); }
+    const QImage& imgPlineUpD() const { return Get(Picture::PlineUpD); }
+    const QImage& imgPlineDnU() const { return Get(Picture::PlineDnU); }
+    const QImage& imgPlineDnD() const { return Get(Picture::PlineDnD); }
 
     const QImage& Get(Picture which) const;
     qreal DevicePixelRatio() const { return m_dpr; }
@@ -57,6 +60,7 @@ public:
 
 private:
     qreal m_dpr;
+    mutable std::array<QImage, kPictureCount> m_pictures; // null until first asked for
 };
 
 // The shared fetcher, created on first use (needs the application object).

@@ -51,15 +51,15 @@ void TIndicatorHandler::SetIndicatorState(TPictureBox* image, int state)
     const TImageFetcher* pictures = GetImageFetcher();
     switch (state) {
     case Selected:
-        image->SetPicture(pictures->imgPIsel);
+        image->SetPicture(pictures->imgPIsel());
         image->OnClick = OnSelect;
         break;
     case Disabled:
-        image->SetPicture(pictures->imgPIDisabled);
+        image->SetPicture(pictures->imgPIDisabled());
         image->OnClick = nullptr;
         break;
     default:
-        image->SetPicture(pictures->imgPINotSel);
+        image->SetPicture(pictures->imgPINotSel());
         image->OnClick = OnSelect;
         break;
     }

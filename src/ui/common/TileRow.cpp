@@ -60,7 +60,7 @@ void TTileRow::ShowSelected(int tile)
     const bool hadFocus = HasFocus();
     Tile& t = m_tiles[static_cast<std::size_t>(tile)];
     const TImageFetcher& pictures = *GetImageFetcher();
-    t.Background->SetPicture(m_sceneLook ? pictures.imgSceneSelected : pictures.imgSelected);
+    t.Background->SetPicture(m_sceneLook ? pictures.imgSceneSelected() : pictures.imgSelected());
     for (QLabel* label : t.Labels)
         label->setStyleSheet(kWhite);
     m_selected = tile;
@@ -77,7 +77,7 @@ void TTileRow::ShowNotSelected(int tile)
         return;
     Tile& t = m_tiles[static_cast<std::size_t>(tile)];
     const TImageFetcher& pictures = *GetImageFetcher();
-    t.Background->SetPicture(m_sceneLook ? pictures.imgSceneNotSelected : pictures.imgNotSelected);
+    t.Background->SetPicture(m_sceneLook ? pictures.imgSceneNotSelected() : pictures.imgNotSelected());
     for (QLabel* label : t.Labels)
         label->setStyleSheet(kBlack);
     if (m_selected == tile) {

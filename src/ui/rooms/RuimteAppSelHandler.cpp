@@ -287,7 +287,7 @@ void TRuimteAppSelHandler::setDescriptionColor(const QColor& color)
 void TRuimteAppSelHandler::ShowChoice(TPictureBox* image, bool chosen)
 {
     TImageFetcher* fetcher = GetImageFetcher();
-    image->SetPicture(chosen ? fetcher->imgPIsel : fetcher->imgPIDisabled);
+    image->SetPicture(chosen ? fetcher->imgPIsel() : fetcher->imgPIDisabled());
 }
 
 void TRuimteAppSelHandler::DimmableClick(QWidget* image)

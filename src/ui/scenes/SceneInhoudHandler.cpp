@@ -186,7 +186,7 @@ TSceneInhoudHandler::TSceneInhoudHandler(QWidget* hostPanel, QWidget* buttonHost
         Tiles[at] = std::make_unique<TSceneItemUI>(this, s, Form.lblSA[at], Form.lblSR[at], Form.imgSI[at],
                                                    Form.imgSA[at], Form.imgSL[at]);
         Tiles[at]->ShowNotSelected();
-        Form.imgSL[at]->SetPicture(GetImageFetcher()->imgLedsNone);
+        Form.imgSL[at]->SetPicture(GetImageFetcher()->imgLedsNone());
     }
 }
 
@@ -269,15 +269,15 @@ void TSceneInhoudHandler::drawSlot(int slot)
         tile.imgSA->Clear();
         tile.lblSR->clear();
         tile.lblSA->clear();
-        tile.imgSL->SetPicture(pictures.imgLedsNone);
+        tile.imgSL->SetPicture(pictures.imgLedsNone());
         return;
     }
     if (item->Command == kCommandOff)
-        tile.imgSL->SetPicture(pictures.imgLedsRed);
+        tile.imgSL->SetPicture(pictures.imgLedsRed());
     else if (item->Command == kCommandOn)
-        tile.imgSL->SetPicture(pictures.imgLedsGreen);
+        tile.imgSL->SetPicture(pictures.imgLedsGreen());
     else
-        tile.imgSL->SetPicture(pictures.imgLedsYellow);
+        tile.imgSL->SetPicture(pictures.imgLedsYellow());
     if (const TilePicture* picture = store().CustomAppImageList.Find(device->ImageIndex))
         tile.imgSA->SetPicture(*picture);
     else
@@ -369,7 +369,7 @@ void TSceneInhoudHandler::close()
 {
     for (auto& tile : Tiles) {
         tile->ShowNotSelected();
-        tile->imgSL->SetPicture(GetImageFetcher()->imgLedsNone);
+        tile->imgSL->SetPicture(GetImageFetcher()->imgLedsNone());
     }
     Form.pnlScene->hide();
     ButtonHandler->HideButtons();

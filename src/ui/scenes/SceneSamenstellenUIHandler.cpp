@@ -49,7 +49,7 @@ void TSceneSamenstellenUI::ShowNotHighlighted()
 {
     Owner->Row->ShowNotSelected(Index);
     if (Leds)
-        Leds->SetPicture(GetImageFetcher()->imgLedsNone);
+        Leds->SetPicture(GetImageFetcher()->imgLedsNone());
 }
 
 // --- common level -----------------------------------------------------------------
@@ -121,7 +121,7 @@ void TSceneSamenstellenUIHandler::fillTile(int tile, int index, const QString& n
         t.Picture->Clear();
     t.Caption->setText(index < ItemCount() ? name : QString());
     if (t.Leds) {
-        t.Leds->SetPicture(GetImageFetcher()->imgLedsNone);
+        t.Leds->SetPicture(GetImageFetcher()->imgLedsNone());
         t.Leds->setVisible(index < ItemCount());
     }
 }
@@ -200,7 +200,7 @@ void TSceneAppUIHandler::TileClicked(QWidget* control)
         ShowCommand(Command);
     } else {
         Command = kCommandOff;
-        setLeds(GetImageFetcher()->imgLedsRed);
+        setLeds(GetImageFetcher()->imgLedsRed());
     }
     updateButtons();
 }
@@ -214,12 +214,12 @@ void TSceneAppUIHandler::ShowCommand(int command)
         return;
     const TImageFetcher& pictures = *GetImageFetcher();
     if (command >= kMinDimLevel && command <= kMaxDimLevel) {
-        tile.Leds->SetPicture(pictures.imgLedsYellow);
+        tile.Leds->SetPicture(pictures.imgLedsYellow());
         ButtonHandler->SetDimLevel(command);
     } else if (command == kCommandOff) {
-        tile.Leds->SetPicture(pictures.imgLedsRed);
+        tile.Leds->SetPicture(pictures.imgLedsRed());
     } else {
-        tile.Leds->SetPicture(pictures.imgLedsGreen);
+        tile.Leds->SetPicture(pictures.imgLedsGreen());
     }
 }
 
@@ -255,19 +255,19 @@ void TSceneAppUIHandler::updateButtons()
 void TSceneAppUIHandler::OnClick()
 {
     Command = kCommandOn;
-    setLeds(GetImageFetcher()->imgLedsGreen);
+    setLeds(GetImageFetcher()->imgLedsGreen());
 }
 
 void TSceneAppUIHandler::OffClick()
 {
     Command = kCommandOff;
-    setLeds(GetImageFetcher()->imgLedsRed);
+    setLeds(GetImageFetcher()->imgLedsRed());
 }
 
 void TSceneAppUIHandler::DimmerClick()
 {
     Command = ButtonHandler->GetDimLevel();
-    setLeds(GetImageFetcher()->imgLedsYellow);
+    setLeds(GetImageFetcher()->imgLedsYellow());
 }
 
 void TSceneAppUIHandler::DimDownClick()

@@ -220,10 +220,10 @@ void TExtraHandler::setChoicePictures()
 {
     const TImageFetcher& pictures = *GetImageFetcher();
     TfrmExtra& f = *m_form;
-    f.imgOudModelJa->SetPicture(WorkCodeWheels ? pictures.imgPIsel : pictures.imgPIDisabled);
-    f.imgOudModelNee->SetPicture(WorkCodeWheels ? pictures.imgPIDisabled : pictures.imgPIsel);
-    f.imgHintsJa->SetPicture(WorkShowHints ? pictures.imgPIsel : pictures.imgPIDisabled);
-    f.imgHintsNee->SetPicture(WorkShowHints ? pictures.imgPIDisabled : pictures.imgPIsel);
+    f.imgOudModelJa->SetPicture(WorkCodeWheels ? pictures.imgPIsel() : pictures.imgPIDisabled());
+    f.imgOudModelNee->SetPicture(WorkCodeWheels ? pictures.imgPIDisabled() : pictures.imgPIsel());
+    f.imgHintsJa->SetPicture(WorkShowHints ? pictures.imgPIsel() : pictures.imgPIDisabled());
+    f.imgHintsNee->SetPicture(WorkShowHints ? pictures.imgPIDisabled() : pictures.imgPIsel());
 }
 
 void TExtraHandler::applyHints()

@@ -72,7 +72,7 @@ void TSelectedAppUI::SetHighlighted(bool highlighted)
 {
     m_highlighted = highlighted;
     TImageFetcher& pictures = *GetImageFetcher();
-    imgSI3->SetPicture(highlighted ? pictures.imgSelected : pictures.imgNotSelected);
+    imgSI3->SetPicture(highlighted ? pictures.imgSelected() : pictures.imgNotSelected());
     colourLabels({lblSR3, lblSA3}, highlighted);
 }
 
@@ -105,7 +105,7 @@ void TSelectedSceneUI::SetHighlighted(bool highlighted)
 {
     m_highlighted = highlighted;
     TImageFetcher& pictures = *GetImageFetcher();
-    imgS1->SetPicture(highlighted ? pictures.imgSceneSelected : pictures.imgSceneNotSelected);
+    imgS1->SetPicture(highlighted ? pictures.imgSceneSelected() : pictures.imgSceneNotSelected());
     colourLabels({lblNr1, lblS1}, highlighted);
 }
 

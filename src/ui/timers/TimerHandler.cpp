@@ -52,12 +52,12 @@ TTimerHandler::TTimerHandler(QWidget* hostPanel, QWidget* buttonHost)
     Form->pnlTimer->hide();
     Form->lblCaption->setText(GetLangText(67));
     TImageFetcher& pictures = *GetImageFetcher();
-    Form->LinesUp->SetPicture(pictures.imgPlineUpU);
-    Form->LinesDn->SetPicture(pictures.imgPlineDnU);
-    Form->LinesUp->OnMouseDown = [this](QWidget*) { Form->LinesUp->SetPicture(GetImageFetcher()->imgPlineUpD); };
-    Form->LinesUp->OnMouseUp = [this](QWidget*) { Form->LinesUp->SetPicture(GetImageFetcher()->imgPlineUpU); };
-    Form->LinesDn->OnMouseDown = [this](QWidget*) { Form->LinesDn->SetPicture(GetImageFetcher()->imgPlineDnD); };
-    Form->LinesDn->OnMouseUp = [this](QWidget*) { Form->LinesDn->SetPicture(GetImageFetcher()->imgPlineDnU); };
+    Form->LinesUp->SetPicture(pictures.imgPlineUpU());
+    Form->LinesDn->SetPicture(pictures.imgPlineDnU());
+    Form->LinesUp->OnMouseDown = [this](QWidget*) { Form->LinesUp->SetPicture(GetImageFetcher()->imgPlineUpD()); };
+    Form->LinesUp->OnMouseUp = [this](QWidget*) { Form->LinesUp->SetPicture(GetImageFetcher()->imgPlineUpU()); };
+    Form->LinesDn->OnMouseDown = [this](QWidget*) { Form->LinesDn->SetPicture(GetImageFetcher()->imgPlineDnD()); };
+    Form->LinesDn->OnMouseUp = [this](QWidget*) { Form->LinesDn->SetPicture(GetImageFetcher()->imgPlineDnU()); };
     Form->LinesUp->OnClick = [this](QWidget*) { ScrollUp(); };
     Form->LinesDn->OnClick = [this](QWidget*) { ScrollDown(); };
 

@@ -46,13 +46,13 @@ protected:
     {
         const TImageFetcher& p = *GetImageFetcher();
         const QImage& shown = strip->Picture();
-        if (shown == p.imgLedsRed)
+        if (shown == p.imgLedsRed())
             return QStringLiteral("red");
-        if (shown == p.imgLedsGreen)
+        if (shown == p.imgLedsGreen())
             return QStringLiteral("green");
-        if (shown == p.imgLedsYellow)
+        if (shown == p.imgLedsYellow())
             return QStringLiteral("yellow");
-        if (shown == p.imgLedsNone)
+        if (shown == p.imgLedsNone())
             return QStringLiteral("none");
         return shown.isNull() ? QStringLiteral("nothing") : QStringLiteral("other");
     }

@@ -39,7 +39,7 @@ protected:
     TfrmScenesOverzichtBut& buttons() { return scenes->ButtonHandler->Form(); }
     bool tileShowsSelected(int index)
     {
-        return scenes->Form.imgS[static_cast<std::size_t>(index)]->Picture() == GetImageFetcher()->imgSceneSelected;
+        return scenes->Form.imgS[static_cast<std::size_t>(index)]->Picture() == GetImageFetcher()->imgSceneSelected();
     }
 
     std::unique_ptr<TScenesOverzichtHandler> scenes;
@@ -62,8 +62,8 @@ TEST_F(ScenesOverview, TheScenesButtonAlwaysOpensOnSceneOne)
     click(rooms.ButtonHandler->Form().ButScene);
     EXPECT_EQ(rooms.ScenesOverview.get(), &shown); // built once, kept
     EXPECT_EQ(shown.Selected, 0);
-    EXPECT_EQ(shown.Form.imgS[0]->Picture(), GetImageFetcher()->imgSceneSelected);
-    EXPECT_EQ(shown.Form.imgS[4]->Picture(), GetImageFetcher()->imgSceneNotSelected);
+    EXPECT_EQ(shown.Form.imgS[0]->Picture(), GetImageFetcher()->imgSceneSelected());
+    EXPECT_EQ(shown.Form.imgS[4]->Picture(), GetImageFetcher()->imgSceneNotSelected());
 }
 
 TEST_F(ScenesOverview, AnEmptySceneCanBeSelectedButNotRunOrTimed)
