@@ -3,6 +3,7 @@
 #include "ui/common/ImageFetcher.h"
 #include "ui/common/IndicatorHandler.h"
 #include "ui/common/KeyRouting.h"
+#include "ui/common/Utilities.h"
 #include "ui/controls/ClickLabel.h"
 #include "ui/controls/FocusMark.h"
 #include "ui/controls/PictureBox.h"
@@ -10,13 +11,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
-
-namespace {
-
-const QString kWhite = QStringLiteral("color: white; background: transparent;");
-const QString kBlack = QStringLiteral("color: black; background: transparent;");
-
-} // namespace
 
 TTileRow::TTileRow(int columns, TIndicatorHandler* pages, TileAction select, TileAction open, bool sceneLook)
     : m_columns(columns)
@@ -62,7 +56,7 @@ void TTileRow::ShowSelected(int tile)
     const TImageFetcher& pictures = *GetImageFetcher();
     t.Background->SetPicture(m_sceneLook ? pictures.imgSceneSelected() : pictures.imgSelected());
     for (QLabel* label : t.Labels)
-        label->setStyleSheet(kWhite);
+        TUtilities::SetTextColour(label, Qt::white);
     m_selected = tile;
     for (const Tile& other : m_tiles)
         other.Background->setFocusPolicy(&other == &t ? Qt::TabFocus : Qt::NoFocus);
@@ -79,7 +73,7 @@ void TTileRow::ShowNotSelected(int tile)
     const TImageFetcher& pictures = *GetImageFetcher();
     t.Background->SetPicture(m_sceneLook ? pictures.imgSceneNotSelected() : pictures.imgNotSelected());
     for (QLabel* label : t.Labels)
-        label->setStyleSheet(kBlack);
+        TUtilities::SetTextColour(label, Qt::black);
     if (m_selected == tile) {
         m_selected = -1;
         t.Background->setFocusPolicy(Qt::NoFocus);

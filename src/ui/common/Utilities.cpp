@@ -36,6 +36,15 @@ void TUtilities::SetControlTag(QObject* control, int tag)
         control->setProperty("Tag", tag);
 }
 
+void TUtilities::SetTextColour(QWidget* label, const QColor& colour)
+{
+    QPalette palette = label->palette();
+    if (palette.color(QPalette::WindowText) == colour && label->testAttribute(Qt::WA_SetPalette))
+        return;
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
 void TUtilities::RoundButtons(QWidget* form)
 {
     if (!form)

@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 TPictureBox::TPictureBox(QWidget* parent)
     : QWidget(parent)
 {
@@ -78,8 +80,9 @@ void TPictureBox::prepare()
         m_prepared = m_picture;
         return;
     }
-    // Key out before any scaling, so the border fades smoothly when stretched.
-    QImage keyed = m_picture.convertToFormat(QImage::Format_ARGB32);
+    // Key out before any scaling, so the border fades smoothly when stretched. The picture is
+    // opaque, so its premultiplied pixels are its own colours and a keyed one becomes 0.
+    QImage keyed = m_picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QRgb key = m_key & 0x00FFFFFF;
     for (int y = 0; y < keyed.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(keyed.scanLine(y));
@@ -88,7 +91,7 @@ void TPictureBox::prepare()
                 line[x] = 0;
         }
     }
-    m_prepared = keyed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    m_prepared = std::move(keyed);
 }
 
 void TPictureBox::paintPicture(QPainter& p) const

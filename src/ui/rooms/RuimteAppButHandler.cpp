@@ -55,7 +55,7 @@ TfrmRuimteAppButInterface::TfrmRuimteAppButInterface()
     font.setBold(true);
     LDimmer->setFont(font);
     // The column stands on the dark main background.
-    LDimmer->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    TUtilities::SetTextColour(LDimmer, Qt::white);
 
     ButExit->setObjectName(QStringLiteral("ButExit"));
     ButOK->setObjectName(QStringLiteral("ButOK"));

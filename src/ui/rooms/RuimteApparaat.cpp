@@ -69,7 +69,7 @@ TRuimteApparaat::Row TRuimteApparaat::makeRow(int top, int height, int titleTop,
     QFont titleFont(QStringLiteral("Arial"));
     titleFont.setPixelSize(DesignUnits::FontPx(26));
     row.Title->setFont(titleFont);
-    row.Title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    TUtilities::SetTextColour(row.Title, Qt::white);
 
     QFont captionFont(QStringLiteral("Arial"));
     captionFont.setPixelSize(DesignUnits::FontPx(20));
