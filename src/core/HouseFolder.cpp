@@ -10,6 +10,7 @@
 #if defined(Q_OS_UNIX)
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -35,6 +36,26 @@ namespace {
 QByteArray encoded(const QString& name)
 {
     return QFile::encodeName(name);
+}
+
+// A buffer as large as a picture list is fresh memory: read() would fault its pages in one by
+// one. Asked for at once they come much cheaper, most of all in a virtual machine. A kernel
+// that does not know the request changes nothing.
+void populate(char* data, qsizetype size)
+{
+#if defined(MADV_POPULATE_WRITE)
+    constexpr qsizetype kWorthIt = 256 * 1024;
+    if (size < kWorthIt)
+        return;
+    const auto page = static_cast<quintptr>(::sysconf(_SC_PAGESIZE));
+    const quintptr begin = (reinterpret_cast<quintptr>(data) + page - 1) & ~(page - 1);
+    const quintptr end = (reinterpret_cast<quintptr>(data) + static_cast<quintptr>(size)) & ~(page - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
 }
 
 bool fail(QString* error, const QString& what, int number)
@@ -243,6 +264,7 @@ HouseFolder::ReadResult HouseFolder::Read(const QString& name, qint64 maxSize, c
     } else {
         // One byte more than the file holds tells a file that grows while it is read.
         QByteArray bytes(static_cast<qsizetype>(info.st_size + 1), Qt::Uninitialized);
+        populate(bytes.data(), bytes.size());
         qsizetype got = 0;
         int number = 0;
         while (got < bytes.size()) {
