@@ -100,9 +100,17 @@ QJsonObject BridgeFixture::config(const QString& component, const QString& name)
 
 bool BridgeFixture::houseAnnounced() const
 {
-    return listener->liveTopics(QStringLiteral("homeassistant/light/")).size() == 4
-        && listener->liveTopics(QStringLiteral("homeassistant/sensor/")).size() == 4
-        && listener->liveTopics(QStringLiteral("homeassistant/scene/")).size() == 1;
+    const std::vector<QString> sensors = listener->liveTopics(QStringLiteral("homeassistant/sensor/"));
+    if (listener->liveTopics(QStringLiteral("homeassistant/light/")).size() != 4 || sensors.size() != 4
+        || listener->liveTopics(QStringLiteral("homeassistant/scene/")).size() != 1)
+        return false;
+    // A sensor's state follows its config: the house is announced once every state is there too.
+    for (const QString& topic : sensors) {
+        const QJsonObject sensor = QJsonDocument::fromJson(listener->last(topic).value_or(QByteArray())).object();
+        if (!listener->last(sensor.value(QStringLiteral("state_topic")).toString()))
+            return false;
+    }
+    return true;
 }
 
 void BridgeFixture::command(const QString& topic, const QByteArray& payload)

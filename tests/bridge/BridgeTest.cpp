@@ -66,8 +66,9 @@ TEST_F(BridgeFixture, EveryDeviceWithACodeAndEveryUsedSceneIsAnnouncedWithItsTop
 
     // Lamp switches at 07:30 every day; Fan has no timer action.
     const QString lampNext = field(config(QStringLiteral("sensor"), QStringLiteral("Kitchen Lamp next switching")), "state_topic");
-    const QDateTime next = QDateTime::fromString(QString::fromUtf8(*listener->last(lampNext)), Qt::ISODate);
-    ASSERT_TRUE(next.isValid()) << listener->last(lampNext)->toStdString();
+    const QByteArray lampState = listener->last(lampNext).value_or(QByteArray());
+    const QDateTime next = QDateTime::fromString(QString::fromUtf8(lampState), Qt::ISODate);
+    ASSERT_TRUE(next.isValid()) << lampState.toStdString();
     EXPECT_EQ(next.toLocalTime().time(), QTime(7, 30));
     EXPECT_GE(next, QDateTime::currentDateTime().addSecs(-60));
     const QString fanNext = field(config(QStringLiteral("sensor"), QStringLiteral("Kitchen Fan next switching")), "state_topic");
