@@ -56,7 +56,7 @@ void TTileRow::ShowSelected(int tile)
     const TImageFetcher& pictures = *GetImageFetcher();
     t.Background->SetPicture(m_sceneLook ? pictures.imgSceneSelected() : pictures.imgSelected());
     for (QLabel* label : t.Labels)
-        TUtilities::SetTextColour(label, Qt::white);
+        TUtilities::SetPaletteColour(label, QPalette::WindowText, Qt::white);
     m_selected = tile;
     for (const Tile& other : m_tiles)
         other.Background->setFocusPolicy(&other == &t ? Qt::TabFocus : Qt::NoFocus);
@@ -73,7 +73,7 @@ void TTileRow::ShowNotSelected(int tile)
     const TImageFetcher& pictures = *GetImageFetcher();
     t.Background->SetPicture(m_sceneLook ? pictures.imgSceneNotSelected() : pictures.imgNotSelected());
     for (QLabel* label : t.Labels)
-        TUtilities::SetTextColour(label, Qt::black);
+        TUtilities::SetPaletteColour(label, QPalette::WindowText, Qt::black);
     if (m_selected == tile) {
         m_selected = -1;
         t.Background->setFocusPolicy(Qt::NoFocus);

@@ -36,13 +36,13 @@ void TUtilities::SetControlTag(QObject* control, int tag)
         control->setProperty("Tag", tag);
 }
 
-void TUtilities::SetTextColour(QWidget* label, const QColor& colour)
+void TUtilities::SetPaletteColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 {
-    QPalette palette = label->palette();
-    if (palette.color(QPalette::WindowText) == colour && label->testAttribute(Qt::WA_SetPalette))
+    QPalette palette = widget->palette();
+    if (palette.color(role) == colour)
         return;
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
 }
 
 void TUtilities::RoundButtons(QWidget* form)

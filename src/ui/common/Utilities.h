@@ -3,6 +3,7 @@
 #include "core/PictureList.h"
 
 #include <QColor>
+#include <QPalette>
 #include <QString>
 
 #include <cstdint>
@@ -22,9 +23,9 @@ public:
     // Sets the Tag that ControlTag reads.
     static void SetControlTag(QObject* control, int tag);
 
-    // The colour of a label's text on the background it stands on. Through the palette, not a
+    // One colour of a widget's palette, set only when it differs. Through the palette, not a
     // style sheet: a sheet costs a parse and a restyle of the widget at every change.
-    static void SetTextColour(QWidget* label, const QColor& colour);
+    static void SetPaletteColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
 
     // Gives every gradient button of the form rounded corners (corner ellipse 20 x 20).
     static void RoundButtons(QWidget* form);

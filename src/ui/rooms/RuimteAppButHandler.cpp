@@ -55,7 +55,7 @@ TfrmRuimteAppButInterface::TfrmRuimteAppButInterface()
     font.setBold(true);
     LDimmer->setFont(font);
     // The column stands on the dark main background.
-    TUtilities::SetTextColour(LDimmer, Qt::white);
+    TUtilities::SetPaletteColour(LDimmer, QPalette::WindowText, Qt::white);
 
     ButExit->setObjectName(QStringLiteral("ButExit"));
     ButOK->setObjectName(QStringLiteral("ButOK"));

@@ -69,7 +69,7 @@ TRuimteApparaat::Row TRuimteApparaat::makeRow(int top, int height, int titleTop,
     QFont titleFont(QStringLiteral("Arial"));
     titleFont.setPixelSize(DesignUnits::FontPx(26));
     row.Title->setFont(titleFont);
-    TUtilities::SetTextColour(row.Title, Qt::white);
+    TUtilities::SetPaletteColour(row.Title, QPalette::WindowText, Qt::white);
 
     QFont captionFont(QStringLiteral("Arial"));
     captionFont.setPixelSize(DesignUnits::FontPx(20));

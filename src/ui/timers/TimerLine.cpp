@@ -4,6 +4,7 @@
 #include "core/LoadSave.h"
 #include "core/Schedule.h"
 #include "ui/common/FitText.h"
+#include "ui/common/Utilities.h"
 #include "ui/controls/ClickLabel.h"
 #include "ui/controls/DesignUnits.h"
 #include "ui/timers/TimerHandler.h"
@@ -14,15 +15,6 @@
 #include <QPalette>
 
 namespace {
-
-void paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    if (palette.color(role) == colour)
-        return;
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
-}
 
 constexpr const char* kColumnProperty = "timerColumn";
 
@@ -101,7 +93,7 @@ void PlineClass::updateHint()
 void PlineClass::Draw(const ProgAktiePtr& selected)
 {
     const bool isSelected = Aktie && Aktie == selected;
-    paint(Controls.pline, QPalette::Window, isSelected ? TimerColors::kSelectedLine : TimerColors::kCream);
+    TUtilities::SetPaletteColour(Controls.pline, QPalette::Window, isSelected ? TimerColors::kSelectedLine : TimerColors::kCream);
 
     QColor text = Qt::black;
     if (isSelected)
@@ -116,10 +108,10 @@ void PlineClass::Draw(const ProgAktiePtr& selected)
         time = !Aktie->HasTime();
         action = Aktie->Command == 18 && !Aktie->IsScene();
     }
-    paint(Controls.LM, QPalette::WindowText, month ? QColor(Qt::red) : text);
-    paint(Controls.LD, QPalette::WindowText, day ? QColor(Qt::red) : text);
-    paint(Controls.LT, QPalette::WindowText, time ? QColor(Qt::red) : text);
-    paint(Controls.LA, QPalette::WindowText, action ? QColor(Qt::red) : text);
+    TUtilities::SetPaletteColour(Controls.LM, QPalette::WindowText, month ? QColor(Qt::red) : text);
+    TUtilities::SetPaletteColour(Controls.LD, QPalette::WindowText, day ? QColor(Qt::red) : text);
+    TUtilities::SetPaletteColour(Controls.LT, QPalette::WindowText, time ? QColor(Qt::red) : text);
+    TUtilities::SetPaletteColour(Controls.LA, QPalette::WindowText, action ? QColor(Qt::red) : text);
 
     // The selected line's four columns are the keyboard's stops: Enter opens a column's
     // dialog as a double click does. The focus moves with the selection.
