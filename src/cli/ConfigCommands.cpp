@@ -144,12 +144,12 @@ int check(CliArguments& args)
         return 1;
     }
     const TLoadSave store(folder, TLoadSave::DamagedFiles::LeaveAlone);
-    QStringList problems = problemLines(store);
-    // Read as stored, but what they would send does not do what the user meant.
-    for (const QString& line : ConfigRules::CommandProblems(store))
-        problems << QStringLiteral("omnivel.dat: %1").arg(line);
+    const QStringList problems = problemLines(store);
     for (const QString& line : problems)
         printLine(line);
+    // What the screens wrote is in order, even where it may not do what the user meant.
+    for (const QString& line : ConfigRules::HouseNotes(store))
+        printLine(QStringLiteral("note: omnivel.dat: %1").arg(line));
     // "In order" only when every byte of every file was understood.
     if (problems.isEmpty())
         printLine(QStringLiteral("%1: the configuration is in order").arg(store.Folder()));

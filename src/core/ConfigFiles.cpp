@@ -487,8 +487,9 @@ void TLoadSave::LoadConfigBytes(const QByteArray& bytes, const QString& path)
 
 void TLoadSave::reportUnlessWrittenBack(const QByteArray& bytes, const QString& path)
 {
-    // In order means understood byte for byte: the store writes the same file back. Only
-    // the creation moment of the empty records is the moment of writing.
+    // In order means understood byte for byte: the store writes the same file back, up to
+    // the bytes a reader ignores and the creation moment of the empty records, which is the
+    // moment of writing.
     QByteArray image = ConfigFileImage();
     const int actions = std::min(static_cast<int>(TimerActions.All.size()), kMaxTimerActions);
     for (int i = actions; i < kMaxTimerActions; ++i) {
@@ -496,7 +497,7 @@ void TLoadSave::reportUnlessWrittenBack(const QByteArray& bytes, const QString& 
         if (at + 8 <= bytes.size())
             image.replace(at, 8, bytes.mid(at, 8));
     }
-    const qsizetype differs = FirstDifference(image, bytes);
+    const qsizetype differs = FirstDifference(image, WithIgnoredBytesZeroed(bytes));
     if (differs >= 0)
         reportDamaged(path, QStringLiteral("%1 (byte %2) is not what the program writes there").arg(DescribeConfigOffset(differs)).arg(differs));
 }
@@ -559,7 +560,7 @@ void TLoadSave::LoadEnvironmentBytes(const QByteArray& bytes, const QString& pat
         Location = defaultLocation;
     }
     if (problemCount(path) == 0) {
-        const qsizetype differs = FirstDifference(EnvironmentFileImage(), bytes);
+        const qsizetype differs = FirstDifference(EnvironmentFileImage(), WithIgnoredEnvironmentBytesZeroed(bytes));
         if (differs >= 0)
             report(QStringLiteral("%1 (byte %2) is not what the program writes there").arg(DescribeEnvironmentOffset(differs)).arg(differs));
     }

@@ -36,7 +36,53 @@ QString timerField(int within)
     return within < 36 ? QStringLiteral("Command") : QStringLiteral("Created");
 }
 
+void zero(QByteArray& bytes, int from, int count)
+{
+    for (int i = from; i < from + count && i < bytes.size(); ++i)
+        bytes[i] = '\0';
+}
+
+// What follows the characters of a short string; a length beyond the field is reported
+// elsewhere and left as it is.
+void zeroFiller(QByteArray& bytes, int field, int fieldSize)
+{
+    if (field >= bytes.size())
+        return;
+    const int length = static_cast<unsigned char>(bytes[field]);
+    if (length < fieldSize)
+        zero(bytes, field + 1 + length, fieldSize - 1 - length);
+}
+
 } // namespace
+
+QByteArray WithIgnoredBytesZeroed(QByteArray bytes)
+{
+    for (int r = 0; r < kRoomCount; ++r) {
+        const int room = kRoomsStart + r * kRoomRecordSize;
+        zeroFiller(bytes, room, kNameField);
+        for (int d = 0; d < kDevicesPerRoom; ++d) {
+            const int device = room + 36 + d * kDeviceRecordSize;
+            zeroFiller(bytes, device, kNameField);
+            zero(bytes, device + 38, 2);
+        }
+    }
+    for (int n = 0; n < kSceneCount; ++n)
+        zeroFiller(bytes, kScenesStart + n * kSceneRecordSize, kNameField);
+    for (int i = 0; i < kMaxTimerActions; ++i) {
+        const int record = kTimersStart + i * kTimerRecordSize;
+        zero(bytes, record + 29, 3);
+        zero(bytes, record + 33, 3);
+        zero(bytes, record + 36, 4);
+    }
+    return bytes;
+}
+
+QByteArray WithIgnoredEnvironmentBytesZeroed(QByteArray bytes)
+{
+    zeroFiller(bytes, 4, kLocationNameField);
+    zeroFiller(bytes, 4 + kLocationNameField, kLocationNameField);
+    return bytes;
+}
 
 QString DescribeConfigOffset(qsizetype offset)
 {

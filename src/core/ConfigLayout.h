@@ -27,6 +27,12 @@ inline constexpr int kCreatedOffset = 40; // of a timer record
 // ("room 2 device 3, padding").
 QString DescribeConfigOffset(qsizetype offset);
 QString DescribeEnvironmentOffset(qsizetype offset);
+// The file with every byte that a reader ignores set to 0: the filler after each name,
+// the padding, and the three high bytes of a timer record's Command (only its low byte is
+// read). The program writes 0 there, so two files that differ only there hold one house.
+QByteArray WithIgnoredBytesZeroed(QByteArray mainFile);
+QByteArray WithIgnoredEnvironmentBytesZeroed(QByteArray environmentFile);
+
 // The first offset where the two differ (the shorter one's length when one is a prefix of
 // the other); -1 when they are equal.
 qsizetype FirstDifference(const QByteArray& a, const QByteArray& b);

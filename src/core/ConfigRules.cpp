@@ -2,6 +2,7 @@
 
 #include "core/LoadSave.h"
 #include "core/SceneData.h"
+#include "core/SettingsRules.h"
 #include "core/Targets.h"
 
 #include <algorithm>
@@ -76,12 +77,13 @@ QStringList CommandProblems(const TLoadSave& store)
 
 QString TimerActionProblem(const ProgAktie& a)
 {
-    if (a.Month < 1 || a.Month > 13)
-        return QStringLiteral("Month %1 outside 1..13").arg(a.Month);
-    if (!(a.Day >= 1 && a.Day <= 31) && !(a.Day >= 129 && a.Day <= 255))
-        return QStringLiteral("Day %1 is neither a date nor week days").arg(a.Day);
-    if (!a.IsDayValidForMonth())
-        return QStringLiteral("day %1 does not occur in month %2").arg(a.Day).arg(a.Month);
+    // Every value the timer dialogs can leave in an action counts, "not chosen" included:
+    // an action that an edit made incomplete (31 April, week days without a day, a dim
+    // level on a receiver that cannot dim) is the user's and is kept; the list shows it red.
+    if (a.Month < 0 || a.Month > 13)
+        return QStringLiteral("Month %1 outside 0..13").arg(a.Month);
+    if (!(a.Day >= 0 && a.Day <= 31) && !(a.Day >= 128 && a.Day <= 255))
+        return QStringLiteral("Day %1 is neither a date, week days nor not chosen").arg(a.Day);
     if (a.IsScene() && a.DeviceIndex != 0)
         return QStringLiteral("a scene's action carries DeviceIndex %1 instead of 0").arg(a.DeviceIndex);
     const bool sun = IsSunRelative(a.SunOffset);
@@ -95,9 +97,22 @@ QString TimerActionProblem(const ProgAktie& a)
         return QStringLiteral("time %1:%2 is not a time of day").arg(a.Hour).arg(a.Minute);
     if (!IsFlag(a.IsRandom))
         return QStringLiteral("IsRandom is %1, not 0 or 1").arg(a.IsRandom);
-    if (a.Command > 18 || (a.Command == 18 && !a.IsScene()))
+    if (a.Command > kCommandNotChosen)
         return QStringLiteral("Command %1 is not a command").arg(a.Command);
     return {};
+}
+
+QStringList HouseNotes(const TLoadSave& store)
+{
+    QStringList notes = CommandProblems(store);
+    const auto random = std::count_if(store.TimerActions.All.begin(), store.TimerActions.All.end(),
+                                      [](const AktieEntry& entry) { return entry.Aktie->IsRandom != 0; });
+    if (random > kMaxRandomActions)
+        notes << QStringLiteral("%1 random timer actions: the timer list adds no new random one until they are "
+                                "fewer than %2")
+                     .arg(random)
+                     .arg(kMaxRandomActions);
+    return notes;
 }
 
 QStringList LocationProblems(const LocationRecord& l)
@@ -110,18 +125,17 @@ QStringList LocationProblems(const LocationRecord& l)
     flag("LatSouth", l.LatSouth);
     flag("LonWest", l.LonWest);
     flag("TimeZoneWest", l.TimeZoneWest);
-    if (l.LatDegrees > 90 || l.LatMinutes > 59 || (l.LatDegrees == 90 && l.LatMinutes > 0))
+    // The settings screen takes each coordinate field up to its own largest value.
+    if (l.LatDegrees > kMaxLatitudeDegrees || l.LatMinutes > kMaxMinutes)
         problems << QStringLiteral("location: latitude %1°%2' out of range").arg(l.LatDegrees).arg(l.LatMinutes);
-    if (l.LonDegrees > 180 || l.LonMinutes > 59 || (l.LonDegrees == 180 && l.LonMinutes > 0))
+    if (l.LonDegrees > kMaxLongitudeDegrees || l.LonMinutes > kMaxMinutes)
         problems << QStringLiteral("location: longitude %1°%2' out of range").arg(l.LonDegrees).arg(l.LonMinutes);
     if (l.TimeZoneHours > 14)
         problems << QStringLiteral("location: time zone %1 hours out of range").arg(l.TimeZoneHours);
-    const int place = FindLocationIndex(l.Country, l.City);
-    if (place < 0)
+    // A city that is not in the country's list is its own location (the text of "my
+    // location" in the language of the moment it was chosen), with the user's coordinates.
+    if (FindLocationIndex(l.Country, l.City) < 0)
         problems << QStringLiteral("location: country '%1' is not in the table").arg(QString::fromStdString(l.Country));
-    else if (LocationTable()[static_cast<std::size_t>(place)].City != l.City)
-        problems << QStringLiteral("location: city '%1' is not in the table for %2")
-                        .arg(QString::fromStdString(l.City), QString::fromStdString(l.Country));
     return problems;
 }
 
@@ -284,7 +298,6 @@ void repairActions(TLoadSave& s, const Report& report)
 {
     AktieEntries kept;
     int index = 0;
-    int random = 0;
     for (const AktieEntry& entry : s.TimerActions.All) {
         const ProgAktie& a = *entry.Aktie;
         const QString at = QStringLiteral("timer action %1").arg(++index);
@@ -297,8 +310,6 @@ void repairActions(TLoadSave& s, const Report& report)
         }
         if (problem.isEmpty())
             problem = ConfigRules::TimerActionProblem(a);
-        if (problem.isEmpty() && a.IsRandom && ++random > kMaxRandomActions)
-            problem = QStringLiteral("more than %1 random actions").arg(kMaxRandomActions);
         if (problem.isEmpty())
             kept.push_back({a.SortKey(), entry.Aktie});
         else

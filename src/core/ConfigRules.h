@@ -28,6 +28,10 @@ std::int32_t CommandForTarget(std::int32_t command, bool targetCanDim, std::int3
 // Scene items and timer actions that dim an existing device that cannot dim, one line each.
 QStringList CommandProblems(const TLoadSave& store);
 
+// What a check of the house mentions although the files hold it as the screens wrote it:
+// the command problems above, and more random actions than the timer list lets one add.
+QStringList HouseNotes(const TLoadSave& store);
+
 // What is wrong with the action's own fields (its target's existence aside); empty when
 // nothing is.
 QString TimerActionProblem(const ProgAktie& action);

@@ -299,10 +299,11 @@ int ProgAktieList::FindKeyIndex(const ProgAktie& aktie) const
 
 bool ProgAktieList::RandomAllowed() const
 {
-    const int random = CountRandom();
-    if (random < kMaxRandomActions)
+    // An action that is random already takes no new place, also where a house holds more
+    // random actions than the list lets one add: its time dialog keeps it random.
+    if (Current && Current->IsRandom != 0)
         return true;
-    return Current && Current->IsRandom != 0 && random <= kMaxRandomActions;
+    return CountRandom() < kMaxRandomActions;
 }
 
 bool ProgAktieList::CanAdd() const
@@ -325,8 +326,10 @@ void ProgAktieList::CopyCurrent()
 {
     if (!Current)
         return;
+    // A random copy is a new random action.
+    const bool randomLeft = CountRandom() < kMaxRandomActions;
     AddCopy(Current);
-    if (!RandomAllowed())
+    if (!randomLeft)
         Current->IsRandom = 0;
 }
 

@@ -251,6 +251,53 @@ TEST(Cli, ConfigShowCarriesTheLoadProblemsAndCheckNeverSaysInOrderForThem)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
 }
 
+TEST(Cli, AHouseAsTheScreensLeftItIsInOrderAndItsOddsAreNotes)
+{
+    QTemporaryDir dir;
+    QTemporaryDir settings;
+    {
+        qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+        TLoadSave store(dir.path());
+        store.Rooms[0].Name = QStringLiteral("Keuken");
+        store.Rooms[0].Devices[0].Name = QStringLiteral("Lamp");
+        store.Rooms[0].Devices[0].Code = 2;
+        store.Location = store.GetLocation("Nederland", "Amsterdam");
+        store.Location.City = "mi ubicación";
+        store.Location.LatDegrees = 53;
+        store.Location.LatMinutes = 13;
+        store.Location.LonDegrees = 6;
+        store.Location.LonMinutes = 34;
+        for (int i = 0; i < 120; ++i) {
+            auto a = std::make_shared<ProgAktie>();
+            a->RoomIndex = 0;
+            a->DeviceIndex = 0;
+            a->Month = i == 0 ? 4 : 13;
+            a->Day = i == 0 ? 31 : 255;
+            a->Hour = i % 24;
+            a->IsRandom = i < 110 ? 1 : 0;
+            a->Command = i == 1 ? 5 : 17; // a dim level on a lamp that cannot dim
+            a->Created = 46000 + i;
+            store.TimerActions.AddIfAbsent(a);
+        }
+        ASSERT_TRUE(store.SaveAll().empty());
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+    const CliRun check = cli({"config", "check", "--dir", dir.path()}, settings.path());
+    EXPECT_EQ(check.ExitCode, 0) << check.Out.toStdString();
+    EXPECT_TRUE(check.Out.contains("the configuration is in order")) << check.Out.toStdString();
+    EXPECT_TRUE(check.Out.contains("note: omnivel.dat: timer action 2: dim 5 on room 1 device 1 ('Lamp'), which cannot dim"))
+        << check.Out.toStdString();
+    EXPECT_TRUE(check.Out.contains("note: omnivel.dat: 110 random timer actions")) << check.Out.toStdString();
+
+    const CliRun show = cli({"config", "show", "--dir", dir.path(), "--json"}, settings.path());
+    EXPECT_EQ(show.ExitCode, 0) << show.Err.toStdString();
+    const QJsonObject house = QJsonDocument::fromJson(show.Out).object();
+    EXPECT_EQ(house["TimerActions"].toArray().size(), 120);
+    EXPECT_EQ(house["Location"].toObject()["City"].toString(), QStringLiteral("mi ubicación"));
+    EXPECT_EQ(house["Location"].toObject()["LatDegrees"].toInt(), 53);
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.damaged*"}, QDir::Files), QStringList());
+}
+
 TEST(Cli, FirmwareCheckAcceptsOnlyAWholeImage)
 {
     QTemporaryDir dir;

@@ -2,6 +2,7 @@
 // what is read is kept, and a folder saved afterwards loads without a problem.
 #include "ConfigFixture.h"
 #include "Files.h"
+#include "HouseBytes.h"
 
 #include "core/Win1252.h"
 
@@ -13,55 +14,6 @@
 #include <sys/stat.h>
 
 #include <memory>
-
-namespace {
-
-void putI32(QByteArray& bytes, int offset, std::int32_t value)
-{
-    qToLittleEndian(value, bytes.data() + offset);
-}
-
-void putLength(QByteArray& bytes, int offset, int value)
-{
-    bytes[offset] = static_cast<char>(value >> 8);
-    bytes[offset + 1] = static_cast<char>(value & 0xFF);
-}
-
-// A house of one room with two devices, one scene and two timer actions, as bytes.
-QByteArray houseFile(const QString& folder)
-{
-    TLoadSave store(folder, TLoadSave::DamagedFiles::LeaveAlone);
-    store.Rooms[0].Name = QStringLiteral("Woonkamer");
-    for (int d = 0; d < 2; ++d) {
-        DeviceRecord& device = store.Rooms[0].Devices[static_cast<std::size_t>(d)];
-        device.Name = QStringLiteral("Lamp %1").arg(d + 1);
-        device.Code = d + 3;
-        device.IsDimmable = 1;
-    }
-    store.Scenes[0].Name = QStringLiteral("Avond");
-    store.Scenes[0].Items[0] = {0, 1, 17};
-    for (int i = 0; i < 2; ++i) {
-        auto a = std::make_shared<ProgAktie>();
-        a->RoomIndex = 0;
-        a->DeviceIndex = i;
-        a->Month = 13;
-        a->Day = 255;
-        a->Hour = 7 + i;
-        a->Command = 17;
-        a->Created = 46000 + i;
-        store.TimerActions.AddIfAbsent(a);
-    }
-    return store.ConfigFileImage();
-}
-
-constexpr int kRooms = 2;           // offset of room 0
-constexpr int kDevice0 = 2 + 36;    // offset of room 0 device 0
-constexpr int kScenesLength = 12866;
-constexpr int kScene0 = 12868;
-constexpr int kTimerLength = 16452;
-constexpr int kTimer0 = 16454;
-
-} // namespace
 
 using DamagedFiles = ConfigFixture;
 
@@ -112,27 +64,12 @@ TEST_F(DamagedFiles, EveryFaultOfTheMainFileIsReportedAndTheSavedFolderLoadsClea
         // What would read as "in order" and then be written back otherwise:
         {"timer RoomIndex -2", changed([](QByteArray& b) { putI32(b, kTimer0, -2); }),
          "timer record 1: RoomIndex -2 is neither a target nor -1", 1, 1},
-        {"timer Command 264 (its low byte is 8)", changed([](QByteArray& b) { putI32(b, kTimer0 + 32, 264); }),
-         "timer record 1, Command (byte 16487)", 1, 2},
-        {"an action on 31 April", changed([](QByteArray& b) { putI32(b, kTimer0 + 8, 4); putI32(b, kTimer0 + 12, 31); }),
-         "timer action 1: day 31 does not occur in month 4 (left out)", 1, 1},
+        {"a timer action in month 14", changed([](QByteArray& b) { putI32(b, kTimer0 + 8, 14); }),
+         "timer action 1: Month 14 outside 0..13 (left out)", 1, 1},
+        {"a timer action on day 40", changed([](QByteArray& b) { putI32(b, kTimer0 + 12, 40); }),
+         "timer action 1: Day 40 is neither a date, week days nor not chosen (left out)", 1, 1},
         {"a scene's action with a device index", changed([](QByteArray& b) { putI32(b, kTimer0, 17); putI32(b, kTimer0 + 4, 3); }),
          "timer action 1: a scene's action carries DeviceIndex 3 instead of 0 (left out)", 1, 1},
-        {"150 random actions",
-         changed([](QByteArray& b) {
-             for (int i = 0; i < 150; ++i) {
-                 b.replace(kTimer0 + i * 48, 48, b.mid(kTimer0, 48));
-                 b[kTimer0 + i * 48 + 28] = 1;
-                 b[kTimer0 + i * 48 + 40] = static_cast<char>(i);
-             }
-         }),
-         "more than 100 random actions (left out)", 1, 100},
-        {"padding that is not zero", changed([](QByteArray& b) { b[kDevice0 + 38] = 1; }),
-         "room 1 device 1, padding (byte 76)", 1, 2},
-        {"timer padding that is not zero", changed([](QByteArray& b) { b[kTimer0 + 29] = 1; }),
-         "timer record 1, padding", 1, 2},
-        {"name filler that is not zero", changed([](QByteArray& b) { b[kRooms + 1 + 9 + 3] = 'x'; }),
-         "room 1, name or its filler (byte 15)", 1, 2},
         {"a scene item after the end of the list", changed([](QByteArray& b) { putI32(b, kScene0 + 32 + 12, 5); }),
          "scene 1 item 2, RoomIndex", 1, 2},
         {"a named device in an unused room",

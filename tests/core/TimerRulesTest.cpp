@@ -2,6 +2,8 @@
 #include "core/ProgAktie.h"
 #include "support/TimerActions.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,7 +46,10 @@ TEST(TimerLimits, RandomIsAllowedBelowOneHundredOrForAnActionThatIsRandomAlready
         {"99 random", 99, false, true},
         {"100 random, selection fixed", 100, false, false},
         {"100 random, selection among them", 100, true, true},
-        {"101 random, selection among them", 101, true, false},
+        // A house with more than the list admits (from a file): its random ones stay random,
+        // and no fixed one becomes random.
+        {"150 random, selection among them", 150, true, true},
+        {"101 random, selection fixed", 101, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,17 +98,17 @@ TEST(TimerLimits, AddCopyAndOkFollowTheSelectionAndTheThreeHundredLimit)
 
 TEST(TimerLimits, ACopyBeyondTheRandomLimitIsNotRandom)
 {
-    for (int random : {99, 100}) {
+    for (int random : {99, 100, 140}) {
         SCOPED_TRACE(random);
-        ProgAktieList list = listOf(120, random);
+        ProgAktieList list = listOf(150, random);
         list.Select(list.Items.front().Aktie);
         ASSERT_TRUE(list.Current->IsRandom);
         const ProgAktiePtr original = list.Current;
         list.CopyCurrent();
         ASSERT_NE(list.Current, original);
         EXPECT_EQ(list.Current->IsRandom, random < 100 ? 1 : 0);
-        EXPECT_EQ(list.CountRandom(), 100);
-        EXPECT_EQ(list.Items.size(), 121u);
+        EXPECT_EQ(list.CountRandom(), std::max(random, 100));
+        EXPECT_EQ(list.Items.size(), 151u);
     }
 }
 
