@@ -7,8 +7,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #if defined(Q_OS_UNIX)
 #include <dirent.h>
+#include <sys/file.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -370,6 +374,59 @@ bool HouseFolder::Sync(QString* error) const
     return true;
 }
 
+int HouseFolder::TakeLock(const QString& name, bool exclusive, int waitMs, QString* error) const
+{
+    if (!IsOpen()) {
+        if (error)
+            *error = QStringLiteral("the folder cannot be opened");
+        return -1;
+    }
+    const QByteArray n = encoded(name);
+    const int flags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    const int fd = exclusive ? ::openat(m_fd->fd, n.constData(), O_RDWR | O_CREAT | flags, 0644)
+                             : ::openat(m_fd->fd, n.constData(), O_RDONLY | flags);
+    if (fd < 0) {
+        const int number = errno;
+        if (number == EROFS || (!exclusive && (number == ENOENT || number == EACCES)))
+            return kNoLock;
+        fail(error, QStringLiteral("%1 cannot be opened").arg(FilePath(name)), number);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (error)
+            *error = QStringLiteral("%1 is not a file of the program's own").arg(FilePath(name));
+        return -1;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0)
+            return fd;
+        const int number = errno;
+        if (number == EINTR)
+            continue;
+        if (number != EWOULDBLOCK || clock.elapsed() >= waitMs) {
+            ::close(fd);
+            if (number == EWOULDBLOCK) {
+                if (error)
+                    *error = QStringLiteral("%1 is busy: another program is saving or reading it").arg(Path());
+            } else {
+                fail(error, QStringLiteral("%1 cannot be locked").arg(FilePath(name)), number);
+            }
+            return -1;
+        }
+        QThread::msleep(5);
+    }
+}
+
+void HouseFolder::ReleaseLock(int lock)
+{
+    if (lock >= 0)
+        ::close(lock);
+}
+
 #else // A platform without openat: the same operations on paths.
 
 #include <QDirIterator>
@@ -512,5 +569,13 @@ bool HouseFolder::Sync(QString*) const
 {
     return true;
 }
+
+// No advisory locks here yet: one program at a time on a folder.
+int HouseFolder::TakeLock(const QString&, bool, int, QString*) const
+{
+    return kNoLock;
+}
+
+void HouseFolder::ReleaseLock(int) {}
 
 #endif

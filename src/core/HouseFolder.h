@@ -60,6 +60,17 @@ public:
     // Makes the folder's entries durable (after renames and removals).
     bool Sync(QString* error) const;
 
+    // An advisory lock on the store's own file `name` in the folder, opened without
+    // following a link: exclusive for one writer (the file is made when missing and opened
+    // for writing, so the writer can leave a mark in it), shared among readers (nothing is
+    // made). Waits at most waitMs for other holders. Returns the open file that holds it
+    // (closing it lets go); kNoLock where there is no such file and none can be made
+    // (nobody commits there); -1 with why when others hold it all that time or it cannot
+    // be opened.
+    static constexpr int kNoLock = -2;
+    int TakeLock(const QString& name, bool exclusive, int waitMs, QString* error) const;
+    static void ReleaseLock(int lock);
+
 private:
     struct Fd;
     std::shared_ptr<Fd> m_fd;

@@ -161,17 +161,22 @@ std::optional<QStringList> HouseStore::journalLines() const
         const QString entry = QString::fromUtf8(line);
         if ((entry.startsWith(QLatin1Char('+')) || entry.startsWith(QLatin1Char('-'))) && isHouseFile(entry.mid(1)))
             lines << entry;
+        else if (entry.startsWith(QLatin1Char('=')) && entry.size() > 1)
+            lines << entry; // the generation the commit makes current
         else
             return std::nullopt;
     }
     return lines;
 }
 
-bool HouseStore::rollForward(const QStringList& lines, QString* error)
+bool HouseStore::rollForward(const QStringList& lines, HouseLock& lock, QString* error)
 {
     for (const QString& line : lines) {
         const QString file = line.mid(1);
-        if (line.startsWith(QLatin1Char('+'))) {
+        if (line.startsWith(QLatin1Char('='))) {
+            if (!lock.SetGeneration(file, error))
+                return false;
+        } else if (line.startsWith(QLatin1Char('+'))) {
             // A staged file that is gone was renamed into place before the cut.
             if (m_folder.KindOf(StagedName(file)) == HouseFolder::Kind::File && !m_folder.Rename(StagedName(file), file, error))
                 return false;
@@ -216,11 +221,28 @@ bool HouseStore::removeLeftovers(QString* error)
 
 bool HouseStore::Recover(QString* error)
 {
+    m_failure = Failure::None;
     if (!m_folder.IsOpen())
         return true;
+    HouseLock lock(m_folder, HouseLock::Mode::Exclusive);
+    if (!lock.IsHeld()) {
+        m_failure = Failure::Busy;
+        if (error)
+            *error = lock.Problem();
+        return false;
+    }
+    if (!recoverLocked(lock, error)) {
+        m_failure = Failure::Other;
+        return false;
+    }
+    return true;
+}
+
+bool HouseStore::recoverLocked(HouseLock& lock, QString* error)
+{
     if (const std::optional<QStringList> lines = journalLines()) {
         qCWarning(lcConfig) << "finishing an interrupted save in" << m_folder.Path();
-        if (!rollForward(*lines, error))
+        if (!rollForward(*lines, lock, error))
             return false;
     }
     return removeLeftovers(error);
@@ -228,7 +250,26 @@ bool HouseStore::Recover(QString* error)
 
 HouseSetRead HouseStore::ReadSet() const
 {
+    for (int attempt = 0;; ++attempt) {
+        const HouseLock lock(m_folder, HouseLock::Mode::Shared);
+        if (!lock.IsHeld()) {
+            HouseSetRead busy;
+            busy.Problems << lock.Problem();
+            busy.Generation = HouseLock::Unread();
+            return busy;
+        }
+        HouseSetRead set = readSetLocked(lock);
+        // Without a lock file no commit has taken the lock yet; one that started meanwhile
+        // made it, and then the set is read again under it.
+        if (lock.Exists() || attempt > 0 || m_folder.KindOf(HouseLock::FileName()) == HouseFolder::Kind::Missing)
+            return set;
+    }
+}
+
+HouseSetRead HouseStore::readSetLocked(const HouseLock& lock) const
+{
     HouseSetRead set;
+    set.Generation = lock.Generation();
     const std::optional<QStringList> pending = journalLines();
     for (const QString& file : HouseFileNames()) {
         QString source = file;
@@ -240,13 +281,21 @@ HouseSetRead HouseStore::ReadSet() const
         }
         set.Files[file] = removed ? HouseFolder::ReadResult{} : ReadHouseFile(m_folder, source, file);
     }
-    if (pending)
+    if (pending) {
         set.Problems << QStringLiteral("%1: an interrupted save is not finished yet; read as finished").arg(m_folder.Path());
+        for (const QString& line : *pending) {
+            if (line.startsWith(QLatin1Char('=')))
+                set.Generation = line.mid(1);
+        }
+    }
     return set;
 }
 
-bool HouseStore::Commit(const HouseFiles& files, QString* error, QString* failedFile)
+bool HouseStore::Commit(const HouseFiles& files, QString* error, QString* failedFile,
+                        const std::optional<QString>& expectedGeneration)
 {
+    m_failure = Failure::Other;
+    m_committed.clear();
     if (failedFile)
         *failedFile = m_folder.Path();
     if (!m_folder.IsOpen()) {
@@ -254,8 +303,24 @@ bool HouseStore::Commit(const HouseFiles& files, QString* error, QString* failed
             *error = QStringLiteral("the folder cannot be opened");
         return false;
     }
-    if (!Recover(error))
+    // Held to the end: no reader sees half of it, no other commit comes between.
+    HouseLock lock(m_folder, HouseLock::Mode::Exclusive);
+    if (!lock.IsHeld()) {
+        m_failure = Failure::Busy;
+        if (error)
+            *error = lock.Problem();
         return false;
+    }
+    if (!recoverLocked(lock, error))
+        return false;
+    if (expectedGeneration && lock.Generation() != *expectedGeneration) {
+        m_failure = Failure::Conflict;
+        if (error)
+            *error = QStringLiteral("another program has saved a house in %1 since this one was read; nothing was saved")
+                         .arg(m_folder.Path());
+        return false;
+    }
+    const QString generation = HouseLock::NewGeneration();
     // What a rename cannot replace is found before anything is written.
     for (const auto& [file, bytes] : files) {
         if (m_folder.KindOf(file) == HouseFolder::Kind::Folder) {
@@ -299,6 +364,7 @@ bool HouseStore::Commit(const HouseFiles& files, QString* error, QString* failed
         written << file;
         journal += "+" + file.toUtf8() + "\n";
     }
+    journal += "=" + generation.toLatin1() + "\n";
     journal += kJournalEnd;
     if (!stepAllowed(HouseCommitStep::Kind::WriteJournal, {}, error) || !m_folder.WriteNew(kJournalTemp, journal, error)
         || !stepAllowed(HouseCommitStep::Kind::SyncFolder, {}, error) || !m_folder.Sync(error)) {
@@ -311,12 +377,14 @@ bool HouseStore::Commit(const HouseFiles& files, QString* error, QString* failed
         return false;
     }
     const auto unfinished = [&](const QString& why) {
+        // Done all the same: whoever opens the folder next finishes it.
+        m_committed = generation;
         if (error)
             *error = why + QStringLiteral("; the save is finished when the folder is next opened");
         return false;
     };
     QString why;
-    if (!m_folder.Sync(&why))
+    if (!m_folder.Sync(&why) || !lock.SetGeneration(generation, &why))
         return unfinished(why);
     for (const auto& [file, bytes] : files) {
         if (!stepAllowed(HouseCommitStep::Kind::Replace, file, &why))
@@ -329,6 +397,8 @@ bool HouseStore::Commit(const HouseFiles& files, QString* error, QString* failed
     if (!m_folder.Sync(&why) || !stepAllowed(HouseCommitStep::Kind::RemoveJournal, {}, &why)
         || !m_folder.Remove(JournalName(), &why) || !m_folder.Sync(&why))
         return unfinished(why);
+    m_failure = Failure::None;
+    m_committed = generation;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/HouseFolder.h"
+#include "core/HouseLock.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,8 +27,10 @@ using HouseFiles = std::map<QString, std::optional<QByteArray>>;
 struct HouseSetRead {
     std::map<QString, HouseFolder::ReadResult> Files;
     // What an interrupted save left that could not be settled (the folder is read as it
-    // will be once it is).
+    // will be once it is), or why nothing was read (a folder busy all the wait).
     QStringList Problems;
+    // The commit this set is (HouseLock); HouseLock::Unread() when nothing was read.
+    QString Generation;
 
     const HouseFolder::ReadResult& File(const QString& name) const;
     bool HasAny() const;
@@ -59,13 +62,23 @@ public:
     // Settles an interrupted commit and removes what earlier saves left behind. False
     // (and why) when the folder cannot be changed; then the set still reads as it will be.
     bool Recover(QString* error);
-    // Reads the six files as the set they are: a commit whose journal was written counts
-    // as done, also where it cannot be finished here (a read-only folder).
+    // Reads the six files as the set they are, under the folder's shared lock: a commit
+    // whose journal was written counts as done, also where it cannot be finished here (a
+    // read-only folder).
     HouseSetRead ReadSet() const;
     // Commits the files as one set; those not named stay as they are. On failure (the
-    // system's error named) the folder holds the old set.
+    // system's error named) the folder holds the old set. With expectedGeneration, the
+    // commit happens only while the folder still holds that generation (no other program
+    // committed since it was read); else it fails as a conflict and changes nothing.
     // failedFile: the path of the file the failure is about (the folder's when none).
-    bool Commit(const HouseFiles& files, QString* error, QString* failedFile = nullptr);
+    bool Commit(const HouseFiles& files, QString* error, QString* failedFile = nullptr,
+                const std::optional<QString>& expectedGeneration = std::nullopt);
+
+    enum class Failure { None, Busy, Conflict, Other };
+    // Why the last Commit or Recover failed.
+    Failure LastFailure() const { return m_failure; }
+    // The generation the last successful Commit left.
+    const QString& CommittedGeneration() const { return m_committed; }
 
     // Test seam: called before every step of a commit. A non-zero return fails the step with
     // that system error (a full disk is ENOSPC); a test may also end the process there.
@@ -77,10 +90,14 @@ public:
 
 private:
     std::optional<QStringList> journalLines() const;
-    bool rollForward(const QStringList& lines, QString* error);
+    bool rollForward(const QStringList& lines, HouseLock& lock, QString* error);
     bool removeLeftovers(QString* error);
+    bool recoverLocked(HouseLock& lock, QString* error);
+    HouseSetRead readSetLocked(const HouseLock& lock) const;
 
     HouseFolder m_folder;
+    Failure m_failure = Failure::None;
+    QString m_committed;
 };
 
 // Commits a set into the folder `name` inside `parent`: a new folder is filled beside it

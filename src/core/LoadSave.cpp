@@ -110,12 +110,17 @@ void TLoadSave::LoadAll()
         qCWarning(lcConfig) << "cannot settle an interrupted save:" << error;
         LoadProblems.push_back({m_folder, error, {}, {error}});
     }
-    LoadSet(store.ReadSet());
+    const HouseSetRead set = store.ReadSet();
+    // A folder busy all the wait is not read: nothing of it may be saved over unasked.
+    if (set.Generation == HouseLock::Unread())
+        LoadProblems.push_back({m_folder, set.Problems.join(QStringLiteral("; ")), {}, set.Problems});
+    LoadSet(set);
 }
 
 void TLoadSave::LoadSet(const HouseSetRead& files)
 {
     LanguageIndex = ReadLanguageSetting();
+    Generation = files.Generation;
     const auto take = [&](const char* name, QByteArray& bytes) {
         const QString file = QString::fromLatin1(name);
         return takeFile(FilePath(file), files.File(file), bytes);
@@ -163,6 +168,7 @@ std::unique_ptr<TLoadSave> TLoadSave::Snapshot() const
     copy->CustomRuimteImageList = CustomRuimteImageList;
     copy->CustomAppImageList = CustomAppImageList;
     copy->LanguageIndex = LanguageIndex;
+    copy->Generation = Generation;
     const QString config = FilePath(QString::fromLatin1(kConfigFileName));
     const QString environment = FilePath(QString::fromLatin1(kEnvironmentFileName));
     copy->LoadConfigBytes(ConfigFileImage(), config);
@@ -170,12 +176,18 @@ std::unique_ptr<TLoadSave> TLoadSave::Snapshot() const
     return copy;
 }
 
-std::vector<FileProblem> TLoadSave::SaveAll()
+std::vector<FileProblem> TLoadSave::SaveAll(SaveMode mode)
 {
     QString error;
     QString file = m_folder;
     HouseStore store(HouseFolder::Open(m_folder, true, &error));
-    if (store.Folder().IsOpen() && store.Commit(FileImages(), &error, &file)) {
+    const std::optional<QString> expected = mode == SaveMode::IfUnchanged ? std::optional(Generation) : std::nullopt;
+    const bool saved = store.Folder().IsOpen() && store.Commit(FileImages(), &error, &file, expected);
+    LastSaveFailure = saved ? HouseStore::Failure::None
+                            : (store.Folder().IsOpen() ? store.LastFailure() : HouseStore::Failure::Other);
+    if (!store.CommittedGeneration().isEmpty())
+        Generation = store.CommittedGeneration();
+    if (saved) {
         qCDebug(lcConfig) << "saved:" << m_folder;
         return {};
     }

@@ -102,6 +102,10 @@ public:
 
     // What went wrong while loading (damaged files); empty after a clean load.
     std::vector<FileProblem> LoadProblems;
+    // The commit of the folder this house was read from or last saved as (HouseLock).
+    QString Generation;
+    // Why the last SaveAll failed: a conflict when another program had saved meanwhile.
+    HouseStore::Failure LastSaveFailure = HouseStore::Failure::None;
 
     const QString& Folder() const { return m_folder; }
     QString FilePath(const QString& fileName) const;
@@ -110,8 +114,11 @@ public:
     // Interprets the six files of a set (the language setting read first).
     void LoadSet(const HouseSetRead& files);
     // Writes the six files as one set: all new or, after any failure, all as they were.
-    // Returns what went wrong (empty when saved).
-    std::vector<FileProblem> SaveAll();
+    // Returns what went wrong (empty when saved). A save never goes over a house that
+    // another program saved after this one was read (LastSaveFailure is then Conflict),
+    // unless the user chose to replace it.
+    enum class SaveMode { IfUnchanged, Replace };
+    std::vector<FileProblem> SaveAll(SaveMode mode = SaveMode::IfUnchanged);
     // The six files as SaveAll writes them.
     HouseFiles FileImages() const;
     // The house as it stands, for work that must not see later edits or a reload: the

@@ -83,7 +83,8 @@ protected:
     {
         QStringList extra;
         for (const QString& entry : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-            if (!HouseFileNames().contains(entry) && entry != QLatin1String("config"))
+            // The lock stays: it carries the generation of the last commit.
+            if (!HouseFileNames().contains(entry) && entry != QLatin1String("config") && entry != HouseLock::FileName())
                 extra << entry;
         }
         return extra;
@@ -211,7 +212,7 @@ TEST_F(HouseStoreTest, NothingIsWrittenThroughALinkInTheFolder)
     EXPECT_TRUE(TLoadSave(dir.path()).LoadProblems.empty());
 }
 
-TEST_F(HouseStoreTest, APlaceNotInTheTableIsReported)
+TEST_F(HouseStoreTest, ACityNotInTheTableIsTheCountrysOwnLocation)
 {
     {
         TLoadSave store(dir.path());
@@ -219,9 +220,8 @@ TEST_F(HouseStoreTest, APlaceNotInTheTableIsReported)
         ASSERT_TRUE(store.SaveAll().empty());
     }
     const TLoadSave store(dir.path(), TLoadSave::DamagedFiles::LeaveAlone);
-    ASSERT_EQ(store.LoadProblems.size(), 1u);
-    EXPECT_TRUE(store.LoadProblems[0].Problem.contains(QLatin1String("city 'Atlantis' is not in the table")))
-        << store.LoadProblems[0].Problem.toStdString();
+    EXPECT_TRUE(store.LoadProblems.empty()) << store.LoadProblems[0].Problem.toStdString();
+    EXPECT_EQ(store.Location.City, "Atlantis");
 }
 
 // Named configurations and backups on the same store.
