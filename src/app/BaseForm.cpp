@@ -3,11 +3,14 @@
 #include "app/UpdateFlash.h"
 #include "core/Language.h"
 #include "core/LanguageRows.h"
+#include "core/HouseAutoSave.h"
 #include "core/LoadSave.h"
+#include "core/NamedConfigs.h"
 #include "device/HouseCheck.h"
 #include "device/MyDevFunctions.h"
 #include "ui/common/Accessibility.h"
 #include "ui/common/Artwork.h"
+#include "ui/common/HouseConflict.h"
 #include "ui/common/KeyRouting.h"
 #include "ui/common/ScreenFocus.h"
 #include "ui/controls/FocusMark.h"
@@ -112,6 +115,7 @@ TMainForm::TMainForm(QWidget* parent)
 TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
+    GetHouseConflictHooks() = HouseConflictHooks{};
     GetHidLink().Hooks = LinkHooks{};
     SetAfterWriteHook({});
 }
@@ -165,6 +169,18 @@ void TMainForm::FormCreate()
     m_houseCheck = std::make_unique<THouseCheck>(link, [] { return GetLoadSave(); });
     SetAfterWriteHook([check = m_houseCheck.get()] { check->Request(); });
     link.SetupHidLink();
+
+    m_autoSave = std::make_unique<HouseAutoSave>([] { return GetLoadSave(); });
+    GetHouseConflictHooks() = HouseConflictHooks{
+        [this](TLoadSave::SaveMode mode) { return m_autoSave->SaveNow(mode); },
+        [this] {
+            m_autoSave->Adopt();
+            m_overview->SettingsClosed(true);
+            m_houseCheck->Request();
+        }};
+    connect(m_autoSave.get(), &HouseAutoSave::Conflict, this, &TMainForm::askAboutOtherHouse);
+    connect(m_autoSave.get(), &HouseAutoSave::OtherProgramSaved, this, &TMainForm::askAboutOtherHouse);
+    SetBeforeTransferHook([save = m_autoSave.get()] { save->CommitSoon(); });
 
     // The window holds the focus at start (and after a click on its background), so a
     // first Enter presses no button; a button has it only after a click, and shows it.
@@ -272,9 +288,48 @@ void TMainForm::closeEvent(QCloseEvent* e)
         onQuit();
 }
 
+bool TMainForm::overviewOnTop() const
+{
+    const QWidget* top = ScreenFocus::TopScreen(MainPanel);
+    const QWidget* rooms = m_overview->Tiles.empty() ? nullptr : m_overview->Tiles[0]->Picture;
+    return top && rooms && (top == rooms || top->isAncestorOf(rooms));
+}
+
+void TMainForm::askAboutOtherHouse()
+{
+    if (m_askingAboutOtherHouse || m_exitDone)
+        return;
+    // Another screen may hold parts of this house: the question waits until the rooms are
+    // on top again and nothing else is asked.
+    if (QApplication::activeModalWidget() || !overviewOnTop() || TransferRunning()) {
+        m_otherHousePending = true;
+        return;
+    }
+    m_otherHousePending = false;
+    m_askingAboutOtherHouse = true;
+    m_autoSave->SetHeld(true);
+    ResolveHouseConflict();
+    m_autoSave->SetHeld(false);
+    m_askingAboutOtherHouse = false;
+}
+
 bool TMainForm::SaveNow()
 {
-    const std::vector<FileProblem> failed = GetLoadSave()->SaveAll();
+    std::vector<FileProblem> failed = m_autoSave ? m_autoSave->SaveNow() : GetLoadSave()->SaveAll();
+    if (!failed.empty() && GetLoadSave()->LastSaveFailure == HouseStore::Failure::Conflict) {
+        // Nobody to ask while the program ends: the other program's house stays, and this
+        // one is kept beside it as a named configuration.
+        const NamedConfigurations configs(ConfigDirectory());
+        const QString name = configs.FreeAutomaticName(QDateTime::currentDateTime());
+        QString error;
+        if (KeepHouseAs(*GetLoadSave(), configs, name, &error)) {
+            std::fprintf(stderr, "Omnivel: another program saved a house meanwhile; it stays, and this window's house "
+                                 "was kept as the configuration '%s'\n",
+                         qPrintable(name));
+            return true;
+        }
+        failed.front().Problem += QStringLiteral("; it could not be kept as a configuration either: ") + error;
+    }
     for (const FileProblem& problem : failed)
         std::fprintf(stderr, "Omnivel: %s could not be written: %s\n", qPrintable(problem.File),
                      qPrintable(problem.Problem));
@@ -334,6 +389,12 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* e)
     if (!watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);
+    // What the user does may change the house: it is committed once things are quiet.
+    if (m_autoSave && (e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::KeyRelease)) {
+        m_autoSave->Touch();
+        if (m_otherHousePending)
+            QTimer::singleShot(0, this, &TMainForm::askAboutOtherHouse);
+    }
     if (widget->window() == this) {
         dragWindow(watched, e);
         const QEvent::Type type = e->type();

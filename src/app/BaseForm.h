@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class HouseAutoSave;
 class THidLink;
 class TInputTracker;
 class TLinkStatusMark;
@@ -60,6 +61,9 @@ public:
     // How long the firmware dialog waits for the controller to come back.
     int UpdateReconnectTimeoutMs;
 
+    // Commits the house a short time after each change and watches for other programs'.
+    HouseAutoSave* AutoSave() const { return m_autoSave.get(); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     // Alt+F4 and the window manager's close run the overview's exit path.
@@ -84,11 +88,17 @@ private:
     void FormCreate();
     void connectLinkHooks(THidLink& link);
     void Image1MouseDown(const QPoint& globalPos);
+    // Another program saved a house: asked once nothing else is open on top of the rooms.
+    void askAboutOtherHouse();
+    bool overviewOnTop() const;
     void dragWindow(QObject* watched, QEvent* e);
 
     std::unique_ptr<TRuimteUIHandler> m_overview;
     std::unique_ptr<THouseCheck> m_houseCheck;
     std::unique_ptr<TInputTracker> m_inputTracker;
+    std::unique_ptr<HouseAutoSave> m_autoSave;
+    bool m_otherHousePending = false;
+    bool m_askingAboutOtherHouse = false;
     QHash<const QWidget*, QPointer<QWidget>> m_lastFocus; // per screen panel
     bool m_movingFocus = false;
     bool m_iconSet = false;

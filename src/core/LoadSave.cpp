@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include <memory>
+#include <atomic>
 
 namespace {
 
@@ -88,6 +89,12 @@ TLoadSave::TLoadSave(QString folder, const HouseSetRead& files)
 }
 
 TLoadSave::~TLoadSave() = default;
+
+std::uint64_t TLoadSave::NextInstance()
+{
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
 
 QString TLoadSave::FilePath(const QString& fileName) const
 {

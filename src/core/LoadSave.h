@@ -104,6 +104,9 @@ public:
     std::vector<FileProblem> LoadProblems;
     // The commit of the folder this house was read from or last saved as (HouseLock).
     QString Generation;
+    // Tells stores apart, also one made where another was just destroyed.
+    const std::uint64_t Instance = NextInstance();
+    static std::uint64_t NextInstance();
     // Why the last SaveAll failed: a conflict when another program had saved meanwhile.
     HouseStore::Failure LastSaveFailure = HouseStore::Failure::None;
 

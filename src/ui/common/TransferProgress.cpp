@@ -25,6 +25,7 @@ TTransferProgress* g_current = nullptr;
 // The table the last transfer left part new and part old, if any.
 std::optional<ControllerTable> g_lastPartlyWritten;
 std::function<void()> g_afterWrite;
+std::function<void()> g_beforeTransfer;
 
 // One running transfer: its TCommunicatie and the job that steps it.
 class Run : public QObject {
@@ -183,6 +184,8 @@ void RunTransfer(const std::function<TransferSteps(TCommunicatie&)>& make,
             done(TransferResult::Refused);
         return;
     }
+    if (g_beforeTransfer)
+        g_beforeTransfer();
     Run::s_running = new Run(make, done);
     Run::s_running->start();
 }
@@ -212,4 +215,9 @@ QString TransferFailureText(TransferResult result, int fallbackRow)
 void SetAfterWriteHook(std::function<void()> hook)
 {
     g_afterWrite = std::move(hook);
+}
+
+void SetBeforeTransferHook(std::function<void()> hook)
+{
+    g_beforeTransfer = std::move(hook);
 }

@@ -57,3 +57,5 @@ QString TransferFailureText(TransferResult result, int fallbackRow);
 // Called after every transfer that wrote to the controller (the main window compares the
 // controller's tables with the house then).
 void SetAfterWriteHook(std::function<void()> hook);
+// Called when a transfer starts (the main window commits the house it is about to send).
+void SetBeforeTransferHook(std::function<void()> hook);

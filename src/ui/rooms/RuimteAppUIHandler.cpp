@@ -6,6 +6,7 @@
 #include "core/Removal.h"
 #include "device/Communicatie.h"
 #include "device/MyDevFunctions.h"
+#include "ui/common/HouseConflict.h"
 #include "ui/common/FrozenPanel.h"
 #include "ui/common/ImageFetcher.h"
 #include "ui/common/Melding.h"
@@ -391,7 +392,7 @@ void TRuimteUIHandler::ExitClick()
     if (TransferRunning())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::vector<FileProblem> failed = store().SaveAll();
+    const std::vector<FileProblem> failed = SaveHouseAsking();
     if (!failed.empty()) {
         // The configuration could not be written: say so, and let the user stay.
         QStringList names;

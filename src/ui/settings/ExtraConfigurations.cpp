@@ -1,5 +1,6 @@
 // The settings screen's named configurations, export and import.
 #include "core/Language.h"
+#include "ui/common/HouseConflict.h"
 #include "core/LoadSave.h"
 #include "core/NamedConfigs.h"
 #include "ui/common/Melding.h"
@@ -126,7 +127,7 @@ void TExtraHandler::SaveConfigurationAs(const QString& name)
     NamedConfigResult result;
     {
         Hourglass hourglass;
-        failed = GetLoadSave()->SaveAll();
+        failed = SaveHouseAsking();
         if (failed.empty())
             result = configurations().SaveAs(name);
         FillConfigurationList();
@@ -167,7 +168,7 @@ void TExtraHandler::DeleteConfiguration(const QString& name)
     NamedConfigResult result;
     {
         Hourglass hourglass;
-        failed = GetLoadSave()->SaveAll();
+        failed = SaveHouseAsking();
         result = configurations().Delete(name);
         FillConfigurationList();
     }

@@ -1,4 +1,5 @@
 #include "ui/settings/ExtraHandler.h"
+#include "ui/common/HouseConflict.h"
 
 #include "core/Language.h"
 #include "core/LoadSave.h"
@@ -272,8 +273,9 @@ void TExtraHandler::ApplyAndClose()
 void TExtraHandler::restart()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Asked about another program's house first: the store may be another one after it.
+    const std::vector<FileProblem> failed = SaveHouseAsking();
     TLoadSave& s = store();
-    const std::vector<FileProblem> failed = s.SaveAll();
     if (!failed.empty()) {
         // Restarting now would lose what could not be saved.
         QApplication::restoreOverrideCursor();
