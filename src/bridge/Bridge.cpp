@@ -297,7 +297,8 @@ void Bridge::command(const QString& topic, const BridgeTarget& target, const QBy
     // The controller is this bridge's only for the command: another program may use it between two.
     std::unique_ptr<ControllerLock> lock;
     if (!m_link->LockController(lock, m_settings.BusyWaitMs)) {
-        answerError(topic, payload, english(Text::ControllerBusy));
+        const QString problem = m_link->LockProblem();
+        answerError(topic, payload, problem.isEmpty() ? english(Text::ControllerBusy) : problem);
         return;
     }
     TransferResult result = TransferResult::Done;

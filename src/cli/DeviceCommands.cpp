@@ -199,6 +199,16 @@ int busy(bool json, int waitMs)
     return kExitBusy;
 }
 
+// No lock could be had at all (a lock folder that is not safe): nothing is sent, and the
+// wait would not change it.
+int lockRefused(const QString& problem, bool json)
+{
+    if (json)
+        printJson(QJsonDocument(QJsonObject{{QStringLiteral("error"), problem}}));
+    std::fprintf(stderr, "omnivel-cli: %s\n", qPrintable(problem));
+    return kExitNoController;
+}
+
 int noController(const Controller& c, bool json)
 {
     QString message = english(31);
@@ -496,6 +506,8 @@ int controller(const QStringList& arguments)
     // Lost while it was set up (clock, address): nothing it says can be trusted.
     if (c.link.LinkLossCount() > 0)
         return wentAway(json);
+    if (c.link.ControllerBusy() && !c.link.LockProblem().isEmpty())
+        return lockRefused(c.link.LockProblem(), json);
     if (c.link.ControllerBusy())
         return busy(json, waitMs);
     if (action == QLatin1String("status"))

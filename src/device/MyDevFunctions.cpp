@@ -316,6 +316,7 @@ QString THidLink::ControllerIdentity() const
 bool THidLink::LockController(std::unique_ptr<ControllerLock>& lock, int waitMs)
 {
     lock.reset();
+    m_lockProblem.clear();
     const QString identity = ControllerIdentity();
     if (identity.isEmpty())
         return true;
@@ -323,7 +324,9 @@ bool THidLink::LockController(std::unique_ptr<ControllerLock>& lock, int waitMs)
     if (m_connectionLock && m_connectionLock->identity() == identity && m_connectionLock->isHeld())
         return true;
     auto taken = std::make_unique<ControllerLock>(identity);
-    if (!taken->tryAcquire(waitMs))
+    const bool held = taken->tryAcquire(waitMs);
+    m_lockProblem = taken->problem();
+    if (!held)
         return false;
     m_backend->deviceLocked(CurrentDeviceInfo);
     if (CurrentHidDevice)

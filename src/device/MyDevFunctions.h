@@ -109,8 +109,11 @@ public:
     // The name of the attached controller for its lock (empty: none attached).
     QString ControllerIdentity() const;
     // Takes the attached controller's lock for this program, waiting at most waitMs. False
-    // when another program holds it; true with `lock` left empty when none is attached.
+    // when another program holds it or the lock is refused (LockProblem says why); true with
+    // `lock` left empty when none is attached.
     bool LockController(std::unique_ptr<ControllerLock>& lock, int waitMs);
+    // Why the last LockController had no lock other than a busy controller; empty if none.
+    QString LockProblem() const { return m_lockProblem; }
     // How long the clock and address exchange of a connection waits for another program.
     // With KeepConnectionLock (the command line: one command is one transfer) the lock is
     // kept until the link lets go of the controller.
@@ -176,6 +179,7 @@ private:
     ControllerHouse m_house;
     std::unique_ptr<ControllerLock> m_connectionLock; // kept with KeepConnectionLock
     bool m_busy = false;
+    QString m_lockProblem;
 };
 
 // The program's link, created on first use.

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // A house with two scenes, one in the first block of the scene table and one in its last (a
@@ -180,12 +182,39 @@ TEST_F(ControllerCli, ABusyControllerIsLeftAloneAndSaysSo)
     EXPECT_EQ(free.ExitCode, 0) << free.Err.toStdString();
 }
 
-// Two commands on one controller at once: each takes its turn, and their reports never
-// interleave (the simulated controller logs each report with the process that sent it).
-TEST_F(ControllerCli, TwoProgramsOnOneControllerTakeTurns)
+// Two programs of one user on one controller, started from wherever a user starts them: a
+// desktop session, a terminal, a cron job (no XDG_RUNTIME_DIR), a service with its own
+// TMPDIR or no HOME.
+struct Surroundings {
+    const char* Name;
+    // Changes to each program's environment; `scratch` is a folder of the test's.
+    std::function<void(QProcessEnvironment&, const QString& scratch)> First;
+    std::function<void(QProcessEnvironment&, const QString& scratch)> Second;
+};
+
+void PrintTo(const Surroundings& surroundings, std::ostream* out)
+{
+    *out << surroundings.Name;
+}
+
+QString scratchFolder(const QString& scratch, const char* name)
+{
+    const QString folder = QDir(scratch).filePath(QString::fromLatin1(name));
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder;
+}
+
+class TakingTurns : public ControllerCli, public ::testing::WithParamInterface<Surroundings> {};
+
+// Each takes its turn, and their reports never interleave (the simulated controller logs each
+// report with the process that sent it).
+TEST_P(TakingTurns, TwoProgramsOnOneControllerTakeTurns)
 {
     const QString trace = dir.filePath(QStringLiteral("reports.trace"));
     ASSERT_EQ(run({QStringLiteral("controller"), QStringLiteral("status")}).ExitCode, 0);
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
     QList<QProcess*> processes;
     for (int i = 0; i < 2; ++i) {
         auto* process = new QProcess;
@@ -196,6 +225,7 @@ TEST_F(ControllerCli, TwoProgramsOnOneControllerTakeTurns)
         env.insert(QStringLiteral("OMNIVEL_SIMULATOR_TRACE"), trace);
         // Slow enough that the two would overlap if nothing kept them apart.
         env.insert(QStringLiteral("OMNIVEL_SIMULATOR_FAULTS"), QStringLiteral("report-time=3000"));
+        (i == 0 ? GetParam().First : GetParam().Second)(env, scratch.path());
         process->setProcessEnvironment(env);
         processes << process;
     }
@@ -223,5 +253,33 @@ TEST_F(ControllerCli, TwoProgramsOnOneControllerTakeTurns)
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(run({QStringLiteral("controller"), QStringLiteral("verify")}).ExitCode, 0);
 }
+
+void unchanged(QProcessEnvironment&, const QString&) {}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, TakingTurns,
+    ::testing::Values(
+        Surroundings{"OneSession", unchanged, unchanged},
+        Surroundings{"ADesktopSessionAndACronJob",
+                     [](QProcessEnvironment& env, const QString& scratch) {
+                         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratchFolder(scratch, "runtime"));
+                     },
+                     [](QProcessEnvironment& env, const QString& scratch) {
+                         env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+                         env.remove(QStringLiteral("TMPDIR"));
+                         env.insert(QStringLiteral("HOME"), scratchFolder(scratch, "home"));
+                     }},
+        Surroundings{"OtherTemporaryFoldersAndNoHome",
+                     [](QProcessEnvironment& env, const QString& scratch) {
+                         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratchFolder(scratch, "runtime1"));
+                         env.insert(QStringLiteral("TMPDIR"), scratchFolder(scratch, "tmp1"));
+                         env.insert(QStringLiteral("HOME"), scratchFolder(scratch, "home1"));
+                     },
+                     [](QProcessEnvironment& env, const QString& scratch) {
+                         env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+                         env.insert(QStringLiteral("TMPDIR"), scratchFolder(scratch, "tmp2"));
+                         env.remove(QStringLiteral("HOME"));
+                     }}),
+    [](const ::testing::TestParamInfo<Surroundings>& param) { return std::string(param.param.Name); });
 
 } // namespace
