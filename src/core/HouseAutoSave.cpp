@@ -15,7 +15,7 @@ HouseAutoSave::HouseAutoSave(std::function<TLoadSave*()> store, QObject* parent)
     connect(&m_timer, &QTimer::timeout, this, &HouseAutoSave::commitInBackground);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &HouseAutoSave::folderChanged);
     // What a save would write now is known once the window stands, off the start's path.
-    QTimer::singleShot(0, this, &HouseAutoSave::Adopt);
+    QTimer::singleShot(0, this, [this] { current(); });
 }
 
 HouseAutoSave::~HouseAutoSave()
@@ -57,7 +57,6 @@ void HouseAutoSave::Adopt()
     if (!store)
         return;
     m_adopted = store->Instance;
-    ++m_epoch;
     m_committed = store->FileImages();
     // A house repaired on loading differs from its files: the first save writes it.
     m_known = store->LoadProblems.empty();
@@ -115,8 +114,8 @@ void HouseAutoSave::commitInBackground()
     m_running = true;
     const QString folder = store->Folder();
     const QString expected = store->Generation;
-    const int epoch = m_epoch;
-    m_worker = std::thread([this, folder, expected, epoch, files = std::move(files)] {
+    const std::uint64_t instance = store->Instance;
+    m_worker = std::thread([this, folder, expected, instance, files = std::move(files)] {
         QString error;
         QString file = folder;
         HouseStore target(HouseFolder::Open(folder, true, &error));
@@ -126,9 +125,10 @@ void HouseAutoSave::commitInBackground()
         // Delivered on the event loop; the destructor joins this thread first.
         QMetaObject::invokeMethod(
             this,
-            [this, saved, failure, generation, files, error, epoch] {
+            [this, saved, failure, generation, files, error, instance] {
                 // A store loaded meanwhile is not the house that was written.
-                finished(saved, failure, epoch == m_epoch ? generation : QString(), files, error);
+                const TLoadSave* now = m_store();
+                finished(saved, failure, now && now->Instance == instance ? generation : QString(), files, error);
             },
             Qt::QueuedConnection);
     });

@@ -72,7 +72,6 @@ private:
     bool m_recheck = false;
     bool m_held = false;
     QString m_notified; // the other program's generation already told
-    int m_epoch = 0;    // counts the stores adopted, so a late commit result finds its own
     std::uint64_t m_adopted = 0; // the store that m_committed belongs to
     std::thread m_worker;
 };
