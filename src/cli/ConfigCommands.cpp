@@ -1,6 +1,7 @@
 // config show and config check: read a configuration folder, never write to it.
 #include "cli/CliCommon.h"
 #include "core/ConfigRules.h"
+#include "core/HouseStore.h"
 #include "core/LoadSave.h"
 
 #include <QDir>
@@ -150,6 +151,10 @@ int check(CliArguments& args)
     // What the screens wrote is in order, even where it may not do what the user meant.
     for (const QString& line : ConfigRules::HouseNotes(store))
         printLine(QStringLiteral("note: omnivel.dat: %1").arg(line));
+    // What a cut-off save or delete left is named, not removed: the next start or load does that.
+    for (const QString& path : HouseStore(HouseFolder::Open(folder, false, nullptr)).Leftovers())
+        printLine(QStringLiteral("note: %1: left by a save or delete that was cut off; the next start or load removes it")
+                      .arg(QDir(folder).relativeFilePath(path)));
     // "In order" only when every byte of every file was understood.
     if (problems.isEmpty())
         printLine(QStringLiteral("%1: the configuration is in order").arg(store.Folder()));

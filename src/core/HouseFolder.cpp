@@ -17,6 +17,10 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdio>
+#if defined(Q_OS_LINUX)
+#include <sys/sysmacros.h>
+#endif
 #endif
 
 QString SystemErrorText(int error)
@@ -106,6 +110,43 @@ QString sizeProblem(int fd, qint64 size, const HouseFolder::SizeRule& rule)
     }
     head.truncate(got);
     return rule.Check(head, size);
+}
+
+// Where an entry is mounted: its device, and the mount's id where the system tells it (a
+// folder bound in from the same disk has the disk's device but a mount of its own).
+struct MountOf {
+    dev_t Device = 0;
+    quint64 Mount = 0;
+    bool HasMount = false;
+    bool Known = false;
+
+    bool Same(const MountOf& other) const
+    {
+        return Known && other.Known && Device == other.Device && (!HasMount || !other.HasMount || Mount == other.Mount);
+    }
+};
+
+// Of the entry `name` in the folder `fd` (never through a link), or of `fd` itself for "".
+MountOf mountOf(int fd, const QByteArray& name)
+{
+    MountOf mount;
+#if defined(STATX_MNT_ID)
+    struct statx info {};
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (name.isEmpty() ? AT_EMPTY_PATH : 0);
+    if (::statx(fd, name.constData(), flags, STATX_TYPE | STATX_MNT_ID, &info) == 0) {
+        mount.Device = makedev(info.stx_dev_major, info.stx_dev_minor);
+        mount.HasMount = (info.stx_mask & STATX_MNT_ID) != 0;
+        mount.Mount = info.stx_mnt_id;
+        mount.Known = true;
+        return mount;
+    }
+#endif
+    struct stat st {};
+    if ((name.isEmpty() ? ::fstat(fd, &st) : ::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW)) == 0) {
+        mount.Device = st.st_dev;
+        mount.Known = true;
+    }
+    return mount;
 }
 
 int openFolderAt(int parent, const QByteArray& name, bool followLink)
@@ -338,7 +379,78 @@ bool HouseFolder::MoveTo(const QString& from, const HouseFolder& folder, const Q
     return true;
 }
 
-bool HouseFolder::Remove(const QString& name, QString* error) const
+bool HouseFolder::RenameNew(const QString& from, const QString& to, QString* error) const
+{
+    if (!IsOpen())
+        return fail(error, QStringLiteral("%1 cannot be renamed").arg(FilePath(from)), EBADF);
+    const QByteArray f = encoded(from);
+    const QByteArray t = encoded(to);
+#if defined(RENAME_NOREPLACE)
+    if (::renameat2(m_fd->fd, f.constData(), m_fd->fd, t.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    int number = errno;
+#else
+    int number = ENOSYS;
+#endif
+    // A file system that cannot refuse to replace: looked at first, which leaves a moment.
+    if (number == EINVAL || number == ENOSYS) {
+        if (KindOf(to) != Kind::Missing)
+            number = EEXIST;
+        else if (::renameat(m_fd->fd, f.constData(), m_fd->fd, t.constData()) == 0)
+            return true;
+        else
+            number = errno;
+    }
+    return fail(error, QStringLiteral("%1 cannot be renamed to %2").arg(FilePath(from), FilePath(to)), number);
+}
+
+bool HouseFolder::MakeFolder(const QString& name, QString* error) const
+{
+    if (!IsOpen())
+        return fail(error, QStringLiteral("%1 cannot be made").arg(FilePath(name)), EBADF);
+    if (::mkdirat(m_fd->fd, encoded(name).constData(), 0777) != 0)
+        return fail(error, QStringLiteral("%1 cannot be made").arg(FilePath(name)), errno);
+    return true;
+}
+
+bool HouseFolder::SameMount(const HouseFolder& folder) const
+{
+    return IsOpen() && folder.IsOpen() && mountOf(m_fd->fd, {}).Same(mountOf(folder.m_fd->fd, {}));
+}
+
+bool HouseFolder::Holds(const QString& name, const HouseFolder& folder) const
+{
+    struct stat entry {};
+    struct stat held {};
+    return IsOpen() && folder.IsOpen()
+        && ::fstatat(m_fd->fd, encoded(name).constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0
+        && ::fstat(folder.m_fd->fd, &held) == 0 && entry.st_dev == held.st_dev && entry.st_ino == held.st_ino;
+}
+
+QString HouseFolder::MountPointIn(const QString& name) const
+{
+    if (!IsOpen())
+        return {};
+    // A file can be a mount point too (a file bound over another). An entry that is gone
+    // meanwhile holds nothing.
+    const MountOf entry = mountOf(m_fd->fd, encoded(name));
+    if (entry.Known && !entry.Same(mountOf(m_fd->fd, {})))
+        return FilePath(name);
+    if (KindOf(name) != Kind::Folder)
+        return {};
+    const HouseFolder sub = Sub(name, false, nullptr);
+    if (!sub.IsOpen())
+        return {};
+    if (!SameMount(sub))
+        return FilePath(name);
+    for (const QString& entry : sub.Entries()) {
+        if (QString inner = sub.MountPointIn(entry); !inner.isEmpty())
+            return inner;
+    }
+    return {};
+}
+
+bool HouseFolder::Remove(const QString& name, QString* error, const RemoveStep& before) const
 {
     if (!IsOpen())
         return fail(error, QStringLiteral("%1 cannot be removed").arg(FilePath(name)), EBADF);
@@ -351,14 +463,25 @@ bool HouseFolder::Remove(const QString& name, QString* error) const
                 *error = inner;
             return false;
         }
+        // Checked on the folder as opened, so nothing can be mounted in its place meanwhile.
+        if (!SameMount(sub)) {
+            if (error)
+                *error = QStringLiteral("%1 is a mount point (another disk or a folder bound in); nothing on it is removed")
+                             .arg(FilePath(name));
+            return false;
+        }
         for (const QString& entry : sub.Entries()) {
-            if (!sub.Remove(entry, error))
+            if (!sub.Remove(entry, error, before))
                 return false;
         }
+        if (before && !before(FilePath(name), error))
+            return false;
         if (::unlinkat(m_fd->fd, n.constData(), AT_REMOVEDIR) != 0)
             return fail(error, QStringLiteral("%1 cannot be removed").arg(FilePath(name)), errno);
         return true;
     }
+    if (before && !before(FilePath(name), error))
+        return false;
     if (::unlinkat(m_fd->fd, n.constData(), 0) != 0 && errno != ENOENT)
         return fail(error, QStringLiteral("%1 cannot be removed").arg(FilePath(name)), errno);
     return true;
@@ -418,6 +541,35 @@ int HouseFolder::TakeLock(const QString& name, bool exclusive, int waitMs, QStri
             return -1;
         }
         QThread::msleep(5);
+    }
+}
+
+int HouseFolder::LockFolder(bool exclusive, int waitMs) const
+{
+    if (!IsOpen())
+        return -1;
+    // A descriptor of its own: a lock belongs to the open folder, and another copy of this
+    // one in the same program must not share it.
+    const int fd = openFolderAt(m_fd->fd, QByteArrayLiteral("."), false);
+    if (fd < 0)
+        return -1;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0)
+            return fd;
+        const int number = errno;
+        if (number == EINTR)
+            continue;
+        if (number != EWOULDBLOCK) {
+            ::close(fd);
+            return kNoLock;
+        }
+        if (clock.elapsed() >= waitMs) {
+            ::close(fd);
+            return -1;
+        }
+        QThread::msleep(2);
     }
 }
 
@@ -556,13 +708,61 @@ bool HouseFolder::MoveTo(const QString& from, const HouseFolder& folder, const Q
     return true;
 }
 
-bool HouseFolder::Remove(const QString& name, QString* error) const
+bool HouseFolder::RenameNew(const QString& from, const QString& to, QString* error) const
+{
+    // QFile::rename never replaces an entry.
+    if (KindOf(to) != Kind::Missing || !QFile::rename(FilePath(from), FilePath(to))) {
+        if (error)
+            *error = QStringLiteral("%1 cannot be renamed to %2").arg(FilePath(from), FilePath(to));
+        return false;
+    }
+    return true;
+}
+
+bool HouseFolder::MakeFolder(const QString& name, QString* error) const
+{
+    if (KindOf(name) != Kind::Missing || !QDir(m_path).mkdir(name)) {
+        if (error)
+            *error = QStringLiteral("%1 cannot be made").arg(FilePath(name));
+        return false;
+    }
+    return true;
+}
+
+bool HouseFolder::Remove(const QString& name, QString* error, const RemoveStep& before) const
 {
     const QString path = FilePath(name);
-    const bool ok = KindOf(name) == Kind::Folder ? QDir(path).removeRecursively() : (QFile::remove(path) || !QFileInfo::exists(path));
+    if (KindOf(name) == Kind::Folder) {
+        const HouseFolder sub = Sub(name, false, error);
+        if (!sub.IsOpen())
+            return false;
+        for (const QString& entry : sub.Entries()) {
+            if (!sub.Remove(entry, error, before))
+                return false;
+        }
+    }
+    if (before && !before(path, error))
+        return false;
+    const bool ok = KindOf(name) == Kind::Folder ? QDir(m_path).rmdir(name) : (QFile::remove(path) || !QFileInfo::exists(path));
     if (!ok && error)
         *error = QStringLiteral("%1 cannot be removed").arg(path);
     return ok;
+}
+
+// No mounts inside folders to tell apart here.
+QString HouseFolder::MountPointIn(const QString&) const
+{
+    return {};
+}
+
+bool HouseFolder::SameMount(const HouseFolder&) const
+{
+    return true;
+}
+
+bool HouseFolder::Holds(const QString& name, const HouseFolder& folder) const
+{
+    return QFileInfo(FilePath(name)).canonicalFilePath() == QFileInfo(folder.Path()).canonicalFilePath();
 }
 
 bool HouseFolder::Sync(QString*) const
@@ -572,6 +772,11 @@ bool HouseFolder::Sync(QString*) const
 
 // No advisory locks here yet: one program at a time on a folder.
 int HouseFolder::TakeLock(const QString&, bool, int, QString*) const
+{
+    return kNoLock;
+}
+
+int HouseFolder::LockFolder(bool, int) const
 {
     return kNoLock;
 }

@@ -55,8 +55,24 @@ public:
     bool Rename(const QString& from, const QString& to, QString* error) const;
     // Moves an entry into another open folder (same file system), replacing what is there.
     bool MoveTo(const QString& from, const HouseFolder& folder, const QString& to, QString* error) const;
-    // Removes a file or link; a folder with everything in it (links removed as links).
-    bool Remove(const QString& name, QString* error) const;
+    // Renames within the folder only while nothing is named `to`: never over what another
+    // program made meanwhile.
+    bool RenameNew(const QString& from, const QString& to, QString* error) const;
+    // Makes a new folder; one that is there already is an error.
+    bool MakeFolder(const QString& name, QString* error) const;
+    // Removes a file or link; a folder with everything in it (links removed as links). It
+    // never leaves this folder's mount: a mount point below it (another disk, or a folder
+    // bound in) is refused and nothing on it is touched. `before`, when given, is asked
+    // before each entry goes, with its path, and may fail it (the store's test seam).
+    using RemoveStep = std::function<bool(const QString& path, QString* error)>;
+    bool Remove(const QString& name, QString* error, const RemoveStep& before = {}) const;
+    // The first mount point at or below the entry `name` (its path), never looking through
+    // a link; empty when everything there is on this folder's mount.
+    QString MountPointIn(const QString& name) const;
+    // Whether `folder` is on this folder's mount (a folder bound in from the same disk is not).
+    bool SameMount(const HouseFolder& folder) const;
+    // Whether the entry `name` is still `folder` itself, not something put in its place.
+    bool Holds(const QString& name, const HouseFolder& folder) const;
     // Makes the folder's entries durable (after renames and removals).
     bool Sync(QString* error) const;
 
@@ -69,6 +85,11 @@ public:
     // be opened.
     static constexpr int kNoLock = -2;
     int TakeLock(const QString& name, bool exclusive, int waitMs, QString* error) const;
+    // A lock on the folder itself, not on a file in it: the mark of a program at work in a
+    // folder it made (a set being staged or deleted), so that nobody takes that for a leftover.
+    // Waits at most waitMs; the open descriptor that holds it, -1 when others hold it all
+    // that time, kNoLock where the file system has no such locks.
+    int LockFolder(bool exclusive, int waitMs) const;
     static void ReleaseLock(int lock);
 
 private:

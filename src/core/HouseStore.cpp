@@ -2,18 +2,34 @@
 
 #include "core/LoadSave.h"
 #include "core/Log.h"
+#include "core/NamedConfigs.h"
 #include "core/PictureList.h"
 
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <utility>
+#include <vector>
 
 namespace {
 
 const QString kJournalTemp = QStringLiteral(".omnivel-commit.new");
 const QString kStagedSuffix = QStringLiteral(".omnivel-new");
-const QString kStagedFolderSuffix = QStringLiteral(".omnivel-new-folder");
 const QByteArray kJournalHead = QByteArrayLiteral("omnivel-commit 1\n");
 const QByteArray kJournalEnd = QByteArrayLiteral("end\n");
+// What an earlier version's load left mid-swap.
+const QString kOldLoadPrefix = QStringLiteral(".omnivel-load-");
+
+// In a folder of sets: a set being made, and one being deleted, each followed by a token.
+// Short whatever the set's name, so any name a folder may have can be staged.
+const QString kMakingPrefix = QStringLiteral(".omnivel-new-");
+const QString kDeletingPrefix = QStringLiteral(".omnivel-del-");
+constexpr int kTokenLength = 8;
+// What earlier versions staged a new set as: "." + its name + this.
+const QString kOldStagedFolderSuffix = QStringLiteral(".omnivel-new-folder");
+// A program makes its staging folder under the parent's shared lock for a few system calls;
+// a cleaner that cannot have the parent that long leaves the cleaning to the next time.
+constexpr int kCleanerWaitMs = 2000;
 
 HouseStore::StepHook& stepHook()
 {
@@ -29,9 +45,11 @@ bool stepAllowed(HouseCommitStep::Kind kind, const QString& file, QString* error
     const int number = stepHook()(HouseCommitStep{kind, file});
     if (number == 0)
         return true;
+    const QString what = kind == HouseCommitStep::Kind::RemoveEntry ? QStringLiteral("%1 cannot be removed (%2)")
+        : kind == HouseCommitStep::Kind::MoveAside                  ? QStringLiteral("%1 cannot be moved (%2)")
+                                                                    : QStringLiteral("%1 cannot be written (%2)");
     if (error)
-        *error = QStringLiteral("%1 cannot be written (%2)").arg(file.isEmpty() ? QStringLiteral("the set") : file,
-                                                                SystemErrorText(number));
+        *error = what.arg(file.isEmpty() ? QStringLiteral("the set") : file, SystemErrorText(number));
     return false;
 }
 
@@ -40,19 +58,101 @@ bool isHouseFile(const QString& name)
     return HouseFileNames().contains(name);
 }
 
-// What earlier versions left: QSaveFile's temporaries "NAME.dat.XXXXXX".
-bool isOldTemporary(const QString& entry)
+QString newToken()
 {
-    // NAME.dat, a dot and six letters or digits.
-    constexpr int kSuffix = 7;
-    if (entry.size() <= kSuffix || entry[entry.size() - kSuffix] != QLatin1Char('.'))
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QString token;
+    for (int i = 0; i < kTokenLength; ++i)
+        token += QLatin1Char(kLetters[QRandomGenerator::system()->bounded(36)]);
+    return token;
+}
+
+bool isToken(QStringView text)
+{
+    if (text.size() != kTokenLength)
         return false;
-    for (qsizetype i = entry.size() - kSuffix + 1; i < entry.size(); ++i) {
-        const char16_t c = entry[i].unicode();
-        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
+    for (const QChar c : text) {
+        if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
             return false;
     }
-    return isHouseFile(entry.left(entry.size() - kSuffix));
+    return true;
+}
+
+// A lock of HouseFolder::LockFolder, let go when this goes.
+struct HeldLock {
+    explicit HeldLock(int fd = -1)
+        : Fd(fd)
+    {
+    }
+    HeldLock(HeldLock&& other) noexcept
+        : Fd(std::exchange(other.Fd, -1))
+    {
+    }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    HeldLock& operator=(HeldLock&&) = delete;
+    ~HeldLock() { HouseFolder::ReleaseLock(Fd); }
+    // Others hold it (kNoLock, a file system without such locks, is no refusal).
+    bool Refused() const { return Fd == -1; }
+
+    int Fd;
+};
+
+// The staging and deleting folders in `parent` that no running program is at work in, each
+// held so that none starts meanwhile. Looked for under the parent's exclusive lock, so a
+// folder just made is not taken before its maker holds it.
+std::vector<std::pair<QString, HeldLock>> unattendedFolders(const HouseFolder& parent)
+{
+    std::vector<std::pair<QString, HeldLock>> found;
+    const HeldLock guard(parent.LockFolder(true, kCleanerWaitMs));
+    if (!parent.IsOpen() || guard.Refused())
+        return found;
+    for (const QString& entry : parent.Entries()) {
+        if (!IsStagingName(entry) || parent.KindOf(entry) != HouseFolder::Kind::Folder)
+            continue;
+        const HouseFolder folder = parent.Sub(entry, false, nullptr);
+        HeldLock lock(folder.IsOpen() ? folder.LockFolder(true, 0) : -1);
+        if (!lock.Refused())
+            found.emplace_back(entry, std::move(lock));
+    }
+    return found;
+}
+
+// Makes a folder for a new set under a name of the store's own, and holds it as the mark of
+// a program at work in it. Made under the parent's shared lock, so no cleaner takes it
+// between its making and its lock.
+QString makeStagingFolder(const HouseFolder& parent, HeldLock& held, QString* error)
+{
+    const HeldLock guard(parent.LockFolder(false, HouseLock::WaitMs()));
+    if (guard.Refused()) {
+        if (error)
+            *error = QStringLiteral("%1 is busy: another program is cleaning it up").arg(parent.Path());
+        return {};
+    }
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString name = kMakingPrefix + newToken();
+        QString why;
+        if (!parent.MakeFolder(name, &why)) {
+            if (parent.KindOf(name) != HouseFolder::Kind::Missing)
+                continue; // the token is taken; another one
+            if (error)
+                *error = why;
+            return {};
+        }
+        const HouseFolder made = parent.Sub(name, false, error);
+        HeldLock lock(made.IsOpen() ? made.LockFolder(true, 0) : -1);
+        if (lock.Refused()) {
+            parent.Remove(name, nullptr);
+            if (error && made.IsOpen())
+                *error = QStringLiteral("%1 cannot be locked").arg(parent.FilePath(name));
+            return {};
+        }
+        std::swap(held.Fd, lock.Fd);
+        return name;
+    }
+    if (error)
+        *error = QStringLiteral("%1: no free name to stage a set under").arg(parent.Path());
+    return {};
 }
 
 const HouseFolder::ReadResult& missingFile()
@@ -189,17 +289,41 @@ bool HouseStore::rollForward(const QStringList& lines, HouseLock& lock, QString*
     return m_folder.Remove(JournalName(), error) && m_folder.Sync(error);
 }
 
+// What the store itself left in the folder: staged files that no whole journal names, the
+// journal's temporary, a journal that was never finished, and an earlier version's load
+// folders. Nothing else is the store's: "omnivel.dat.backup" may be the user's own file,
+// and so may a name like an earlier version's temporaries ("omnivel.dat.Ab12Cd"), which
+// nothing tells apart from the user's; those stay.
+QStringList HouseStore::leftoverEntries() const
+{
+    QStringList entries;
+    const std::optional<QStringList> pending = journalLines();
+    for (const QString& entry : m_folder.Entries()) {
+        if (!entry.startsWith(QLatin1Char('.')))
+            continue;
+        const HouseFolder::Kind kind = m_folder.KindOf(entry);
+        bool ours = false;
+        if (entry.endsWith(kStagedSuffix)) {
+            const QString file = entry.mid(1, entry.size() - 1 - kStagedSuffix.size());
+            ours = kind == HouseFolder::Kind::File && isHouseFile(file) && !(pending && pending->contains(QLatin1Char('+') + file));
+        } else if (entry == kJournalTemp) {
+            ours = kind == HouseFolder::Kind::File;
+        } else if (entry == JournalName()) {
+            ours = kind == HouseFolder::Kind::File && !pending;
+        } else if (entry.startsWith(kOldLoadPrefix)) {
+            ours = kind == HouseFolder::Kind::Folder;
+        }
+        if (ours)
+            entries << entry;
+    }
+    return entries;
+}
+
 bool HouseStore::removeLeftovers(QString* error)
 {
-    bool removed = false;
-    for (const QString& entry : m_folder.Entries()) {
-        const bool staged = entry.startsWith(QLatin1Char('.')) && entry.endsWith(kStagedSuffix)
-            && isHouseFile(entry.mid(1, entry.size() - 1 - kStagedSuffix.size()));
-        if (staged || entry == kJournalTemp || entry == JournalName() || isOldTemporary(entry)) {
-            if (!m_folder.Remove(entry, error))
-                return false;
-            removed = true;
-        } else if (entry.startsWith(QLatin1String(".omnivel-load-")) && m_folder.KindOf(entry) == HouseFolder::Kind::Folder) {
+    const QStringList entries = leftoverEntries();
+    for (const QString& entry : entries) {
+        if (entry.startsWith(kOldLoadPrefix)) {
             // A load of an earlier version cut off mid-swap: its "previous" holds the files
             // it had moved aside; those the folder lacks go back.
             const HouseFolder staging = m_folder.Sub(entry, false, nullptr);
@@ -211,12 +335,40 @@ bool HouseStore::removeLeftovers(QString* error)
                         return false;
                 }
             }
-            if (!m_folder.Remove(entry, error))
-                return false;
-            removed = true;
+        }
+        if (!m_folder.Remove(entry, error))
+            return false;
+    }
+    if (!entries.isEmpty() && !m_folder.Sync(error))
+        return false;
+    // And what cut-off saves and deletes left among the named configurations. Never in the
+    // way of this commit: what cannot go now goes the next time.
+    const QString configs = QString::fromLatin1(kConfigSubfolderName);
+    if (m_folder.KindOf(configs) == HouseFolder::Kind::Folder)
+        RemoveStagedFolders(m_folder.Sub(configs, false, nullptr));
+    return true;
+}
+
+QStringList HouseStore::Leftovers() const
+{
+    QStringList paths;
+    if (!m_folder.IsOpen())
+        return paths;
+    {
+        // Under the shared lock a commit at work is not taken for a cut-off one.
+        const HouseLock lock(m_folder, HouseLock::Mode::Shared);
+        if (lock.IsHeld()) {
+            for (const QString& entry : leftoverEntries())
+                paths << m_folder.FilePath(entry);
         }
     }
-    return !removed || m_folder.Sync(error);
+    const QString configs = QString::fromLatin1(kConfigSubfolderName);
+    if (m_folder.KindOf(configs) == HouseFolder::Kind::Folder) {
+        const HouseFolder folder = m_folder.Sub(configs, false, nullptr);
+        for (const auto& [entry, lock] : unattendedFolders(folder))
+            paths << folder.FilePath(entry);
+    }
+    return paths;
 }
 
 bool HouseStore::Recover(QString* error)
@@ -402,6 +554,16 @@ bool HouseStore::Commit(const HouseFiles& files, QString* error, QString* failed
     return true;
 }
 
+bool IsStagingName(const QString& entry)
+{
+    for (const QString& prefix : {kMakingPrefix, kDeletingPrefix}) {
+        if (entry.startsWith(prefix) && isToken(QStringView(entry).mid(prefix.size())))
+            return true;
+    }
+    return entry.size() > kOldStagedFolderSuffix.size() + 1 && entry.startsWith(QLatin1Char('.'))
+        && entry.endsWith(kOldStagedFolderSuffix);
+}
+
 bool CommitSetInto(const HouseFolder& parent, const QString& name, const HouseFiles& files, QString* error,
                    QString* failedFile)
 {
@@ -410,7 +572,16 @@ bool CommitSetInto(const HouseFolder& parent, const QString& name, const HouseFi
     const HouseFolder::Kind kind = parent.KindOf(name);
     if (kind == HouseFolder::Kind::Folder) {
         HouseStore store(parent.Sub(name, false, error));
-        return store.Folder().IsOpen() && store.Commit(files, error, failedFile);
+        if (!store.Folder().IsOpen() || !store.Commit(files, error, failedFile))
+            return false;
+        // A delete that took it out of the list meanwhile took the set with it.
+        if (!parent.Holds(name, store.Folder())) {
+            if (error)
+                *error = QStringLiteral("%1 was deleted by another program while it was saved; nothing is kept under that name")
+                             .arg(parent.FilePath(name));
+            return false;
+        }
+        return true;
     }
     if (kind != HouseFolder::Kind::Missing) {
         if (error)
@@ -419,16 +590,87 @@ bool CommitSetInto(const HouseFolder& parent, const QString& name, const HouseFi
                 : QStringLiteral("%1 is not a folder").arg(parent.FilePath(name));
         return false;
     }
-    const QString staged = QLatin1Char('.') + name + kStagedFolderSuffix;
-    if (parent.KindOf(staged) != HouseFolder::Kind::Missing && !parent.Remove(staged, error))
+    HeldLock held;
+    if (!stepAllowed(HouseCommitStep::Kind::MakeFolder, parent.FilePath(name), error))
         return false;
-    HouseStore store(parent.Sub(staged, true, error));
-    if (!store.Folder().IsOpen())
+    const QString staged = makeStagingFolder(parent, held, error);
+    if (staged.isEmpty())
         return false;
-    // Staged under its own name, so a kill leaves a folder that RemoveStagedFolders knows.
-    if (!store.Commit(files, error) || !stepAllowed(HouseCommitStep::Kind::CommitJournal, name, error)
-        || !parent.Rename(staged, name, error) || !parent.Sync(error)) {
+    // The user knows the name, not the one it was staged under.
+    const auto named = [&](QString text) { return text.replace(parent.FilePath(staged), parent.FilePath(name)); };
+    HouseStore store(parent.Sub(staged, false, error));
+    QString where;
+    bool done = store.Folder().IsOpen() && store.Commit(files, error, &where)
+        && stepAllowed(HouseCommitStep::Kind::PlaceFolder, parent.FilePath(name), error);
+    // Never over a folder of that name that another program made meanwhile (one that it
+    // made and deleted again is no reason to fail).
+    if (done && !parent.RenameNew(staged, name, error)
+        && (parent.KindOf(name) != HouseFolder::Kind::Missing || !parent.RenameNew(staged, name, error))) {
+        done = false;
+        if (error && parent.KindOf(name) != HouseFolder::Kind::Missing)
+            *error = QStringLiteral("%1 was made by another program meanwhile; nothing was saved over it").arg(parent.FilePath(name));
+    }
+    if (!done) {
+        if (error)
+            *error = named(*error);
+        if (failedFile && !where.isEmpty())
+            *failedFile = named(where);
         parent.Remove(staged, nullptr);
+        return false;
+    }
+    return parent.Sync(error);
+}
+
+bool RemoveSetFolder(const HouseFolder& parent, const QString& name, QString* error)
+{
+    const HouseFolder set = parent.Sub(name, false, error);
+    if (!set.IsOpen())
+        return false;
+    // Nothing is removed from another disk or a folder bound in, and while one is there
+    // nothing at all: the set stays whole.
+    const QString mountPoint = parent.SameMount(set) ? parent.MountPointIn(name) : parent.FilePath(name);
+    if (!mountPoint.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("%1 is a mount point (another disk or a folder bound in); nothing was deleted (unmount it first)")
+                         .arg(mountPoint);
+        return false;
+    }
+    // No program reads or saves it while it goes, and no cleaner takes it for a leftover. A
+    // folder that never had a lock file needs none to go (a full disk may not let one be made).
+    const HouseLock lock(set, HouseLock::Mode::Exclusive);
+    if (!lock.IsHeld() && set.KindOf(HouseLock::FileName()) != HouseFolder::Kind::Missing) {
+        if (error)
+            *error = lock.Problem();
+        return false;
+    }
+    const HeldLock held(set.LockFolder(true, HouseLock::WaitMs()));
+    if (held.Refused() || !parent.Holds(name, set)) {
+        if (error)
+            *error = QStringLiteral("%1 is being deleted by another program").arg(parent.FilePath(name));
+        return false;
+    }
+    if (!stepAllowed(HouseCommitStep::Kind::MoveAside, parent.FilePath(name), error))
+        return false;
+    QString aside;
+    for (int attempt = 0; attempt < 16 && aside.isEmpty(); ++attempt) {
+        const QString candidate = kDeletingPrefix + newToken();
+        if (parent.RenameNew(name, candidate, error))
+            aside = candidate;
+        else if (parent.KindOf(candidate) == HouseFolder::Kind::Missing)
+            return false;
+    }
+    if (aside.isEmpty())
+        return false;
+    // It is out of the list now; what a cut leaves of it goes at the next start, load or delete.
+    QString why;
+    const auto step = [](const QString& path, QString* stepError) {
+        return stepAllowed(HouseCommitStep::Kind::RemoveEntry, path, stepError);
+    };
+    if (!parent.Sync(&why) || !parent.Remove(aside, &why, step) || !parent.Sync(&why)) {
+        if (error)
+            *error = QStringLiteral("%1 is no longer listed, but not all of it could be removed (%2); the rest, in %3, "
+                                    "goes at the next start")
+                         .arg(parent.FilePath(name), why, parent.FilePath(aside));
         return false;
     }
     return true;
@@ -436,8 +678,12 @@ bool CommitSetInto(const HouseFolder& parent, const QString& name, const HouseFi
 
 void RemoveStagedFolders(const HouseFolder& parent)
 {
-    for (const QString& entry : parent.Entries()) {
-        if (entry.startsWith(QLatin1Char('.')) && entry.endsWith(kStagedFolderSuffix))
-            parent.Remove(entry, nullptr);
+    std::vector<std::pair<QString, HeldLock>> found = unattendedFolders(parent);
+    for (const auto& [entry, lock] : found) {
+        QString why;
+        if (!parent.Remove(entry, &why))
+            qCWarning(lcConfig) << "cannot remove what a cut-off save or delete left:" << why;
     }
+    if (!found.empty())
+        parent.Sync(nullptr);
 }

@@ -40,11 +40,16 @@ struct HouseSetRead {
 // from it is an independent copy of the store that wrote them.
 HouseSetRead SetOf(const HouseFiles& files);
 
-// One step of a commit, shown to the test seam before it runs.
+// One step of a commit, shown to the test seam before it runs. The last four are the steps
+// around a set's folder: made for staging, renamed into place, moved out of the list by a
+// delete, and each entry of it removed.
 struct HouseCommitStep {
-    enum class Kind { WriteStaged, WriteJournal, SyncFolder, CommitJournal, Replace, RemoveJournal };
+    enum class Kind {
+        WriteStaged, WriteJournal, SyncFolder, CommitJournal, Replace, RemoveJournal,
+        MakeFolder, PlaceFolder, MoveAside, RemoveEntry
+    };
     Kind Step = Kind::WriteStaged;
-    QString File; // the house file the step is about; empty for the folder and the journal
+    QString File; // the house file (or folder) the step is about; empty for the journal
 };
 
 // Reads and writes the six files of one configuration folder as a set. A commit makes the
@@ -74,6 +79,11 @@ public:
     bool Commit(const HouseFiles& files, QString* error, QString* failedFile = nullptr,
                 const std::optional<QString>& expectedGeneration = std::nullopt);
 
+    // What cut-off saves left in the folder and in its "config" folder, for a report; nothing
+    // is removed (Recover does that). A save whose journal is whole is not among them: it
+    // counts as done.
+    QStringList Leftovers() const;
+
     enum class Failure { None, Busy, Conflict, Other };
     // Why the last Commit or Recover failed.
     Failure LastFailure() const { return m_failure; }
@@ -91,6 +101,7 @@ public:
 private:
     std::optional<QStringList> journalLines() const;
     bool rollForward(const QStringList& lines, HouseLock& lock, QString* error);
+    QStringList leftoverEntries() const;
     bool removeLeftovers(QString* error);
     bool recoverLocked(HouseLock& lock, QString* error);
     HouseSetRead readSetLocked(const HouseLock& lock) const;
@@ -100,11 +111,23 @@ private:
     QString m_committed;
 };
 
-// Commits a set into the folder `name` inside `parent`: a new folder is filled beside it
-// and renamed into place, so a kill leaves no half folder; an existing one takes the set
-// by a commit of its own. The folder is never reached through a link.
+// In a folder of sets (the "config" folder, a backup folder): whether an entry is one of
+// the store's own, a set being made (".omnivel-new-" and a token) or being deleted
+// (".omnivel-del-" and a token), or one an earlier version staged. No list, backup or import
+// takes one, and no user names a configuration so (hidden names are refused).
+bool IsStagingName(const QString& entry);
+
+// Commits a set into the folder `name` inside `parent`: a new folder is filled under a short
+// hidden name of the store's own (whatever the length of `name`) and renamed into place, so a
+// kill leaves no half folder; an existing one takes the set by a commit of its own. The
+// folder is never reached through a link.
 // failedFile: the path the failure is about (a file in the way, or the folder).
 bool CommitSetInto(const HouseFolder& parent, const QString& name, const HouseFiles& files, QString* error,
                    QString* failedFile = nullptr);
-// Removes folders that CommitSetInto left half made in `parent`.
+// Deletes the set folder `name` in `parent`: first moved out of the list in one rename (so a
+// cut-off delete never leaves half a set under its name), then removed. Refused, with nothing
+// changed, when a mount point is at or below it; a link is never followed.
+bool RemoveSetFolder(const HouseFolder& parent, const QString& name, QString* error);
+// Removes what cut-off saves and deletes left in `parent`, never a folder that a running
+// program is still at work in.
 void RemoveStagedFolders(const HouseFolder& parent);

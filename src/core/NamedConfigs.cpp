@@ -264,12 +264,18 @@ NamedConfigResult NamedConfigurations::Delete(const QString& name) const
     QString error;
     const HouseFolder configs =
         HouseFolder::Open(m_configDirectory, false, &error).Sub(QString::fromLatin1(kConfigSubfolderName), false, &error);
-    if (configs.KindOf(name) == HouseFolder::Kind::Missing) {
+    const HouseFolder::Kind kind = configs.KindOf(name);
+    if (kind == HouseFolder::Kind::Missing) {
         NamedConfigResult result;
         result.Result = Status::NotFound;
         return result;
     }
-    if (!configs.Remove(name, &error) || !configs.Sync(&error))
+    // What an earlier delete or save left half done goes first.
+    RemoveStagedFolders(configs);
+    // A link in the list's place goes as a link; a configuration leaves the list in one step.
+    const bool removed = kind == HouseFolder::Kind::Folder ? RemoveSetFolder(configs, name, &error)
+                                                           : configs.Remove(name, &error) && configs.Sync(&error);
+    if (!removed)
         return failed(Status::NoFolder, configs.FilePath(name), error);
     return {};
 }
@@ -301,7 +307,7 @@ NamedConfigResult NamedConfigurations::Export(const QString& chosenFolder, const
         progress(done, total);
     for (const QString& entry : entries) {
         // A folder the program would not take as a name is not left out without a word.
-        if (!names.contains(entry) && !(entry.startsWith(QLatin1Char('.')) && entry.contains(QLatin1String(".omnivel-new"))))
+        if (!names.contains(entry) && !IsStagingName(entry))
             result.Problems.push_back({configs.FilePath(entry), QStringLiteral("is not a configuration name; not exported"), {}});
     }
     for (const QString& name : names) {
@@ -335,7 +341,7 @@ NamedConfigResult NamedConfigurations::Import(const QString& backupFolder, const
     NamedConfigResult result;
     for (const QString& entry : backup.Entries()) {
         const HouseFolder::Kind kind = backup.KindOf(entry);
-        if (entry.startsWith(QLatin1Char('.')) && entry.contains(QLatin1String(".omnivel-new")))
+        if (IsStagingName(entry))
             continue; // an export that was cut off
         if (kind == HouseFolder::Kind::Folder && CheckConfigurationName(entry) == NameProblem::None)
             names << entry;

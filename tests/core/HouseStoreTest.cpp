@@ -186,12 +186,13 @@ TEST_F(HouseStoreTest, WhatEarlierVersionsLeftIsSettled)
     const QString previous = dir.filePath(QStringLiteral(".omnivel-load-AbC123/previous"));
     ASSERT_TRUE(QDir().mkpath(previous));
     ASSERT_TRUE(QFile::rename(path("omnivel.dat"), previous + QStringLiteral("/omnivel.dat")));
+    // An earlier version's temporary looks like a file of the user's: it stays.
     WriteFile(path("omnivel.dat.Xy12Zw"), "half a file");
 
     const TLoadSave store(dir.path());
     EXPECT_TRUE(store.LoadProblems.empty());
     EXPECT_EQ(store.Rooms[0].Name, QStringLiteral("Echt"));
-    EXPECT_EQ(leftovers(dir.path()), QStringList());
+    EXPECT_EQ(leftovers(dir.path()), QStringList{QStringLiteral("omnivel.dat.Xy12Zw")});
 }
 
 TEST_F(HouseStoreTest, NothingIsWrittenThroughALinkInTheFolder)
