@@ -116,6 +116,7 @@ TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
     GetHouseConflictHooks() = HouseConflictHooks{};
+    SetBeforeTransferHook({});
     GetHidLink().Hooks = LinkHooks{};
     SetAfterWriteHook({});
 }

@@ -150,7 +150,8 @@ void HouseAutoSave::finished(bool saved, HouseStore::Failure failure, const QStr
         qCDebug(lcConfig) << "saved after a change:" << (store ? store->Folder() : QString());
         emit Saved();
     } else if (failure == HouseStore::Failure::Conflict) {
-        emit Conflict();
+        if (!m_quiet)
+            emit Conflict();
     } else {
         qCWarning(lcConfig) << "cannot save after a change:" << problem;
         emit SaveFailed(problem);
@@ -165,9 +166,12 @@ std::vector<FileProblem> HouseAutoSave::SaveNow(TLoadSave::SaveMode mode)
 {
     m_timer.stop();
     if (m_running) {
-        // The commit that runs is done before this one is judged.
+        // The commit that runs is done before this one is judged; what it found is this
+        // save's to answer.
         join();
+        m_quiet = true;
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        m_quiet = false;
     }
     TLoadSave* store = current();
     if (!store)

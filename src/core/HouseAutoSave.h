@@ -71,6 +71,7 @@ private:
     bool m_running = false;
     bool m_recheck = false;
     bool m_held = false;
+    bool m_quiet = false; // a conflict found now is SaveNow's to report
     QString m_notified; // the other program's generation already told
     std::uint64_t m_adopted = 0; // the store that m_committed belongs to
     std::thread m_worker;
