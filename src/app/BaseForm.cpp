@@ -337,14 +337,14 @@ bool TMainForm::SaveNow()
     return failed.empty();
 }
 
-void TMainForm::EndWithoutQuestions()
+bool TMainForm::EndWithoutQuestions()
 {
-    // Saved once; a later call (a second signal, a logout after a signal) still ends.
-    if (!m_exitDone)
-        SaveNow();
+    // Saved once; a later call (a logout after a signal) still ends.
+    const bool saved = m_exitDone || SaveNow();
     m_exitDone = true;
     if (m_overview->OnQuit)
         m_overview->OnQuit();
+    return saved;
 }
 
 void TMainForm::Image1MouseDown(const QPoint& globalPos)

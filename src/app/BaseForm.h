@@ -56,7 +56,8 @@ public:
     // written to stderr); false when a file could not be written.
     bool SaveNow();
     // A termination signal: SaveNow, then the program ends through the overview's OnQuit.
-    void EndWithoutQuestions();
+    // False when the save failed (the program then ends with a non-zero status).
+    bool EndWithoutQuestions();
 
     // How long the firmware dialog waits for the controller to come back.
     int UpdateReconnectTimeoutMs;

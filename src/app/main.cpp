@@ -31,6 +31,14 @@ void ReportUnreachableInstance(const SingleInstanceGuard& guard)
     dialog.Meld(line1, line2, LanguageText(Text::OK, language), QString());
 }
 
+// How long a later signal lets the end (its save above all) run; the tests shorten it.
+int EndWaitMs()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("OMNIVEL_END_WAIT_MS", &ok);
+    return ok && ms > 0 ? ms : TerminationSignals::kEndWaitMs;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -86,14 +94,16 @@ int main(int argc, char** argv)
     // stands nothing can have changed, so ending is all there is to do.
     TMainForm* mainWindow = nullptr;
     bool ending = false;
+    // A save that failed at a signal or a logout is no normal end: whoever sent it must know.
+    bool saveFailed = false;
     const auto endProgram = [&] {
         ending = true;
         if (mainWindow)
-            mainWindow->EndWithoutQuestions();
+            saveFailed = !mainWindow->EndWithoutQuestions() || saveFailed;
         else
             QCoreApplication::exit(0);
     };
-    TerminationSignals terminate([&](int) { endProgram(); });
+    TerminationSignals terminate([&](int) { endProgram(); }, EndWaitMs());
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&] { endProgram(); });
     {
         TMainForm window;
@@ -112,5 +122,5 @@ int main(int argc, char** argv)
         mainWindow = nullptr;
     }
     GetHidLink().Shutdown();
-    return result;
+    return saveFailed ? 1 : result;
 }
