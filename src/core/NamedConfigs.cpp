@@ -331,7 +331,15 @@ NamedConfigResult NamedConfigurations::Export(const QString& chosenFolder, const
     return result;
 }
 
-NamedConfigResult NamedConfigurations::Import(const QString& backupFolder, const CopyProgress& progress, bool replace) const
+NamedConfigResult NamedConfigurations::Import(const QString& backupFolder, const CopyProgress& progress, bool replaceAll) const
+{
+    if (!replaceAll)
+        return Import(backupFolder, ReplaceExisting(), progress);
+    return Import(backupFolder, ReplaceExisting([](const QString&) { return true; }), progress);
+}
+
+NamedConfigResult NamedConfigurations::Import(const QString& backupFolder, const ReplaceExisting& replaceExisting,
+                                              const CopyProgress& progress) const
 {
     QString error;
     const HouseFolder backup = backupFolder.isEmpty() ? HouseFolder() : HouseFolder::Open(backupFolder, false, &error);
@@ -368,12 +376,14 @@ NamedConfigResult NamedConfigurations::Import(const QString& backupFolder, const
     for (const QString& name : names) {
         const auto next = [&] { advance(progress, done, total); };
         const HouseFolder::Kind existing = configs.KindOf(name);
-        if (existing != HouseFolder::Kind::Missing && !(replace && existing == HouseFolder::Kind::Folder)) {
-            result.Problems.push_back({configs.FilePath(name),
-                                       existing == HouseFolder::Kind::Folder
-                                           ? QStringLiteral("exists; kept as it is (replace it to import this one)")
-                                           : QStringLiteral("is in the way (not a folder); nothing imported"),
-                                       {}});
+        if (existing != HouseFolder::Kind::Missing && existing != HouseFolder::Kind::Folder) {
+            result.Problems.push_back({configs.FilePath(name), QStringLiteral("is in the way (not a folder); nothing imported"), {}});
+            next();
+            continue;
+        }
+        const bool exists = existing == HouseFolder::Kind::Folder;
+        if (exists && !replaceExisting) {
+            result.Problems.push_back({configs.FilePath(name), QStringLiteral("exists; kept as it is (replace it to import this one)"), {}});
             next();
             continue;
         }
@@ -385,10 +395,12 @@ NamedConfigResult NamedConfigurations::Import(const QString& backupFolder, const
         } else if (presentFiles(set) == 0) {
             result.Problems.push_back({source.Folder().Path(), QStringLiteral("holds none of the configuration files"), {}});
         } else if (filesOf(source.Folder(), set, files, result.Problems)) {
-            // A set that would not load as a whole is not taken in.
+            // A set that would not load as a whole is not taken in, and nobody is asked about it.
             const std::vector<FileProblem> damaged = checkSet(source.Folder(), set, source.Folder().Path());
             if (!damaged.empty()) {
                 result.Problems.insert(result.Problems.end(), damaged.begin(), damaged.end());
+            } else if (exists && !replaceExisting(name)) {
+                // Kept at the user's word.
             } else if (QString where; CommitSetInto(configs, name, files, &error, &where)) {
                 for (const auto& [file, bytes] : files)
                     result.FilesCopied += bytes ? 1 : 0;

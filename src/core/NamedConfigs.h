@@ -83,9 +83,16 @@ public:
     NamedConfigResult Delete(const QString& name) const;
     // Copies every named configuration to chosenFolder/"Omnivel back up"/name.
     NamedConfigResult Export(const QString& chosenFolder, const CopyProgress& progress = {}) const;
+    // Whether an import replaces the named configuration `name`, which exists already.
+    using ReplaceExisting = std::function<bool(const QString& name)>;
     // Copies every configuration of the backup folder itself into the config folder. Each
-    // is checked first; a name that exists is reported and kept unless replace is set.
-    NamedConfigResult Import(const QString& backupFolder, const CopyProgress& progress = {}, bool replace = false) const;
+    // is checked first: a damaged one is reported and replaces nothing. For a sound one whose
+    // name exists, replaceExisting is asked; "no" keeps the existing one, which is no failure.
+    NamedConfigResult Import(const QString& backupFolder, const ReplaceExisting& replaceExisting,
+                             const CopyProgress& progress = {}) const;
+    // Without anyone to ask: replaceAll replaces every name that exists; otherwise each is
+    // kept and reported.
+    NamedConfigResult Import(const QString& backupFolder, const CopyProgress& progress = {}, bool replaceAll = false) const;
 
 private:
     QString m_configDirectory;

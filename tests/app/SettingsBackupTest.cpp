@@ -38,6 +38,26 @@ protected:
         ASSERT_TRUE(store().SaveAll().empty());
     }
 
+    // A backup made on another PC: each named configuration with room 0 named.
+    void makeBackup(const QTemporaryDir& stick, const std::vector<std::pair<QString, QString>>& roomByName)
+    {
+        const NamedConfigurations elsewhere(stick.filePath(QStringLiteral("pc2")));
+        ASSERT_TRUE(QDir().mkpath(elsewhere.ConfigDirectory()));
+        for (const auto& [name, room] : roomByName) {
+            TLoadSave other(elsewhere.ConfigDirectory());
+            other.Rooms[0].Name = room;
+            ASSERT_TRUE(other.SaveAll().empty());
+            ASSERT_TRUE(elsewhere.SaveAs(name).Ok());
+        }
+        ASSERT_TRUE(elsewhere.Export(stick.path()).Ok());
+    }
+
+    QString roomOf(const QString& name) const
+    {
+        const TLoadSave named(configs().ConfigFolder() + QLatin1Char('/') + name, TLoadSave::DamagedFiles::LeaveAlone);
+        return named.Rooms[0].Name;
+    }
+
     void typeName(const QString& name) { form().cmbxLaden->setEditText(name); }
     QStringList listed() const
     {
@@ -103,6 +123,116 @@ TEST_F(SettingsBackup, LoadWithNoAndWithYes)
     // Cancel still tells the overview that the configuration was replaced.
     click(column().ButExit);
     EXPECT_EQ(closed, std::vector<bool>{true});
+}
+
+namespace {
+
+LocationRecord ownLocation(const char* city, std::uint8_t latDegrees, std::uint8_t latMinutes, std::uint8_t lonDegrees,
+                           std::uint8_t lonMinutes)
+{
+    return LocationRecord{"Nederland", city, latDegrees, latMinutes, 0, lonDegrees, lonMinutes, 0, 1, 0};
+}
+
+// Saved as "ander": hints off, code wheels on, own coordinates 53° 0' N 6° 0' E, chosen
+// while the program spoke English.
+const LocationRecord kLoadedPlace = ownLocation("my location", 53, 0, 6, 0);
+
+} // namespace
+
+class SettingsAfterLoad : public SettingsBackup {
+protected:
+    void SetUp() override
+    {
+        SettingsBackup::SetUp();
+        store().ShowHints = 0;
+        store().CodeWheels = 1;
+        store().Location = kLoadedPlace;
+        saveCurrent(QStringLiteral("Ander"));
+        ASSERT_TRUE(configs().SaveAs(QStringLiteral("ander")).Ok());
+        makeCurrent();
+    }
+
+    // The house before the load: hints on, code wheels off, other own coordinates.
+    void makeCurrent()
+    {
+        store().ShowHints = 1;
+        store().CodeWheels = 0;
+        store().Location = ownLocation("mijn locatie", 52, 10, 4, 30);
+        saveCurrent(QStringLiteral("Keuken"));
+    }
+
+    void load()
+    {
+        ModalSequence answers({ModalSequence::Meld(2)});
+        typeName(QStringLiteral("ander"));
+        click(form().ButLaden);
+        ASSERT_TRUE(answers.AllAnswered());
+        ASSERT_EQ(settings->ConfigurationLoaded, 1);
+    }
+};
+
+TEST_F(SettingsAfterLoad, TheScreenShowsTheLoadedHouseAndKeepsTheChosenLanguage)
+{
+    openSettings();
+    ASSERT_EQ(form().edLatEB->text(), QStringLiteral("52"));
+    form().cmbxTaal->setCurrentIndex(2);
+    load();
+
+    EXPECT_EQ(settings->WorkShowHints, 0);
+    EXPECT_EQ(settings->WorkCodeWheels, 1);
+    EXPECT_EQ(form().cmbxLand->currentText(), QStringLiteral("Nederland"));
+    EXPECT_EQ(form().cmbxPlaats->currentIndex(), 0);
+    EXPECT_EQ(form().edLatEB->text(), QStringLiteral("53"));
+    EXPECT_EQ(form().edLatEBmin->text(), QStringLiteral("0"));
+    EXPECT_EQ(form().edLonEB->text(), QStringLiteral("6"));
+    EXPECT_EQ(form().edLonEBmin->text(), QStringLiteral("0"));
+    EXPECT_EQ(form().cmbxTaal->currentIndex(), 2);
+    const QString sunrise = form().lblZonOp->text();
+    const QString sunset = form().lblZonOnder->text();
+
+    // A screen opened afresh on the loaded house shows the same.
+    click(column().ButExit);
+    openSettings();
+    EXPECT_EQ(form().lblZonOp->text(), sunrise);
+    EXPECT_EQ(form().lblZonOnder->text(), sunset);
+    EXPECT_EQ(form().edLatEB->text(), QStringLiteral("53"));
+}
+
+// OK after a load takes over only what was changed after it; cancel takes over nothing.
+TEST_F(SettingsAfterLoad, OkTakesOverOnlyWhatChangedAfterTheLoad)
+{
+    // A change takes over the place as the screen shows it, named in the language of now.
+    LocationRecord movedPlace = kLoadedPlace;
+    movedPlace.City = "mijn locatie";
+    movedPlace.LatMinutes = 20;
+    const struct {
+        const char* Name;
+        std::function<void(TfrmExtra&)> Change;
+        bool Ok;
+        std::uint8_t ShowHints;
+        std::uint8_t CodeWheels;
+        LocationRecord Location;
+    } cases[] = {
+        {"nothing changed", [](TfrmExtra&) {}, true, 0, 1, kLoadedPlace},
+        {"hints on", [](TfrmExtra& f) { click(f.imgHintsJa); }, true, 1, 1, kLoadedPlace},
+        {"code wheels off", [](TfrmExtra& f) { click(f.imgOudModelNee); }, true, 0, 0, kLoadedPlace},
+        {"a minute retyped", [](TfrmExtra& f) { retype(f.edLatEBmin, QStringLiteral("20")); }, true, 0, 1,
+         movedPlace},
+        {"hints on, then cancel", [](TfrmExtra& f) { click(f.imgHintsJa); }, false, 0, 1, kLoadedPlace},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        makeCurrent();
+        openSettings();
+        load();
+        c.Change(form());
+        click(c.Ok ? column().ButOK : column().ButExit);
+        EXPECT_EQ(store().Rooms[0].Name, QStringLiteral("Ander"));
+        EXPECT_EQ(store().ShowHints, c.ShowHints);
+        EXPECT_EQ(store().CodeWheels, c.CodeWheels);
+        EXPECT_TRUE(store().Location == c.Location)
+            << store().Location.City << " " << int(store().Location.LatDegrees) << "° " << int(store().Location.LatMinutes);
+    }
 }
 
 TEST_F(SettingsBackup, ADamagedNamedConfigurationIsRefusedAndTheCurrentOneStays)
@@ -279,4 +409,31 @@ TEST_F(SettingsBackup, AFailedCopyIsReportedByName)
     // A configuration goes whole or not at all; the others go.
     EXPECT_FALSE(QFileInfo::exists(stick.filePath(QStringLiteral("Omnivel back up/b/environment.dat"))));
     EXPECT_TRUE(QFileInfo::exists(stick.filePath(QStringLiteral("Omnivel back up/a/omnivel.dat"))));
+}
+
+TEST_F(SettingsBackup, ImportAsksOnceForEachNameThatExistsAndReplacesOnlyOnYes)
+{
+    QTemporaryDir stick;
+    makeBackup(stick, {{QStringLiteral("nieuw"), QStringLiteral("Zolder")},
+                       {QStringLiteral("winter"), QStringLiteral("Kelder")},
+                       {QStringLiteral("zomer"), QStringLiteral("Tuin")}});
+    saveCurrent(QStringLiteral("Keuken"));
+    for (const QString& name : {QStringLiteral("winter"), QStringLiteral("zomer")})
+        ASSERT_TRUE(configs().SaveAs(name).Ok());
+    openSettings();
+
+    // "ja" for winter, "nee" for zomer; a spare answer would catch any further message.
+    ModalSequence answers({chooseFolder(stick.filePath(QStringLiteral("Omnivel back up"))), ModalSequence::Meld(1),
+                           ModalSequence::Meld(2), ModalSequence::Meld(1)});
+    click(form().butImport);
+    const QString question = GetLangText(kRowReplaceExisting) + QStringLiteral(" | ");
+    EXPECT_EQ(answers.Lines, (QStringList{question + "'winter'", question + "'zomer'"}));
+    EXPECT_FALSE(answers.AllAnswered()) << "no failure is told for a name kept at the user's word";
+
+    EXPECT_EQ(listed(), (QStringList{"nieuw", "winter", "zomer"}));
+    EXPECT_EQ(roomOf(QStringLiteral("nieuw")), QStringLiteral("Zolder"));
+    EXPECT_EQ(roomOf(QStringLiteral("winter")), QStringLiteral("Kelder"));
+    EXPECT_EQ(roomOf(QStringLiteral("zomer")), QStringLiteral("Keuken"));
+    EXPECT_EQ(store().Rooms[0].Name, QStringLiteral("Keuken"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

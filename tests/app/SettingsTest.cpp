@@ -127,6 +127,48 @@ TEST_F(Settings, OwnCoordinatesAreStoredAndShownAgain)
     EXPECT_EQ(form().edLatEBmin->text(), QStringLiteral("10"));
 }
 
+// Typed coordinates stay with the country's own location for the rest of the run, also
+// after another city was taken over and while the store was replaced; what a cancel drops
+// never comes back.
+TEST_F(Settings, MyLocationKeepsTheTypedCoordinatesWhileAnotherCityIsStored)
+{
+    connect(false);
+    const auto typeOwn = [this](const char* latMinutes) {
+        choose(form().cmbxLand, QStringLiteral("Nederland"));
+        form().cmbxPlaats->setCurrentIndex(0);
+        retype(form().edLatEB, QStringLiteral("52"));
+        retype(form().edLatEBmin, QString::fromLatin1(latMinutes));
+        retype(form().edLonEB, QStringLiteral("4"));
+        retype(form().edLonEBmin, QStringLiteral("30"));
+    };
+    openSettings();
+    typeOwn("10");
+    click(column().ButOK);
+    // Nothing was saved: the store read anew holds the default city.
+    ReloadLoadSave();
+    ASSERT_EQ(store().Location.City, "Amsterdam");
+
+    openSettings();
+    choose(form().cmbxPlaats, QStringLiteral("Roermond"));
+    click(column().ButOK);
+    ASSERT_EQ(store().Location.City, "Roermond");
+
+    openSettings();
+    typeOwn("45");
+    click(column().ButExit);
+
+    openSettings();
+    form().cmbxPlaats->setCurrentIndex(0);
+    EXPECT_EQ(form().edLatEB->text(), QStringLiteral("52"));
+    EXPECT_EQ(form().edLatEBmin->text(), QStringLiteral("10"));
+    EXPECT_EQ(form().edLonEB->text(), QStringLiteral("4"));
+    EXPECT_EQ(form().edLonEBmin->text(), QStringLiteral("30"));
+    EXPECT_EQ(settings->WorkLocation.LatMinutes, 10);
+    // Another country's own location keeps the table's coordinates.
+    choose(form().cmbxLand, QStringLiteral("England"));
+    EXPECT_EQ(form().edLatEB->text() + QLatin1Char(' ') + form().edLatEBmin->text(), QStringLiteral("51 32"));
+}
+
 TEST_F(Settings, AFieldWithoutAWholeNumberTurnsRedAndKeepsItsLastValue)
 {
     connect(false);

@@ -4,6 +4,7 @@
 
 #include "core/Language.h"
 #include "core/LoadSave.h"
+#include "core/LocationOverrides.h"
 #include "device/MyDevFunctions.h"
 #include "device/SimulatedBackend.h"
 #include "ui/common/Melding.h"
@@ -28,6 +29,8 @@ protected:
         ASSERT_TRUE(folder.isValid());
         qputenv("OMNIVEL_CONFIG_DIR", folder.path().toLocal8Bit());
         ReloadLoadSave();
+        // A run of its own: no place of an earlier test stands in for a table entry.
+        LocationOverrides().Clear();
         mainPanel.resize(598, 504);
         buttonPanel.resize(150, 500);
     }

@@ -29,6 +29,27 @@ public:
     Hourglass& operator=(const Hourglass&) = delete;
 };
 
+// The ordinary cursor while a question waits in the middle of an operation.
+class CursorLifted {
+public:
+    CursorLifted()
+        : m_lifted(QApplication::overrideCursor() != nullptr)
+    {
+        if (m_lifted)
+            QApplication::restoreOverrideCursor();
+    }
+    ~CursorLifted()
+    {
+        if (m_lifted)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    CursorLifted(const CursorLifted&) = delete;
+    CursorLifted& operator=(const CursorLifted&) = delete;
+
+private:
+    bool m_lifted;
+};
+
 } // namespace
 
 QString FileNames(const std::vector<FileProblem>& problems)
@@ -153,6 +174,9 @@ void TExtraHandler::LoadConfiguration(const QString& name)
         if (result.Ok()) {
             ReloadLoadSave();
             ConfigurationLoaded = 1;
+            // The screen shows the loaded house; OK must not put the old one's values over it.
+            fillFromStore();
+            m_afterLoad = Shown{WorkCodeWheels, WorkShowHints, WorkLocation};
         }
         FillConfigurationList();
     }
@@ -220,5 +244,11 @@ void TExtraHandler::ImportClick()
         return;
     const NamedConfigurations configs = configurations();
     const QString backup = dialog.SelectedPath;
-    copyWithProgress([&](const CopyProgress& progress) { return configs.Import(backup, progress); }, backup);
+    const NamedConfigurations::ReplaceExisting replace = [](const QString& name) {
+        CursorLifted asking;
+        return ShowMeld(GetLangText(kRowReplaceExisting), QLatin1Char('\'') + name + QLatin1Char('\''), GetLangText(8),
+                        GetLangText(9))
+            == TfrmMeld::kResultOK;
+    };
+    copyWithProgress([&](const CopyProgress& progress) { return configs.Import(backup, replace, progress); }, backup);
 }

@@ -3,6 +3,7 @@
 
 #include "core/Language.h"
 #include "core/LoadSave.h"
+#include "core/LocationOverrides.h"
 #include "core/SettingsRules.h"
 #include "core/Version.h"
 #include "device/Communicatie.h"
@@ -174,19 +175,30 @@ void TExtraHandler::Show(ClosedHandler onClosed)
     f.lblVersie->setText(GetLangText(0) + QString::fromLatin1(ProgramVersionText));
     f.lblVersie->setToolTip(GetLangText(0) + ProgramVersion());
 
-    WorkCodeWheels = store().CodeWheels;
-    WorkShowHints = store().ShowHints;
-    setChoicePictures();
-    applyHints();
-
     f.pnlExtra->move(0, 0);
     f.pnlExtra->show();
     f.pnlExtra->raise();
     m_buttons->ShowButtons();
 
     ConfigurationLoaded = 0;
+    m_afterLoad.reset();
+    fillFromStore();
+    Filling filling(m_filling);
+    f.cmbxTaal->setCurrentIndex(store().LanguageIndex);
+}
 
-    const LocationRecord& location = store().Location;
+void TExtraHandler::fillFromStore()
+{
+    TfrmExtra& f = *m_form;
+    WorkCodeWheels = store().CodeWheels;
+    WorkShowHints = store().ShowHints;
+    setChoicePictures();
+    applyHints();
+
+    // The store's place stands in for its table entry for the rest of the run: for an own
+    // location that is the country's own-location entry, with the user's coordinates.
+    const LocationRecord location = store().Location;
+    LocationOverrides().StandIn(location);
     {
         Filling filling(m_filling);
         f.cmbxLand->setCurrentIndex(f.cmbxLand->findText(QString::fromStdString(location.Country)));
@@ -196,25 +208,15 @@ void TExtraHandler::Show(ClosedHandler onClosed)
         Filling filling(m_filling);
         const int city = f.cmbxPlaats->findText(QString::fromStdString(location.City));
         f.cmbxPlaats->setCurrentIndex(city < 0 ? 0 : city);
-        f.cmbxTaal->setCurrentIndex(store().LanguageIndex);
     }
-
-    // The store's place stands in for its table entry during this run of the screen: for an
-    // own location that is the country's own-location entry, now with the user's coordinates.
-    m_ownEntryIndex = store().FindLocationIndex(location.Country, location.City);
-    m_ownEntry = location;
     WorkLocation = location;
-
     CityChanged();
     LocationChanged();
 }
 
 LocationRecord TExtraHandler::tableEntry(const std::string& country, const std::string& city) const
 {
-    const int index = store().FindLocationIndex(country, city);
-    if (index >= 0 && index == m_ownEntryIndex)
-        return m_ownEntry;
-    return store().GetLocation(country, city);
+    return LocationOverrides().Entry(country, city);
 }
 
 void TExtraHandler::setChoicePictures()
@@ -247,9 +249,16 @@ void TExtraHandler::CancelAndClose()
 void TExtraHandler::ApplyAndClose()
 {
     TLoadSave& s = store();
-    s.CodeWheels = WorkCodeWheels;
-    s.ShowHints = WorkShowHints;
-    s.Location = WorkLocation;
+    // After a load the loaded house keeps whatever the user left as the load showed it.
+    if (!m_afterLoad || WorkCodeWheels != m_afterLoad->CodeWheels)
+        s.CodeWheels = WorkCodeWheels;
+    if (!m_afterLoad || WorkShowHints != m_afterLoad->ShowHints)
+        s.ShowHints = WorkShowHints;
+    if (!m_afterLoad || WorkLocation != m_afterLoad->Location) {
+        s.Location = WorkLocation;
+        // Typed coordinates of an own location come back whichever city is chosen next.
+        LocationOverrides().StandInForOwnLocation(WorkLocation);
+    }
     if (OnClosed)
         OnClosed(ConfigurationLoaded != 0);
     m_form->pnlExtra->hide();

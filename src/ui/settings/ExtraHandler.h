@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLineEdit;
 class QWidget;
@@ -30,8 +31,8 @@ struct RestartHooks {
 RestartHooks& GetRestartHooks();
 
 // The settings screen ("extra"): language, hints, code wheels, location with today's sun
-// times, sending, and the named configurations. Works on copies; OK takes them over.
-// A new handler is made each time the screen is opened.
+// times, sending, and the named configurations. Works on copies; OK takes them over (after
+// a load, only what was changed since). A new handler is made each time the screen is opened.
 class TExtraHandler {
 public:
     TExtraHandler(QWidget* host, QWidget* buttonHost);
@@ -78,8 +79,10 @@ public:
     QWidget* Host() const { return m_host; }
 
 private:
+    // The switches and the location of the store on the screen (not the language).
+    void fillFromStore();
     void setChoicePictures();
-    // The table entry of a place, with the user's own coordinates where Show put them.
+    // The table entry of a place, or the place that stands in for it during this run.
     LocationRecord tableEntry(const std::string& country, const std::string& city) const;
     void fillCoordinates(const LocationRecord& entry);
     void takeField(QLineEdit* edit, int maximum, std::uint8_t& field);
@@ -99,6 +102,11 @@ private:
     std::unique_ptr<TfrmExtra> m_form;
     std::unique_ptr<TExtraButHandler> m_buttons;
     bool m_filling = false;
-    int m_ownEntryIndex = -1;
-    LocationRecord m_ownEntry;
+    // What the screen showed right after a load: OK takes over only what differs from it.
+    struct Shown {
+        std::uint8_t CodeWheels = 0;
+        std::uint8_t ShowHints = 0;
+        LocationRecord Location;
+    };
+    std::optional<Shown> m_afterLoad;
 };

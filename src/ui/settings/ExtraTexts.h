@@ -18,6 +18,8 @@ inline constexpr int kRowRestartFailed = 158;
 inline constexpr int kRowStartAgain = 159;
 inline constexpr int kRowNoSettingsFound = 160;
 inline constexpr int kRowCannotRemove = 161;
+// Importing a configuration whose name exists: line 1, then the name in quotes.
+inline constexpr int kRowReplaceExisting = 194;
 
 // "config-name/file" of each problem (the first few), for a message line.
 QString FileNames(const std::vector<FileProblem>& problems);
