@@ -10,6 +10,7 @@
 #include "device/MyDevFunctions.h"
 #include "ui/common/Accessibility.h"
 #include "ui/common/Artwork.h"
+#include "ui/common/DialogPlacement.h"
 #include "ui/common/HouseConflict.h"
 #include "ui/common/KeyRouting.h"
 #include "ui/common/ScreenFocus.h"
@@ -29,13 +30,17 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QWindow>
 
 #include <cstdio>
 #include <memory>
 #include <utility>
+
+Q_LOGGING_CATEGORY(lcWindow, "omnivel.window", QtCriticalMsg)
 
 namespace {
 
@@ -110,6 +115,24 @@ TMainForm::TMainForm(QWidget* parent)
     connect(&Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
 
     FormCreate();
+    placeOnScreen();
+}
+
+void TMainForm::placeOnScreen()
+{
+    // Without a window manager the window would stay at 0,0 of whatever screen that is.
+    const QScreen* screen = CentreOnPointerScreen(this);
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    qCInfo(lcWindow).noquote() << QStringLiteral("placed at %1,%2 on screen '%3' (available %4,%5 %6x%7)")
+                                      .arg(x())
+                                      .arg(y())
+                                      .arg(screen->name())
+                                      .arg(area.x())
+                                      .arg(area.y())
+                                      .arg(area.width())
+                                      .arg(area.height());
 }
 
 TMainForm::~TMainForm()

@@ -87,6 +87,8 @@ private:
     void rememberFocus(QWidget* control);
 
     void FormCreate();
+    // Centred on the screen that holds the mouse pointer.
+    void placeOnScreen();
     void connectLinkHooks(THidLink& link);
     void Image1MouseDown(const QPoint& globalPos);
     // Another program saved a house: asked once nothing else is open on top of the rooms.

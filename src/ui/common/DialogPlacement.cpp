@@ -1,9 +1,12 @@
 #include "ui/common/DialogPlacement.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 QWidget* ProgramWindow()
 {
@@ -25,4 +28,27 @@ void CentreOverParent(QWidget* dialog)
         area = screen->availableGeometry();
     if (area.isValid())
         dialog->move(area.center() - QPoint(dialog->width() / 2, dialog->height() / 2));
+}
+
+QScreen* PointerScreen()
+{
+    if (QScreen* screen = QGuiApplication::screenAt(QCursor::pos()))
+        return screen;
+    return QGuiApplication::primaryScreen();
+}
+
+QPoint CentredIn(const QRect& area, const QSize& size)
+{
+    return {area.left() + std::max(0, (area.width() - size.width()) / 2),
+            area.top() + std::max(0, (area.height() - size.height()) / 2)};
+}
+
+QScreen* CentreOnPointerScreen(QWidget* window)
+{
+    QScreen* screen = PointerScreen();
+    if (!screen)
+        return nullptr;
+    window->setScreen(screen);
+    window->move(CentredIn(screen->availableGeometry(), window->frameGeometry().size()));
+    return screen;
 }
