@@ -10,6 +10,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,6 +24,21 @@ QByteArray lastReport(const SimulatedController& c, int bytes = 5)
 {
     const HidReport& r = c.Received.back();
     return QByteArray(reinterpret_cast<const char*>(r.data()), bytes);
+}
+
+// The brightest channel of a label's text drawn on the column's dark background.
+int brightestText(QLabel* label)
+{
+    QImage image(label->size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    label->render(&image, {}, {}, QWidget::DrawChildren);
+    int brightest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            brightest = std::max({brightest, c.red(), c.green(), c.blue()});
+        }
+    return brightest;
 }
 
 } // namespace
@@ -152,11 +170,16 @@ TEST_F(Overview, DeviceButtonsFollowTheSelectedDevice)
     EXPECT_FALSE(buttons().ButDimmer->isEnabled());
     EXPECT_FALSE(buttons().ButDimDn->isEnabled());
     EXPECT_FALSE(buttons().ButDimUp->isEnabled());
+    // The number between them greys with them, as their captions do.
+    const int dimmed = brightestText(buttons().LDimmer);
 
     clickDevice(1);
     EXPECT_TRUE(buttons().ButDimmer->isEnabled());
     EXPECT_TRUE(buttons().ButDimUp->isEnabled());
     EXPECT_EQ(overview->ButtonHandler->GetDimLevel(), 11);
+    const int lit = brightestText(buttons().LDimmer);
+    EXPECT_GE(lit, 240);
+    EXPECT_LE(dimmed, 160) << "lit " << lit;
 
     clickDevice(3); // the new-item tile
     EXPECT_EQ(overview->DeviceHandler->SelectedIndex(), 3);

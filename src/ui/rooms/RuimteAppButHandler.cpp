@@ -54,8 +54,12 @@ TfrmRuimteAppButInterface::TfrmRuimteAppButInterface()
     font.setPixelSize(DesignUnits::FontPx(23));
     font.setBold(true);
     LDimmer->setFont(font);
-    // The column stands on the dark main background.
+    // The column stands on the dark main background. Disabled, the number greys like the
+    // captions of the "--" and "+" beside it.
     TUtilities::SetPaletteColour(LDimmer, QPalette::WindowText, Qt::white);
+    QPalette dimmed = LDimmer->palette();
+    dimmed.setColor(QPalette::Disabled, QPalette::WindowText, ButDimDn->DisabledColor());
+    LDimmer->setPalette(dimmed);
 
     ButExit->setObjectName(QStringLiteral("ButExit"));
     ButOK->setObjectName(QStringLiteral("ButOK"));
