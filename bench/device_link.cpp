@@ -1,6 +1,7 @@
 // Reports and time of the three long transfers against the simulated controller at one
 // report per millisecond: sending a full configuration (300 timer actions), verifying it,
-// and a firmware update with the embedded image.
+// and a firmware update with the embedded image; and what the status mark's check does after
+// the user's input: the house as it is now compared with the tables read earlier, in memory.
 #include "BenchMain.h"
 #include "BenchRuns.h"
 #include "FullStore.h"
@@ -95,6 +96,28 @@ void VerifyController300(benchmark::State& state)
         state.SkipWithError("the controller does not hold what was sent");
 }
 
+void CompareWithTablesRead300(benchmark::State& state)
+{
+    const auto store = fullStore(folder()->path());
+    Bench b(SimulatedController::Mode::Application);
+    TCommunicatie(b.link, *store).SendConfiguration();
+    TCommunicatie reader(b.link, *store);
+    reader.VerifyEach();
+    const ControllerTables held = reader.LastRead;
+    std::uint64_t reports = 0;
+    bool equal = false;
+    for (auto _ : state) {
+        const std::uint64_t before = b.link.ReportCount;
+        // As the check does it: on a snapshot, so the store's own order and fields stay.
+        const auto now = store->Snapshot();
+        equal = TCommunicatie(b.link, *now).CompareWith(held).allEqual();
+        reports = b.link.ReportCount - before;
+    }
+    state.counters["reports"] = static_cast<double>(reports);
+    if (!equal)
+        state.SkipWithError("the house does not equal the tables read");
+}
+
 void FirmwareUpdateEmbeddedImage(benchmark::State& state)
 {
     std::uint64_t reports = 0;
@@ -117,6 +140,7 @@ void FirmwareUpdateEmbeddedImage(benchmark::State& state)
 
 BENCHMARK(SendConfiguration300)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(BenchIterations(5));
 BENCHMARK(VerifyController300)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(BenchIterations(5));
+BENCHMARK(CompareWithTablesRead300)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(BenchIterations(20));
 BENCHMARK(FirmwareUpdateEmbeddedImage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(BenchIterations(3));
 
 } // namespace

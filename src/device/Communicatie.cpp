@@ -501,34 +501,53 @@ TransferSteps TCommunicatie::comparePart()
         return TransferResult::LinkLost;
     };
 
+    ControllerTables read;
     for (int offset = 0; offset < kSceneImageSize; offset += kReadBlock) {
         if (!readBlock('c', offset))
             co_return lost();
         std::copy_n(m_link.InReport.begin() + 1, kReadBlock, SceneReadBack.begin() + offset);
         co_yield 0;
     }
+    read.SceneTable = SceneReadBack;
     for (int offset = 0; offset < kSunTableSize; offset += kReadBlock) {
         if (!readBlock('e', offset))
             co_return lost();
         const int count = std::min(kReadBlock, kSunTableSize - offset);
-        std::copy_n(m_link.InReport.begin() + 1, count, sun.SunTable.begin() + offset);
+        std::copy_n(m_link.InReport.begin() + 1, count, read.SunTable.begin() + offset);
         co_yield 0;
     }
-    std::array<std::uint8_t, kTimerImageSize> readBack{};
     bool marker = false;
     for (int offset = 0; offset < kTimerReadBackEnd && !marker; offset += kReadBlock) {
         if (!readBlock('p', offset))
             co_return lost();
-        marker = takeTimerBlock(readBack, m_link.InReport, offset);
+        marker = takeTimerBlock(read.TimerProgram, m_link.InReport, offset);
         co_yield 0;
     }
-    LastCompare.SceneTable = SceneReadBack == SceneImage;
-    LastCompare.SunTable = sun.SunTable == expectedSun;
-    LastCompare.TimerProgram = readBack == TimerImage;
-    LastCompare.Complete = true;
-    LastCompare.Outcome = LastCompare.allEqual() ? TransferResult::Done : TransferResult::Differs;
+    LastRead = read;
+    LastCompare = compareBuilt(read, expectedSun);
     m_link.NoteCompared(LastCompare.SceneTable, LastCompare.SunTable, LastCompare.TimerProgram);
     co_return LastCompare.Outcome;
+}
+
+TCommunicatie::VerifyResult TCommunicatie::CompareWith(const ControllerTables& held)
+{
+    BuildSceneImage();
+    tsunrise sun;
+    BuildSunTable(sun, m_store.Location);
+    EncodeTimerImage();
+    return compareBuilt(held, sun.SunTable);
+}
+
+TCommunicatie::VerifyResult TCommunicatie::compareBuilt(const ControllerTables& held,
+                                                        const std::array<std::uint8_t, kSunTableSize>& expectedSun) const
+{
+    VerifyResult result;
+    result.SceneTable = held.SceneTable == SceneImage;
+    result.SunTable = held.SunTable == expectedSun;
+    result.TimerProgram = held.TimerProgram == TimerImage;
+    result.Complete = true;
+    result.Outcome = result.allEqual() ? TransferResult::Done : TransferResult::Differs;
+    return result;
 }
 
 TransferResult TCommunicatie::SendDirectCommand(std::int32_t code, std::uint8_t commandByte)

@@ -3,6 +3,7 @@
 #include "device/ControllerHouse.h"
 #include "device/TransferResult.h"
 #include "device/TransferSteps.h"
+#include "sun/Sunrise.h"
 
 #include <array>
 #include <optional>
@@ -16,6 +17,14 @@ struct DeviceRecord;
 inline constexpr int kTimerImageSize = 1501; // 300 records of 5 bytes and the end marker
 inline constexpr int kSceneImageSize = 512;
 inline constexpr std::uint8_t kTimerEndMarker = 0xF0;
+
+// The three tables as a compare read them from the controller (the timer program up to its
+// end marker, zeros after it).
+struct ControllerTables {
+    std::array<std::uint8_t, kSceneImageSize> SceneTable{};
+    std::array<std::uint8_t, kSunTableSize> SunTable{};
+    std::array<std::uint8_t, kTimerImageSize> TimerProgram{};
+};
 
 // The controller's three tables and direct commands, for one user action: create it, use
 // it, drop it.
@@ -77,6 +86,11 @@ public:
     // result in LastCompare and tells the link what its controller holds.
     TransferSteps CompareEachSteps();
     VerifyResult LastCompare;
+    // What the last compare read, once it read all three tables.
+    ControllerTables LastRead;
+    // The store's images compared with tables read earlier; nothing goes to the controller
+    // and the link is not told.
+    VerifyResult CompareWith(const ControllerTables& held);
 
     // 'Z': switch or dim one receiver now.
     TransferResult SendDirectCommand(std::int32_t code, std::uint8_t commandByte);
@@ -110,6 +124,8 @@ private:
     TransferSteps verifyPart();
     TransferSteps executeScenePart(int index);
     TransferSteps comparePart();
+    // The images built from the store (expectedSun for the sun table) against `held`.
+    VerifyResult compareBuilt(const ControllerTables& held, const std::array<std::uint8_t, kSunTableSize>& expectedSun) const;
     // Reports each part plans (a scene table write at most, a timer read-back up to its marker).
     int timerActionCount() const;
     static int scenePlan();
