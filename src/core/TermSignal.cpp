@@ -95,7 +95,8 @@ void watchLaterSignals(int fd, int waitMs)
     }
     writeAll(STDERR_FILENO, "Omnivel: the program did not end within " + std::to_string(waitMs) + " ms of signal "
                                 + std::to_string(later)
-                                + "; it ends now, and the folder keeps the house of its last whole save\n");
+                                + "; it ends now (a save still under way is not finished: the folder keeps the last "
+                                  "whole save)\n");
     ::_exit(TerminationSignals::kCutShortStatus);
 }
 
