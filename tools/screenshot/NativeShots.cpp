@@ -3,6 +3,7 @@
 #include "NativeShots.h"
 
 #include "app/BaseForm.h"
+#include "core/LoadSave.h"
 #include "device/Communicatie.h"
 #include "device/HouseCheck.h"
 #include "device/MyDevFunctions.h"
@@ -82,6 +83,8 @@ bool shotOfState(TMainForm& window, const QString& folder, LinkStatus status, co
         return false;
     }
     wait(300);
+    // The hint is a window of its own, which the picture leaves out: it is printed instead.
+    std::printf("%s: %s\n", name, qPrintable(window.imgLinkStatus->toolTip().replace(QLatin1Char('\n'), QStringLiteral(" | "))));
     return saveTop(window, folder, QString::fromLatin1(name));
 }
 
@@ -114,6 +117,17 @@ bool NativeShots(TMainForm& window, const QString& folder)
     window.HouseCheck()->Request();
     ok &= shotOfState(window, folder, LinkStatus::HoldsAnotherHouse, "status-6-another-house.png");
     ok &= sendWhole();
+    ok &= waitUntil([&] { return window.imgLinkStatus->Shown() == LinkStatus::Connected; });
+
+    // The house edited and not sent yet (the place moved north or south): the mark names the
+    // sun table, compared without a word to the controller.
+    TLoadSave& house = *GetLoadSave();
+    const LocationRecord place = house.Location;
+    house.Location.LatDegrees = house.Location.LatDegrees > 45 ? 40 : 55;
+    window.HouseCheck()->Recheck();
+    ok &= shotOfState(window, folder, LinkStatus::HoldsAnotherHouse, "status-7-house-edited.png");
+    house.Location = place;
+    window.HouseCheck()->Recheck();
     ok &= waitUntil([&] { return window.imgLinkStatus->Shown() == LinkStatus::Connected; });
 
     // A transfer in progress: a slower controller so the strip is caught half-way.
