@@ -43,8 +43,6 @@ public:
     bool IsRunning() const { return m_job && m_job->isRunning(); }
     // A read has been asked for and has not ended yet.
     bool ReadDue() const { return m_pending || IsRunning(); }
-    // Whether tables read from the attached controller are at hand for a recheck.
-    bool HoldsTables() const { return m_held.has_value(); }
     // How long to wait before trying again when another program has the controller.
     int BusyRetryMs = 2000;
     // The quiet time after the user's last input before the house is compared again.
