@@ -1,11 +1,13 @@
 // The longest gap between two painted frames of a window that animates at 60 frames a second
 // while a long transfer runs as a job from the event loop, with the simulated controller at one
 // report per millisecond: a send of a full configuration (300 timer actions) and a firmware
-// update with the embedded image. The window should never wait more than 50 ms.
+// update with the embedded image, and the automatic save of a full house with a picture for
+// every room and device. The window should never wait more than 50 ms.
 #include "WidgetBenchMain.h"
 #include "BenchRuns.h"
 #include "FullStore.h"
 
+#include "core/HouseAutoSave.h"
 #include "core/Language.h"
 #include "core/LoadSave.h"
 #include "device/Communicatie.h"
@@ -16,6 +18,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -141,8 +144,39 @@ void FirmwareUpdateFrameGap(benchmark::State& state)
     state.counters["max_frame_gap_ms"] = static_cast<double>(worst);
 }
 
+void AutoSaveFullHouseFrameGap(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const auto store = fullStore(folder.path());
+    QImage picture(130, 80, QImage::Format_RGB32);
+    for (int i = 0; i < kRoomCount * kDevicesPerRoom; ++i) {
+        picture.fill(qRgb(i % 256, 90, 30));
+        store->CustomAppImageList.Add(picture);
+    }
+    for (int r = 0; r < kRoomCount; ++r)
+        store->CustomRuimteImageList.Add(picture);
+    HouseAutoSave autoSave([&store] { return store.get(); });
+    autoSave.DelayMs = 0;
+    autoSave.Adopt();
+    FrameProbe probe;
+    qint64 worst = 0;
+    int round = 0;
+    for (auto _ : state) {
+        store->Rooms[0].Name = QStringLiteral("Saved %1").arg(++round);
+        QEventLoop loop;
+        QObject::connect(&autoSave, &HouseAutoSave::Saved, &loop, &QEventLoop::quit);
+        QObject::connect(&autoSave, &HouseAutoSave::SaveFailed, &loop, &QEventLoop::quit);
+        probe.begin();
+        autoSave.Touch();
+        loop.exec();
+        worst = std::max(worst, probe.end());
+    }
+    state.counters["max_frame_gap_ms"] = static_cast<double>(worst);
+}
+
 BENCHMARK(SendConfiguration300FrameGap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(BenchIterations(3));
 BENCHMARK(FirmwareUpdateFrameGap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(BenchIterations(2));
+BENCHMARK(AutoSaveFullHouseFrameGap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(BenchIterations(5));
 
 } // namespace
 
