@@ -40,7 +40,8 @@ public:
     QTimer Timer1;
 
     TRuimteUIHandler* Overview() const { return m_overview.get(); }
-    // Compares the controller's tables with the house at each connection and after each send.
+    // Compares the controller's tables with the house: at each connection, after each send and
+    // load, and a moment after each change.
     THouseCheck* HouseCheck() const { return m_houseCheck.get(); }
 
     // The logo is not shown in Dutch.
