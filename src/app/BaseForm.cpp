@@ -201,6 +201,10 @@ void TMainForm::FormCreate()
             m_autoSave->Adopt();
             m_overview->SettingsClosed(true);
             m_houseCheck->Request();
+        },
+        [this] {
+            if (m_autoSave->HasChanges())
+                SaveHouseAsking();
         }};
     connect(m_autoSave.get(), &HouseAutoSave::Conflict, this, &TMainForm::askAboutOtherHouse);
     connect(m_autoSave.get(), &HouseAutoSave::OtherProgramSaved, this, &TMainForm::askAboutOtherHouse);

@@ -45,6 +45,12 @@ TLoadSave* HouseAutoSave::current()
     return store;
 }
 
+bool HouseAutoSave::HasChanges()
+{
+    TLoadSave* store = current();
+    return store && differs(store->FileImages());
+}
+
 void HouseAutoSave::CommitSoon()
 {
     m_timer.stop();

@@ -40,6 +40,8 @@ public:
     // While the user decides about another program's house nothing is committed.
     void SetHeld(bool held);
     bool IsRunning() const { return m_running; }
+    // The house differs from what this program last committed (or that is not known).
+    bool HasChanges();
 
     // The generation the folder holds now (HouseLock); empty for a folder without one.
     static QString FolderGeneration(const QString& folder);

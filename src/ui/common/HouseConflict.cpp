@@ -57,6 +57,12 @@ ConflictChoice ResolveHouseConflict(const QDateTime& now)
     return ConflictChoice::KeptOwn;
 }
 
+void CommitChangesNow()
+{
+    if (GetHouseConflictHooks().CommitChanges)
+        GetHouseConflictHooks().CommitChanges();
+}
+
 std::vector<FileProblem> SaveHouseAsking()
 {
     std::vector<FileProblem> failed = save(TLoadSave::SaveMode::IfUnchanged);

@@ -18,6 +18,8 @@ enum class ConflictChoice { TookOther, KeptOwn, Failed };
 struct HouseConflictHooks {
     std::function<std::vector<FileProblem>(TLoadSave::SaveMode)> Save;
     std::function<void()> Reloaded;
+    // Commits what changed since the last commit, if anything did.
+    std::function<void()> CommitChanges;
 };
 HouseConflictHooks& GetHouseConflictHooks();
 
@@ -26,3 +28,5 @@ ConflictChoice ResolveHouseConflict(const QDateTime& now = QDateTime::currentDat
 // Saves the house; when another program's house is found in the folder, asks. What could
 // not be saved (empty when saved, or when the other house was taken).
 std::vector<FileProblem> SaveHouseAsking();
+// Before a load or an export: the window's latest changes go to the folder (asking as above).
+void CommitChangesNow();

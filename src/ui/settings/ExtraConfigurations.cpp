@@ -166,6 +166,8 @@ void TExtraHandler::LoadConfiguration(const QString& name)
     const NamedConfigurations configs = configurations();
     if (!configs.Exists(name))
         return;
+    // What changed last is in the folder before another house replaces it there.
+    CommitChangesNow();
     OfferSaveCurrent();
     NamedConfigResult result;
     {
@@ -227,6 +229,7 @@ void TExtraHandler::copyWithProgress(const std::function<NamedConfigResult(const
 
 void TExtraHandler::ExportClick()
 {
+    CommitChangesNow();
     OfferSaveCurrent();
     TFormMigratie dialog(TFormMigratie::Mode::Export);
     if (dialog.exec() != TFormMigratie::kResultOK)
