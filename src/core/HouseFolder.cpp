@@ -497,6 +497,28 @@ bool HouseFolder::Sync(QString* error) const
     return true;
 }
 
+namespace {
+
+// Takes an flock, trying again while others hold it, at most waitMs; 0, or the error
+// (EWOULDBLOCK when the time ran out).
+int flockWithin(int fd, bool exclusive, int waitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0)
+            return 0;
+        const int number = errno;
+        if (number == EINTR)
+            continue;
+        if (number != EWOULDBLOCK || clock.elapsed() >= waitMs)
+            return number;
+        QThread::msleep(2);
+    }
+}
+
+} // namespace
+
 int HouseFolder::TakeLock(const QString& name, bool exclusive, int waitMs, QString* error) const
 {
     if (!IsOpen()) {
@@ -522,26 +544,17 @@ int HouseFolder::TakeLock(const QString& name, bool exclusive, int waitMs, QStri
             *error = QStringLiteral("%1 is not a file of the program's own").arg(FilePath(name));
         return -1;
     }
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0)
-            return fd;
-        const int number = errno;
-        if (number == EINTR)
-            continue;
-        if (number != EWOULDBLOCK || clock.elapsed() >= waitMs) {
-            ::close(fd);
-            if (number == EWOULDBLOCK) {
-                if (error)
-                    *error = QStringLiteral("%1 is busy: another program is saving or reading it").arg(Path());
-            } else {
-                fail(error, QStringLiteral("%1 cannot be locked").arg(FilePath(name)), number);
-            }
-            return -1;
-        }
-        QThread::msleep(5);
+    const int number = flockWithin(fd, exclusive, waitMs);
+    if (number == 0)
+        return fd;
+    ::close(fd);
+    if (number == EWOULDBLOCK) {
+        if (error)
+            *error = QStringLiteral("%1 is busy: another program is saving or reading it").arg(Path());
+    } else {
+        fail(error, QStringLiteral("%1 cannot be locked").arg(FilePath(name)), number);
     }
+    return -1;
 }
 
 int HouseFolder::LockFolder(bool exclusive, int waitMs) const
@@ -553,24 +566,11 @@ int HouseFolder::LockFolder(bool exclusive, int waitMs) const
     const int fd = openFolderAt(m_fd->fd, QByteArrayLiteral("."), false);
     if (fd < 0)
         return -1;
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0)
-            return fd;
-        const int number = errno;
-        if (number == EINTR)
-            continue;
-        if (number != EWOULDBLOCK) {
-            ::close(fd);
-            return kNoLock;
-        }
-        if (clock.elapsed() >= waitMs) {
-            ::close(fd);
-            return -1;
-        }
-        QThread::msleep(2);
-    }
+    const int number = flockWithin(fd, exclusive, waitMs);
+    if (number == 0)
+        return fd;
+    ::close(fd);
+    return number == EWOULDBLOCK ? -1 : kNoLock;
 }
 
 void HouseFolder::ReleaseLock(int lock)

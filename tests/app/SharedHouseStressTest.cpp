@@ -5,6 +5,7 @@
 #include "WalkFixture.h"
 
 #include "MqttTestSupport.h"
+#include "PictureHouse.h"
 
 #include "core/HouseAutoSave.h"
 #include "core/Language.h"
@@ -16,20 +17,6 @@ namespace {
 
 using namespace walk;
 
-// A house whose device picture is the last of its list: a mix of two sets does not load.
-void makeHouse(TLoadSave& house, int pictures, const QString& room)
-{
-    house.CustomAppImageList.Clear();
-    for (int i = 0; i < pictures; ++i) {
-        QImage image(130, 80, QImage::Format_RGB32);
-        image.fill(qRgb(i * 9, pictures * 3, 60));
-        house.CustomAppImageList.Add(image);
-    }
-    house.Rooms[0].Name = room;
-    house.Rooms[0].Devices[0].Name = QStringLiteral("Lamp");
-    house.Rooms[0].Devices[0].ImageIndex = pictures - 1;
-    house.Rooms[0].Devices[0].Code = 3;
-}
 
 // A shell loop run beside the test; its output comes back at the end.
 class Loop {
@@ -71,7 +58,7 @@ TEST_F(SharedHouseStress, TheWindowAScriptAReaderAndTheBridgeOnOneFolder)
     for (const auto& [name, pictures] : {std::pair{QStringLiteral("A"), 11}, std::pair{QStringLiteral("B"), 23}}) {
         ASSERT_TRUE(QDir().mkpath(named.ConfigFolder() + QLatin1Char('/') + name));
         TLoadSave house(named.ConfigFolder() + QLatin1Char('/') + name);
-        makeHouse(house, pictures, name);
+        MakePictureHouse(house, pictures, name);
         ASSERT_TRUE(house.SaveAll().empty());
     }
 

@@ -3,6 +3,7 @@
 // link, a pipe or a device.
 #include "ConfigFixture.h"
 #include "Files.h"
+#include "PictureHouse.h"
 
 #include "core/HouseStore.h"
 #include "core/NamedConfigs.h"
@@ -32,22 +33,6 @@ std::map<QString, QByteArray> filesOf(const QString& folder)
     return files;
 }
 
-// A house whose picture count and references change between versions, so a mix of two
-// sets would not load cleanly.
-void makeHouse(TLoadSave& store, int pictures, const QString& name)
-{
-    store.CustomAppImageList.Clear();
-    for (int i = 0; i < pictures; ++i) {
-        QImage image(130, 80, QImage::Format_RGB32);
-        image.fill(qRgb(i * 7, 40, 90));
-        store.CustomAppImageList.Add(image);
-    }
-    store.Rooms[0].Name = name;
-    store.Rooms[0].ImageIndex = -1;
-    store.Rooms[0].Devices[0].Name = QStringLiteral("Lamp");
-    store.Rooms[0].Devices[0].ImageIndex = pictures - 1;
-    store.Rooms[0].Devices[0].Code = 4;
-}
 
 // Runs work in a child process that dies at the commit step `stop` (or ends after it);
 // returns the child's wait status.
@@ -96,7 +81,7 @@ TEST_F(HouseStoreTest, AKillAtEveryStepOfASaveLeavesTheOldSetOrTheNewOne)
     std::map<QString, QByteArray> before;
     {
         TLoadSave store(dir.path());
-        makeHouse(store, 17, QStringLiteral("Oud"));
+        MakePictureHouse(store, 17, QStringLiteral("Oud"));
         ASSERT_TRUE(store.SaveAll().empty());
     }
     before = filesOf(dir.path());
@@ -104,7 +89,7 @@ TEST_F(HouseStoreTest, AKillAtEveryStepOfASaveLeavesTheOldSetOrTheNewOne)
     int steps = 0;
     {
         TLoadSave store(dir.path());
-        makeHouse(store, 18, QStringLiteral("Nieuw"));
+        MakePictureHouse(store, 18, QStringLiteral("Nieuw"));
         const QString scratch = dir.filePath(QStringLiteral("scratch"));
         ASSERT_TRUE(QDir().mkpath(scratch));
         HouseStore::SetStepHook([&](const HouseCommitStep&) { ++steps; return 0; });
@@ -120,7 +105,7 @@ TEST_F(HouseStoreTest, AKillAtEveryStepOfASaveLeavesTheOldSetOrTheNewOne)
         // The child saves the new house and dies at step `stop`, as a kill or a power cut.
         const int status = killedAtStep(stop, [&] {
             TLoadSave store(dir.path(), TLoadSave::DamagedFiles::LeaveAlone);
-            makeHouse(store, 18, QStringLiteral("Nieuw"));
+            MakePictureHouse(store, 18, QStringLiteral("Nieuw"));
             store.SaveAll();
         });
         ASSERT_TRUE(WIFEXITED(status));
@@ -150,7 +135,7 @@ TEST_F(HouseStoreTest, AFullDiskIsNamedAndTheOldSetStays)
 {
     {
         TLoadSave store(dir.path());
-        makeHouse(store, 3, QStringLiteral("Oud"));
+        MakePictureHouse(store, 3, QStringLiteral("Oud"));
         ASSERT_TRUE(store.SaveAll().empty());
     }
     const std::map<QString, QByteArray> before = filesOf(dir.path());
@@ -164,7 +149,7 @@ TEST_F(HouseStoreTest, AFullDiskIsNamedAndTheOldSetStays)
             return step.Step == failing ? ENOSPC : 0;
         });
         TLoadSave store(dir.path());
-        makeHouse(store, 4, QStringLiteral("Nieuw"));
+        MakePictureHouse(store, 4, QStringLiteral("Nieuw"));
         const std::vector<FileProblem> failed = store.SaveAll();
         HouseStore::SetStepHook({});
         ASSERT_EQ(failed.size(), 1u);
@@ -179,7 +164,7 @@ TEST_F(HouseStoreTest, WhatEarlierVersionsLeftIsSettled)
 {
     {
         TLoadSave store(dir.path());
-        makeHouse(store, 2, QStringLiteral("Echt"));
+        MakePictureHouse(store, 2, QStringLiteral("Echt"));
         ASSERT_TRUE(store.SaveAll().empty());
     }
     // A load cut off between its renames: the real main file sits in "previous".
@@ -205,7 +190,7 @@ TEST_F(HouseStoreTest, NothingIsWrittenThroughALinkInTheFolder)
         TLoadSave store(dir.path());
         ASSERT_EQ(store.LoadProblems.size(), 1u);
         EXPECT_TRUE(store.LoadProblems[0].Problem.contains(QLatin1String("is a link")));
-        makeHouse(store, 1, QStringLiteral("Hal"));
+        MakePictureHouse(store, 1, QStringLiteral("Hal"));
         ASSERT_TRUE(store.SaveAll().empty());
     }
     EXPECT_EQ(FileBytes(target), QByteArray("not the program's"));
@@ -232,7 +217,7 @@ protected:
     {
         HouseStoreTest::SetUp();
         TLoadSave store(dir.path());
-        makeHouse(store, 17, QStringLiteral("Live"));
+        MakePictureHouse(store, 17, QStringLiteral("Live"));
         ASSERT_TRUE(store.SaveAll().empty());
         live = filesOf(dir.path());
     }
@@ -265,7 +250,7 @@ TEST_F(NamedSets, APartialOrDamagedSetIsRefusedBeforeTheHouseChanges)
     ASSERT_TRUE(QDir().mkpath(named(QStringLiteral("deel"))));
     {
         TLoadSave small(dir.filePath(QStringLiteral("small")));
-        makeHouse(small, 3, QStringLiteral("Klein"));
+        MakePictureHouse(small, 3, QStringLiteral("Klein"));
         WriteFile(named(QStringLiteral("deel/CustomAppImageList.dat")), small.CustomAppImageList.Serialize());
         ASSERT_TRUE(QDir().mkpath(named(QStringLiteral("kort"))));
         const QByteArray main = small.ConfigFileImage();

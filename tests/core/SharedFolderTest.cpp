@@ -3,6 +3,7 @@
 // saved over what another program committed after it was read.
 #include "ConfigFixture.h"
 #include "Files.h"
+#include "PictureHouse.h"
 
 #include "core/HouseLock.h"
 #include "core/HouseStore.h"
@@ -18,22 +19,6 @@
 
 namespace {
 
-// A house whose picture count and the device's picture change together, so a mix of two
-// sets does not load cleanly.
-void makeHouse(TLoadSave& store, int pictures, const QString& name)
-{
-    store.CustomAppImageList.Clear();
-    for (int i = 0; i < pictures; ++i) {
-        QImage image(130, 80, QImage::Format_RGB32);
-        image.fill(qRgb(i * 7, pictures, 90));
-        store.CustomAppImageList.Add(image);
-    }
-    store.Rooms[0].Name = name;
-    store.Rooms[0].ImageIndex = -1;
-    store.Rooms[0].Devices[0].Name = QStringLiteral("Lamp");
-    store.Rooms[0].Devices[0].ImageIndex = pictures - 1;
-    store.Rooms[0].Devices[0].Code = 4;
-}
 
 // The steps a commit of the six files takes, counted by the seam: six staged files, the
 // journal, a sync, the commit, six replacements, the journal's removal.
@@ -109,7 +94,7 @@ protected:
     {
         ConfigFixture::SetUp();
         TLoadSave store(dir.path());
-        makeHouse(store, 17, QStringLiteral("Old"));
+        MakePictureHouse(store, 17, QStringLiteral("Old"));
         ASSERT_TRUE(store.SaveAll().empty());
     }
     void TearDown() override
@@ -125,7 +110,7 @@ protected:
         const QString folder = dir.path();
         return [folder, pictures, name] {
             TLoadSave store(folder, TLoadSave::DamagedFiles::LeaveAlone);
-            makeHouse(store, pictures, name);
+            MakePictureHouse(store, pictures, name);
             ::_exit(store.SaveAll(TLoadSave::SaveMode::Replace).empty() ? 0 : 1);
         };
     }
@@ -190,12 +175,12 @@ TEST_F(SharedFolder, AHouseHeldInMemoryIsNotSavedOverAnotherProgramsCommit)
     TLoadSave window(dir.path());
     const QString read = window.Generation;
     EXPECT_FALSE(read.isEmpty());
-    makeHouse(window, 20, QStringLiteral("Window"));
+    MakePictureHouse(window, 20, QStringLiteral("Window"));
 
     // Another program (a script's load, say) commits meanwhile.
     {
         TLoadSave script(dir.path());
-        makeHouse(script, 21, QStringLiteral("Script"));
+        MakePictureHouse(script, 21, QStringLiteral("Script"));
         ASSERT_TRUE(script.SaveAll().empty());
         EXPECT_NE(script.Generation, read);
     }
@@ -217,7 +202,7 @@ TEST_F(SharedFolder, AHouseHeldInMemoryIsNotSavedOverAnotherProgramsCommit)
     // The user chose to keep the window's house: it replaces the other, and the window's
     // later saves go over its own commit again.
     ASSERT_TRUE(window.SaveAll(TLoadSave::SaveMode::Replace).empty());
-    makeHouse(window, 22, QStringLiteral("Window again"));
+    MakePictureHouse(window, 22, QStringLiteral("Window again"));
     ASSERT_TRUE(window.SaveAll().empty());
     expectWhole(TLoadSave(dir.path(), TLoadSave::DamagedFiles::LeaveAlone), QStringLiteral("Window again"), 22);
 }
