@@ -1,6 +1,7 @@
 // What a cut-off save leaves in the config folder: config check names it and writes nothing,
 // the next config load (with or without a backup first) removes it.
 #include "CliRun.h"
+#include "KilledAtStep.h"
 #include "Files.h"
 #include "core/HouseStore.h"
 #include "core/NamedConfigs.h"
@@ -39,20 +40,7 @@ QStringList hiddenIn(const QString& folder)
 // Saves as `name` in a child that dies at the store's step `stop`, as a kill would.
 void saveKilledAtStep(const NamedConfigurations& configs, const QString& name, int stop)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        int step = 0;
-        HouseStore::SetStepHook([&](const HouseCommitStep&) {
-            if (step++ == stop)
-                ::_exit(9);
-            return 0;
-        });
-        configs.SaveAs(name);
-        ::_exit(0);
-    }
-    int status = -1;
-    ASSERT_GT(child, 0);
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    KilledAtStep(stop, [&] { configs.SaveAs(name); });
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // link, a pipe or a device.
 #include "ConfigFixture.h"
 #include "Files.h"
+#include "KilledAtStep.h"
 #include "PictureHouse.h"
 
 #include "core/HouseStore.h"
@@ -33,27 +34,6 @@ std::map<QString, QByteArray> filesOf(const QString& folder)
     return files;
 }
 
-
-// Runs work in a child process that dies at the commit step `stop` (or ends after it);
-// returns the child's wait status.
-int killedAtStep(int stop, const std::function<void()>& work)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        int step = 0;
-        HouseStore::SetStepHook([&](const HouseCommitStep&) {
-            if (step++ == stop)
-                ::_exit(9);
-            return 0;
-        });
-        work();
-        ::_exit(0);
-    }
-    int status = -1;
-    EXPECT_GT(child, 0);
-    EXPECT_EQ(::waitpid(child, &status, 0), child);
-    return status;
-}
 
 class HouseStoreTest : public ConfigFixture {
 protected:
@@ -103,7 +83,7 @@ TEST_F(HouseStoreTest, AKillAtEveryStepOfASaveLeavesTheOldSetOrTheNewOne)
     for (int stop = 0; stop <= steps; ++stop) {
         SCOPED_TRACE(stop);
         // The child saves the new house and dies at step `stop`, as a kill or a power cut.
-        const int status = killedAtStep(stop, [&] {
+        const int status = KilledAtStep(stop, [&] {
             TLoadSave store(dir.path(), TLoadSave::DamagedFiles::LeaveAlone);
             MakePictureHouse(store, 18, QStringLiteral("Nieuw"));
             store.SaveAll();
@@ -375,7 +355,7 @@ TEST_F(NamedSets, AKillWhileANewNamedConfigurationIsMadeLeavesNoHalfOne)
     ASSERT_TRUE(configs.Delete(QStringLiteral("proef")).Ok());
     for (int stop = 0; stop < steps; ++stop) {
         SCOPED_TRACE(stop);
-        killedAtStep(stop, [&] { configs.SaveAs(QStringLiteral("proef")); });
+        KilledAtStep(stop, [&] { configs.SaveAs(QStringLiteral("proef")); });
         // Listed only when whole, and a later save cleans up whatever the kill left.
         if (configs.List().contains(QStringLiteral("proef"))) {
             EXPECT_TRUE(filesOf(named(QStringLiteral("proef"))) == live);
