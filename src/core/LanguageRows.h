@@ -68,7 +68,7 @@ enum Row : int {
     DoubleClickToAdd = 192,  // hint of an empty tile: "Dubbelklik om toe te voegen" / "Double click to add"
     DoubleClickToAddRoom = 193, // on the first empty room tile: "Double-click to add a room"
     OtherProgramSaved = 195, // "Another program has saved a house here meanwhile"
-    TakeOrKeep = 196,        // "Take that house, or keep this one?"
+    KeepOrTake = 196,        // "Keep this house, or take that one?"
     TakeThatOne = 197,       // "take that one"
     KeepThisOne = 198,       // "keep this one"
     OtherHouseKeptAs = 199,  // "The other house was kept as: " (then the name)

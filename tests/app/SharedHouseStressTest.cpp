@@ -62,7 +62,7 @@ TEST_F(SharedHouseStress, TheWindowAScriptAReaderAndTheBridgeOnOneFolder)
         ASSERT_TRUE(house.SaveAll().empty());
     }
 
-    // The questions about the script's houses are answered in turn: take it, keep this one.
+    // The questions about the script's houses are answered in turn: keep this one, take it.
     int questions = 0;
     QTimer answerer;
     answerer.setInterval(5);

@@ -46,8 +46,8 @@ protected:
         confirm(editor, name);
     }
 
-    // Answers the question about the other program's house with its first or second button
-    // (and the note that follows keeping this one).
+    // Answers the question about the other program's house: "keep this one" is its first
+    // button, "take that one" its second (and the note that follows keeping this one).
     std::unique_ptr<NextModal> answer(bool takeTheOther, QStringList* lines)
     {
         return std::make_unique<NextModal>([this, takeTheOther, lines](QWidget* d) {
@@ -68,7 +68,7 @@ protected:
                         }, kEventLimitMs, "TfrmMeld");
                     click(kept->btn1);
                 }, kEventLimitMs, "TfrmMeld");
-            click(takeTheOther ? meld->btn1 : meld->btn2);
+            click(takeTheOther ? meld->btn2 : meld->btn1);
         }, kEventLimitMs, "TfrmMeld");
     }
 

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -132,4 +133,42 @@ bool FirstStartShot(const QString& folder)
     qputenv("OMNIVEL_CONFIG_DIR", before);
     ReloadLoadSave();
     return ok;
+}
+
+// Another program commits the house while the window shows it: the window asks whether to
+// take that house or to keep its own. "take that one": it is the same house here.
+bool OtherHouseQuestionShot(TMainForm& window, const QString& folder)
+{
+    {
+        TLoadSave other(GetLoadSave()->Folder(), TLoadSave::DamagedFiles::LeaveAlone);
+        if (!other.SaveAll(TLoadSave::SaveMode::Replace).empty()) {
+            std::puts("the other program's save failed");
+            return false;
+        }
+    }
+    bool ok = false;
+    bool asked = false;
+    QTimer poll;
+    poll.setInterval(50);
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop wait;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (clock.elapsed() > 20000)
+            wait.quit();
+        if (!MessageDialog || !MessageDialog->isVisible())
+            return;
+        poll.stop();
+        settle();
+        ok = save(&window, folder, "other-house-question.png");
+        asked = true;
+        click(MessageDialog->btn2); // take that one
+        wait.quit();
+    });
+    poll.start();
+    wait.exec();
+    if (!asked)
+        std::puts("the question about the other program's house did not appear");
+    settle();
+    return ok && asked;
 }

@@ -34,6 +34,7 @@ bool EditorShots(TMainForm& window, const QString& folder); // EditorShots.cpp
 bool TimerHintShots(TMainForm& window, const QString& folder); // TimerHintShots.cpp
 bool SettingsShots(QWidget* window, const QString& folder);
 bool DeleteQuestionShot(TMainForm& window, const QString& folder); // HouseholdShots.cpp
+bool OtherHouseQuestionShot(TMainForm& window, const QString& folder); // HouseholdShots.cpp
 bool FirstStartShot(const QString& folder);
 bool KeyboardShot(TMainForm& window, const QString& folder); // HouseholdShots.cpp
 
@@ -88,6 +89,7 @@ int shots(const QString& folder)
     ok &= TimerHintShots(window, folder);
     ok &= SettingsShots(&window, folder);
     ok &= DeleteQuestionShot(window, folder);
+    ok &= OtherHouseQuestionShot(window, folder);
     ok &= KeyboardShot(window, folder);
 
     // The exit question appears when the controller holds other tables than the configuration.

@@ -29,9 +29,11 @@ HouseConflictHooks& GetHouseConflictHooks()
 
 ConflictChoice ResolveHouseConflict(const QDateTime& now)
 {
-    const int choice = ShowMeld(GetLangText(Text::OtherProgramSaved), GetLangText(Text::TakeOrKeep),
-                                GetLangText(Text::TakeThatOne), GetLangText(Text::KeepThisOne));
-    if (choice == TfrmMeld::kResultOK) {
+    // Keeping this house loses nothing (the other is kept by name): it is the first button,
+    // the one Enter presses.
+    const int choice = ShowMeld(GetLangText(Text::OtherProgramSaved), GetLangText(Text::KeepOrTake),
+                                GetLangText(Text::KeepThisOne), GetLangText(Text::TakeThatOne));
+    if (choice != TfrmMeld::kResultOK) {
         ReloadLoadSave();
         if (GetHouseConflictHooks().Reloaded)
             GetHouseConflictHooks().Reloaded();
