@@ -208,6 +208,8 @@ void TMainForm::FormCreate()
         }};
     connect(m_autoSave.get(), &HouseAutoSave::Conflict, this, &TMainForm::askAboutOtherHouse);
     connect(m_autoSave.get(), &HouseAutoSave::OtherProgramSaved, this, &TMainForm::askAboutOtherHouse);
+    connect(m_autoSave.get(), &HouseAutoSave::SaveFailed, this, &TMainForm::tellSaveProblem);
+    connect(m_autoSave.get(), &HouseAutoSave::Saved, this, [this] { m_saveProblem.clear(); });
     SetBeforeTransferHook([save = m_autoSave.get()] { save->CommitSoon(); });
 
     // The window holds the focus at start (and after a click on its background), so a
@@ -341,6 +343,21 @@ void TMainForm::askAboutOtherHouse()
     m_askingAboutOtherHouse = false;
 }
 
+void TMainForm::tellSaveProblem(const QString& problem)
+{
+    if (m_exitDone || (problem == m_saveProblem && !m_saveProblemPending))
+        return;
+    m_saveProblem = problem;
+    if (QApplication::activeModalWidget() || TransferRunning()) {
+        m_saveProblemPending = true;
+        return;
+    }
+    m_saveProblemPending = false;
+    // The house stays in the window; the old set stays in the folder.
+    ShowMeld(GetLangText(Text::SavingFailed) + QDir::toNativeSeparators(GetLoadSave()->Folder()), problem,
+             GetLangText(Text::OK), QString());
+}
+
 bool TMainForm::SaveNow()
 {
     std::vector<FileProblem> failed = m_autoSave ? m_autoSave->SaveNow() : GetLoadSave()->SaveAll();
@@ -422,6 +439,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* e)
         m_autoSave->Touch();
         if (m_otherHousePending)
             QTimer::singleShot(0, this, &TMainForm::askAboutOtherHouse);
+        if (m_saveProblemPending)
+            QTimer::singleShot(0, this, [this] { tellSaveProblem(m_saveProblem); });
     }
     if (widget->window() == this) {
         dragWindow(watched, e);

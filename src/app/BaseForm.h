@@ -94,6 +94,8 @@ private:
     void Image1MouseDown(const QPoint& globalPos);
     // Another program saved a house: asked once nothing else is open on top of the rooms.
     void askAboutOtherHouse();
+    // An automatic save failed: said once per reason, when no other message is open.
+    void tellSaveProblem(const QString& problem);
     bool overviewOnTop() const;
     void dragWindow(QObject* watched, QEvent* e);
 
@@ -103,6 +105,8 @@ private:
     std::unique_ptr<HouseAutoSave> m_autoSave;
     bool m_otherHousePending = false;
     bool m_askingAboutOtherHouse = false;
+    QString m_saveProblem;     // the failure of the automatic save last told
+    bool m_saveProblemPending = false;
     QHash<const QWidget*, QPointer<QWidget>> m_lastFocus; // per screen panel
     bool m_movingFocus = false;
     bool m_iconSet = false;

@@ -530,18 +530,31 @@ int HouseFolder::TakeLock(const QString& name, bool exclusive, int waitMs, QStri
     const int flags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     const int fd = exclusive ? ::openat(m_fd->fd, n.constData(), O_RDWR | O_CREAT | flags, 0644)
                              : ::openat(m_fd->fd, n.constData(), O_RDONLY | flags);
+    // Something else in the lock's place (a link, a pipe, a folder) is never used: no
+    // commit can take the lock while it is there, so a reader reads without it.
+    const QString inTheWay =
+        QStringLiteral("; nothing is saved in this folder while it is there (remove it)");
     if (fd < 0) {
         const int number = errno;
-        if (number == EROFS || (!exclusive && (number == ENOENT || number == EACCES)))
+        if (number == EROFS || (!exclusive && (number == ENOENT || number == EACCES || number == ELOOP)))
             return kNoLock;
+        if (number == ELOOP) {
+            if (error)
+                *error = QStringLiteral("%1 is a link").arg(FilePath(name)) + inTheWay;
+            return -1;
+        }
         fail(error, QStringLiteral("%1 cannot be opened").arg(FilePath(name)), number);
+        if (error && number == EISDIR)
+            *error += inTheWay;
         return -1;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
+        if (!exclusive)
+            return kNoLock;
         if (error)
-            *error = QStringLiteral("%1 is not a file of the program's own").arg(FilePath(name));
+            *error = QStringLiteral("%1 is not a file of the program's own").arg(FilePath(name)) + inTheWay;
         return -1;
     }
     const int number = flockWithin(fd, exclusive, waitMs);

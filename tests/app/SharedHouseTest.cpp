@@ -189,3 +189,36 @@ TEST_F(SharedHouse, AtTheExitTheUserMayKeepTheirHouseAndTheScriptsIsKeptByName)
                   .Name,
               QStringLiteral("Beach hut"));
 }
+
+TEST_F(SharedHouse, AFailedSaveAfterAChangeIsSaidOnceAndTheHouseStaysInTheWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    window->AutoSave()->DelayMs = 0;
+    ASSERT_NO_FATAL_FAILURE(renameRoom(QStringLiteral("Living room")));
+    ASSERT_TRUE(WaitFor([this] { return roomInFolder() == QStringLiteral("Living room"); }));
+    // Something that no save may go through stands where the lock belongs.
+    QFile::remove(configDir() + QStringLiteral("/.omnivel-lock"));
+    ASSERT_TRUE(QDir().mkdir(configDir() + QStringLiteral("/.omnivel-lock")));
+
+    QStringList told;
+    NextModal said([&told](QWidget* d) {
+        auto* meld = qobject_cast<TfrmMeld*>(d);
+        ASSERT_NE(meld, nullptr);
+        told << meld->Label2->text();
+        click(meld->btn1);
+    }, kEventLimitMs, "TfrmMeld");
+    ASSERT_NO_FATAL_FAILURE(renameRoom(QStringLiteral("Kitchen")));
+    ASSERT_TRUE(WaitFor([&said] { return said.Answered(); }));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(QLatin1String("remove it"))) << told[0].toStdString();
+
+    // The same reason again is not said again; the house stays in the window.
+    QSignalSpy failed(window->AutoSave(), &HouseAutoSave::SaveFailed);
+    ASSERT_NO_FATAL_FAILURE(renameRoom(QStringLiteral("Kitchen 2")));
+    ASSERT_TRUE(failed.count() > 0 || failed.wait(kEventLimitMs));
+    DrainEvents();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(GetLoadSave()->Rooms[0].Name, QStringLiteral("Kitchen 2"));
+    EXPECT_EQ(roomInFolder(), QStringLiteral("Living room"));
+    QDir(configDir() + QStringLiteral("/.omnivel-lock")).removeRecursively();
+}

@@ -9,8 +9,10 @@
 #include "core/HouseStore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -205,4 +207,35 @@ TEST_F(SharedFolder, AHouseHeldInMemoryIsNotSavedOverAnotherProgramsCommit)
     MakePictureHouse(window, 22, QStringLiteral("Window again"));
     ASSERT_TRUE(window.SaveAll().empty());
     expectWhole(TLoadSave(dir.path(), TLoadSave::DamagedFiles::LeaveAlone), QStringLiteral("Window again"), 22);
+}
+
+TEST_F(SharedFolder, SomethingElseInTheLocksPlaceIsReadPastAndNoSaveGoesThroughIt)
+{
+    const QString lock = dir.filePath(HouseLock::FileName());
+    const QString outside = dir.filePath(QStringLiteral("outside"));
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a link", [&] { ASSERT_TRUE(QFile::link(outside, lock)); }, "is a link"},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0); }, "is not a file of the program's own"},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(lock)); }, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(lock);
+        QDir(lock).removeRecursively();
+        c.plant();
+        TLoadSave store(dir.path(), TLoadSave::DamagedFiles::LeaveAlone);
+        expectWhole(store, QStringLiteral("Old"), 17);
+        MakePictureHouse(store, 18, QStringLiteral("New"));
+        const std::vector<FileProblem> failed = store.SaveAll(TLoadSave::SaveMode::Replace);
+        ASSERT_EQ(failed.size(), 1u);
+        EXPECT_TRUE(failed[0].Problem.contains(QLatin1String(c.said))) << failed[0].Problem.toStdString();
+        EXPECT_TRUE(failed[0].Problem.contains(QLatin1String("remove it"))) << failed[0].Problem.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(outside));
+        expectWhole(TLoadSave(dir.path(), TLoadSave::DamagedFiles::LeaveAlone), QStringLiteral("Old"), 17);
+    }
 }
