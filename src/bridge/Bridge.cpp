@@ -20,6 +20,8 @@ namespace {
 constexpr int kNotConnectedRow = 31;
 constexpr int kNoCodeRow = 32;
 constexpr qint64 kSensorRefreshMaxMs = 3600 * 1000;
+// How long a way out waits for the broker to acknowledge "offline" (and what went before it).
+constexpr int kGoodbyeWaitMs = 3000;
 
 QString english(int row)
 {
@@ -151,10 +153,8 @@ void Bridge::stop()
     m_sensorTimer.stop();
     if (!m_client)
         return;
-    if (m_client->isConnected())
-        m_client->publish(m_settings.Topics.status(), QByteArrayLiteral("offline"), true);
     m_online = false;
-    m_client->stop();
+    m_client->stop(kGoodbyeWaitMs, m_settings.Topics.status(), QByteArrayLiteral("offline"));
     qCInfo(lcBridge) << "stopped";
 }
 

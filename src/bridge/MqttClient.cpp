@@ -14,6 +14,8 @@
 #include <cstring>
 #include <mutex>
 
+#include <sys/socket.h>
+
 namespace {
 
 void initLibrary()
@@ -65,6 +67,7 @@ bool MqttClient::start(QString* error)
     mosquitto_connect_callback_set(m_mosq, &MqttClient::onConnect);
     mosquitto_disconnect_callback_set(m_mosq, &MqttClient::onDisconnect);
     mosquitto_message_callback_set(m_mosq, &MqttClient::onMessage);
+    mosquitto_publish_callback_set(m_mosq, &MqttClient::onPublish);
     if (!m_settings.Username.isEmpty()) {
         const QByteArray user = m_settings.Username.toUtf8();
         const int rc = mosquitto_username_pw_set(m_mosq, user.constData(),
@@ -188,6 +191,7 @@ void MqttClient::lost(const QString& reason)
     const bool wasConnected = m_connected;
     m_socketUp = false;
     m_connected = false;
+    m_unacked.clear();
     unwatchSocket();
     // Closes the socket if libmosquitto has not; harmless when it has.
     mosquitto_disconnect(m_mosq);
@@ -244,12 +248,18 @@ void MqttClient::onMessage(mosquitto*, void* self, const mosquitto_message* mess
                               Qt::QueuedConnection);
 }
 
+void MqttClient::onPublish(mosquitto*, void* self, int mid)
+{
+    static_cast<MqttClient*>(self)->m_unacked.erase(mid);
+}
+
 bool MqttClient::publish(const QString& topic, const QByteArray& payload, bool retain, int qos)
 {
     if (!m_connected)
         return false;
     const QByteArray t = topic.toUtf8();
-    const int rc = mosquitto_publish(m_mosq, nullptr, t.constData(), static_cast<int>(payload.size()),
+    int mid = 0;
+    const int rc = mosquitto_publish(m_mosq, &mid, t.constData(), static_cast<int>(payload.size()),
                                      payload.constData(), qos, retain);
     if (rc != MOSQ_ERR_SUCCESS) {
         qCInfo(lcBridge) << "not published" << topic << errorText(rc);
@@ -257,6 +267,8 @@ bool MqttClient::publish(const QString& topic, const QByteArray& payload, bool r
             lost(errorText(rc));
         return false;
     }
+    if (qos > 0)
+        m_unacked.insert(mid);
     updateWriteWatch();
     return true;
 }
@@ -271,27 +283,50 @@ bool MqttClient::subscribe(const QString& pattern, int qos)
     return rc == MOSQ_ERR_SUCCESS;
 }
 
-void MqttClient::stop(int waitMs)
+void MqttClient::stop(int waitMs, const QString& lastTopic, const QByteArray& last)
 {
     m_reconnectTimer.stop();
     m_miscTimer.stop();
     if (!m_mosq || m_stopping)
         return;
+    const QDeadlineTimer deadline(waitMs);
+    // One turn of libmosquitto's own loop; false once the connection is gone. Its callbacks
+    // run inside: the connection's, and the acknowledgements that empty m_unacked.
+    auto turn = [this, &deadline] {
+        const int rc = mosquitto_loop(m_mosq, static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, 50)), 1);
+        return rc == MOSQ_ERR_SUCCESS;
+    };
+    // A session still connecting: once the broker has accepted it, it has a will to cancel.
+    while (m_socketUp && !m_connected && !deadline.hasExpired())
+        if (!turn())
+            break;
+    if (m_connected && !lastTopic.isEmpty())
+        publish(lastTopic, last, true, 1);
     m_stopping = true;
-    if (m_socketUp) {
-        // What was published last (the offline status) goes before the goodbye.
-        QDeadlineTimer deadline(waitMs);
-        while (m_socketUp && mosquitto_want_write(m_mosq) && !deadline.hasExpired()) {
-            if (mosquitto_loop(m_mosq, 50, 1) != MOSQ_ERR_SUCCESS)
-                break;
-        }
+    bool delivered = m_connected;
+    // The client sends only so many QoS 1 messages at a time and holds the rest back until
+    // the broker acknowledges earlier ones: the last one is the broker's only once every
+    // acknowledgement is in, not once the socket has nothing to write.
+    while (m_connected && !m_unacked.empty() && !deadline.hasExpired())
+        if (!turn())
+            break;
+    delivered = delivered && m_connected && m_unacked.empty();
+    if (delivered) {
         mosquitto_disconnect(m_mosq);
-        while (mosquitto_want_write(m_mosq) && !deadline.hasExpired()) {
-            if (mosquitto_loop(m_mosq, 50, 1) != MOSQ_ERR_SUCCESS)
+        while (mosquitto_want_write(m_mosq) && !deadline.hasExpired())
+            if (!turn())
                 break;
-        }
+    } else if (m_socketUp) {
+        qCInfo(lcBridge) << "the broker did not acknowledge everything in" << waitMs << "ms: leaving without a goodbye";
+    }
+    // Without a goodbye (what is left is not delivered) the broker publishes the last will.
+    unwatchSocket();
+    if (m_socketUp && !delivered) {
+        const int fd = mosquitto_socket(m_mosq);
+        if (fd >= 0)
+            ::shutdown(fd, SHUT_RDWR);
     }
     m_connected = false;
     m_socketUp = false;
-    unwatchSocket();
+    m_unacked.clear();
 }

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <set>
 
 struct mosquitto;
 struct mosquitto_message;
@@ -43,8 +44,12 @@ public:
     // used (an unreadable authority file). A broker that is not there is no error: it is
     // tried again and again.
     bool start(QString* error);
-    // Ends the session with a goodbye, waiting at most waitMs for what is still queued to go.
-    void stop(int waitMs = 2000);
+    // Ends the session: publishes `last` (retained, QoS 1) on lastTopic when given, waits
+    // until the broker has acknowledged it and everything published before it, then says
+    // goodbye. All of it within waitMs; a session still connecting is waited for within it.
+    // Whatever is not acknowledged by then ends without a goodbye, so the broker's last will
+    // speaks instead.
+    void stop(int waitMs = 2000, const QString& lastTopic = QString(), const QByteArray& last = QByteArray());
 
     bool isConnected() const { return m_connected; }
     // Publishing while not connected does nothing (a connection republishes what it needs).
@@ -64,6 +69,7 @@ private:
     static void onConnect(mosquitto*, void* self, int rc);
     static void onDisconnect(mosquitto*, void* self, int rc);
     static void onMessage(mosquitto*, void* self, const mosquitto_message* message);
+    static void onPublish(mosquitto*, void* self, int mid);
 
     void connectNow();
     void watchSocket();
@@ -86,4 +92,6 @@ private:
     bool m_stopping = false;
     int m_attempt = 0;
     int m_lastDelayMs = 0;
+    // QoS 1 messages of this session the broker has not acknowledged yet.
+    std::set<int> m_unacked;
 };
