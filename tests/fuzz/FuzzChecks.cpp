@@ -1,5 +1,6 @@
 #include "FuzzChecks.h"
 
+#include "core/ConfigLayout.h"
 #include "core/LoadSave.h"
 #include "core/PictureFile.h"
 #include "device/Communicatie.h"
@@ -72,11 +73,13 @@ int MainFile(const std::uint8_t* data, std::size_t size)
     require(saved.size() == 30854, "a saved main file has its layout's size");
     if (first.LoadProblems.empty()) {
         // In order means understood byte for byte: the same bytes are written back, up to the
-        // creation moments of the empty records (the moment of writing).
+        // creation moments of the empty records (the moment of writing) and the bytes a reader
+        // ignores (filler and padding, written as 0).
         QByteArray expected = saved;
         for (std::size_t i = first.TimerActions.All.size(); i < 300; ++i)
             expected.replace(16454 + 48 * static_cast<qsizetype>(i) + 40, 8, input.mid(16454 + 48 * static_cast<qsizetype>(i) + 40, 8));
-        require(expected == input, "a main file read without a problem is written back as the same bytes");
+        require(expected == ConfigLayout::WithIgnoredBytesZeroed(input),
+                "a main file read without a problem is written back as the same bytes");
     }
 
     TLoadSave& second = scratchStore(1);
@@ -123,7 +126,7 @@ int EnvironmentFile(const std::uint8_t* data, std::size_t size)
     first.LoadEnvironmentBytes(bytesOf(data, size), QStringLiteral("environment.dat"));
     const QByteArray saved = first.EnvironmentFileImage();
     require(saved.size() == 54, "a saved environment file has its layout's size");
-    require(!first.LoadProblems.empty() || saved == bytesOf(data, size),
+    require(!first.LoadProblems.empty() || saved == ConfigLayout::WithIgnoredEnvironmentBytesZeroed(bytesOf(data, size)),
             "an environment file read without a problem is written back as the same bytes");
     TLoadSave& second = scratchStore(1);
     second.LoadEnvironmentBytes(saved, QStringLiteral("environment.dat"));
