@@ -115,6 +115,17 @@ bool Bridge::start(QString* error)
         *error = QStringLiteral("%1: there is no configuration folder").arg(m_settings.Folder);
         return false;
     }
+    // The folder as the system names it, so that two spellings of one folder are one house.
+    const QString canonical = folder.canonicalFilePath();
+    m_houseLock = std::make_unique<BridgeLock>(QStringLiteral("house:") + canonical);
+    if (!m_houseLock->tryAcquire()) {
+        *error = m_houseLock->problem().isEmpty()
+            ? QStringLiteral("another bridge (process %1) serves the house in %2 already")
+                  .arg(m_houseLock->holderPid())
+                  .arg(canonical)
+            : m_houseLock->problem();
+        return false;
+    }
     m_houseId = BridgeHouseId(m_settings.Folder);
     m_store = std::make_unique<TLoadSave>(m_settings.Folder, TLoadSave::DamagedFiles::LeaveAlone);
     for (const FileProblem& p : m_store->LoadProblems)
@@ -128,8 +139,18 @@ bool Bridge::start(QString* error)
     // The clock and address exchange never waits: the next connection does it.
     m_link->ConnectionLockWaitMs = 0;
     m_link->KeepConnectionLock = false;
-    connect(m_link.get(), &THidLink::linkStateChanged, this, [this] { updateAvailability(); });
+    connect(m_link.get(), &THidLink::linkStateChanged, this, [this] {
+        QString why;
+        if (!lockController(&why)) {
+            say(why);
+            emit refused(why);
+            return;
+        }
+        updateAvailability();
+    });
     m_link->SetupHidLink(std::move(m_backend));
+    if (!lockController(error))
+        return false;
 
     MqttSettings mqtt = m_settings.Mqtt;
     mqtt.WillTopic = m_settings.Topics.status();
@@ -144,6 +165,24 @@ bool Bridge::start(QString* error)
         return false;
     watchFolder();
     refreshSensors();
+    return true;
+}
+
+bool Bridge::lockController(QString* error)
+{
+    const QString identity = m_link ? m_link->ControllerIdentity() : QString();
+    const QString key = QStringLiteral("controller:") + identity;
+    if (identity.isEmpty() || (m_controllerLock && m_controllerLock->key() == key))
+        return true;
+    // Kept while another controller is attached: a bridge serves one controller at a time.
+    auto lock = std::make_unique<BridgeLock>(key);
+    if (!lock->tryAcquire()) {
+        *error = lock->problem().isEmpty()
+            ? QStringLiteral("another bridge (process %1) serves the controller %2 already").arg(lock->holderPid()).arg(identity)
+            : lock->problem();
+        return false;
+    }
+    m_controllerLock = std::move(lock);
     return true;
 }
 

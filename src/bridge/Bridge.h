@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bridge/BridgeHouse.h"
+#include "bridge/BridgeLock.h"
 #include "bridge/MqttClient.h"
 
 #include <QFileSystemWatcher>
@@ -55,6 +56,8 @@ signals:
     void houseReloaded(bool ok);
     // A command was carried out or answered on the error topic.
     void commandHandled(const QString& topic, bool ok);
+    // A controller attached later is another bridge's: this one cannot go on (why, for the user).
+    void refused(const QString& why);
 
 private:
     void onConnected();
@@ -69,6 +72,7 @@ private:
     void clearStale(const QString& topic, const QByteArray& payload);
     void say(const QString& message);
     BridgeHouse build() const;
+    bool lockController(QString* error);
 
     BridgeSettings m_settings;
     QString m_houseId;
@@ -82,4 +86,6 @@ private:
     QTimer m_sensorTimer;
     bool m_online = false;
     bool m_statusKnown = false;
+    std::unique_ptr<BridgeLock> m_houseLock;
+    std::unique_ptr<BridgeLock> m_controllerLock;
 };

@@ -175,6 +175,11 @@ int RunBridgeCommand(const QStringList& arguments)
         bridge.stop();
         QCoreApplication::quit();
     });
+    // A controller plugged in later that another bridge serves: this one ends.
+    QObject::connect(&bridge, &Bridge::refused, &bridge, [&bridge] {
+        bridge.stop();
+        QCoreApplication::exit(1);
+    }, Qt::QueuedConnection);
     QString error;
     if (!bridge.start(&error)) {
         std::fprintf(stderr, "omnivel-cli: %s\n", qPrintable(error));

@@ -7,6 +7,10 @@
 
 #include "core/LoadSave.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -136,5 +140,89 @@ INSTANTIATE_TEST_SUITE_P(Bridge, BridgeStop,
                                            StopCase{"right after online", StopAt::RightAfterOnline},
                                            StopCase{"during a republish", StopAt::DuringARepublish}),
                          [](const auto& test) { return CaseName(test.param.Name); });
+
+// Where the second bridge is started while the first serves `house`.
+struct SecondCase {
+    const char* Name;
+    const char* Folder; // relative to the test's scratch folder; the first runs on "house"
+    const char* Says;
+};
+
+void PrintTo(const SecondCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class SecondBridge : public BridgeLifetime, public ::testing::WithParamInterface<SecondCase> {};
+
+TEST_P(SecondBridge, ASecondBridgeForTheSameHouseOrControllerRefusesToStartAndNamesTheFirst)
+{
+    const QDir scratch(house.path());
+    ASSERT_TRUE(scratch.mkpath(QStringLiteral("house")) && scratch.mkpath(QStringLiteral("other")));
+    BridgeFixture::WriteHouse(scratch.filePath(QStringLiteral("house")));
+    BridgeFixture::WriteHouse(scratch.filePath(QStringLiteral("other")));
+    ASSERT_TRUE(QFile::link(scratch.filePath(QStringLiteral("house")), scratch.filePath(QStringLiteral("link"))));
+    std::unique_ptr<Bridge> first = makeBridge(settingsFor(scratch.filePath(QStringLiteral("house")), broker.port()));
+    QString error;
+    ASSERT_TRUE(first->start(&error)) << error.toStdString();
+    ASSERT_TRUE(WaitFor([&] { return statusIs("online"); }));
+    const std::size_t statuses = listener->on(QStringLiteral("omnivel/status")).size();
+
+    // The simulated controllers of one process share an identity: to the locks, one controller.
+    std::unique_ptr<Bridge> second = makeBridge(settingsFor(scratch.filePath(QLatin1String(GetParam().Folder)), broker.port()));
+    EXPECT_FALSE(second->start(&error));
+    EXPECT_TRUE(error.contains(QStringLiteral("another bridge (process %1) serves the %2")
+                                   .arg(QCoreApplication::applicationPid())
+                                   .arg(QLatin1String(GetParam().Says))))
+        << error.toStdString();
+    second.reset();
+    // The first was never thrown out: one "online", no other status since.
+    DrainEvents();
+    EXPECT_TRUE(first->client().isConnected());
+    EXPECT_EQ(listener->on(QStringLiteral("omnivel/status")).size(), statuses);
+
+    // Once the first has ended, the house and the controller are free again.
+    first->stop();
+    first.reset();
+    second = makeBridge(settingsFor(scratch.filePath(QLatin1String(GetParam().Folder)), broker.port()));
+    EXPECT_TRUE(second->start(&error)) << error.toStdString();
+    second->stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Bridge, SecondBridge,
+                         ::testing::Values(SecondCase{"the same folder", "house", "house"},
+                                           SecondCase{"the same folder through a link", "link", "house"},
+                                           SecondCase{"another folder on the same controller", "other", "controller"}),
+                         [](const auto& test) { return CaseName(test.param.Name); });
+
+TEST_F(BridgeLifetime, ASecondBridgeProcessForTheSameHouseEndsWithStatusOneAndNamesTheFirst)
+{
+    BridgeFixture::WriteHouse(house.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("OMNIVEL_SIMULATOR"), QStringLiteral("1"));
+    env.remove(QStringLiteral("OMNIVEL_SIMULATOR_STATE"));
+    const QStringList arguments{QStringLiteral("bridge"), QStringLiteral("--broker"),
+                                QStringLiteral("127.0.0.1:%1").arg(broker.port()), QStringLiteral("--dir"), house.path()};
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(OMNIVEL_CLI), arguments);
+    ASSERT_TRUE(first.waitForStarted(30000));
+    ASSERT_TRUE(WaitFor([&] { return statusIs("online"); })) << first.readAllStandardError().toStdString();
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(OMNIVEL_CLI), arguments);
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 1);
+    const QByteArray err = second.readAllStandardError();
+    EXPECT_TRUE(err.contains("another bridge (process " + QByteArray::number(first.processId()) + ") serves the house"))
+        << err.toStdString();
+
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(30000));
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_TRUE(WaitFor([&] { return statusIs("offline"); }));
+}
 
 } // namespace
