@@ -34,7 +34,7 @@ QString HouseAutoSave::FolderGeneration(const QString& folder)
     const HouseFolder opened = HouseFolder::Open(folder, false, nullptr);
     if (!opened.IsOpen())
         return {};
-    return HouseStore(opened).ReadSet().Generation;
+    return HouseStore(opened).ReadGeneration();
 }
 
 TLoadSave* HouseAutoSave::current()

@@ -418,6 +418,20 @@ HouseSetRead HouseStore::ReadSet() const
     }
 }
 
+QString HouseStore::ReadGeneration() const
+{
+    const HouseLock lock(m_folder, HouseLock::Mode::Shared);
+    if (!lock.IsHeld())
+        return HouseLock::Unread();
+    if (const std::optional<QStringList> pending = journalLines()) {
+        for (const QString& line : *pending) {
+            if (line.startsWith(QLatin1Char('=')))
+                return line.mid(1);
+        }
+    }
+    return lock.Generation();
+}
+
 HouseSetRead HouseStore::readSetLocked(const HouseLock& lock) const
 {
     HouseSetRead set;

@@ -71,6 +71,8 @@ public:
     // whose journal was written counts as done, also where it cannot be finished here (a
     // read-only folder).
     HouseSetRead ReadSet() const;
+    // The generation ReadSet would report, without reading the six files.
+    QString ReadGeneration() const;
     // Commits the files as one set; those not named stay as they are. On failure (the
     // system's error named) the folder holds the old set. With expectedGeneration, the
     // commit happens only while the folder still holds that generation (no other program
