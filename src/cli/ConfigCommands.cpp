@@ -1,6 +1,7 @@
 // config show and config check: read a configuration folder, never write to it.
 #include "cli/CliCommon.h"
 #include "core/ConfigRules.h"
+#include "core/DeviceCodes.h"
 #include "core/HouseStore.h"
 #include "core/LoadSave.h"
 
@@ -51,6 +52,7 @@ int show(CliArguments& args)
                                        {QStringLiteral("IsCodeWheel"), d.IsCodeWheel},
                                        {QStringLiteral("IsDimmable"), d.IsDimmable},
                                        {QStringLiteral("Code"), d.Code},
+                                       {QStringLiteral("CodeWheelSetting"), DeviceCodes::WheelName(d.Code)},
                                        {QStringLiteral("DimLevel"), d.DimLevel}});
         }
         rooms.append(QJsonObject{{QStringLiteral("Name"), room.Name},
@@ -119,7 +121,9 @@ int show(CliArguments& args)
                 printLine(QStringLiteral("  device %1: %2 (code %3%4%5)")
                               .arg(d + 1)
                               .arg(device.Name)
-                              .arg(device.Code)
+                              .arg(device.Code < 0 ? QStringLiteral("none")
+                                                   : QStringLiteral("%1, %2").arg(device.Code).arg(
+                                                         DeviceCodes::WheelName(device.Code)))
                               .arg(device.IsCodeWheel ? QStringLiteral(", code wheels") : QString())
                               .arg(device.IsDimmable ? QStringLiteral(", dimmable") : QString()));
         }

@@ -1,5 +1,6 @@
 #include "core/ConfigRules.h"
 
+#include "core/DeviceCodes.h"
 #include "core/LoadSave.h"
 #include "core/SceneData.h"
 #include "core/SettingsRules.h"
@@ -112,6 +113,10 @@ QStringList HouseNotes(const TLoadSave& store)
                                 "fewer than %2")
                      .arg(random)
                      .arg(kMaxRandomActions);
+    // Two receivers on one code may be meant (lamps that go together), so this is a note.
+    for (const DeviceCodes::SharedCode& shared : DeviceCodes::SharedCodes(store))
+        notes << QStringLiteral("code %1 is shared by %2: they switch together")
+                     .arg(DeviceCodes::CodeText(shared.Code), DeviceCodes::DeviceNames(store, shared.Devices));
     return notes;
 }
 

@@ -72,6 +72,8 @@ enum Row : int {
     TakeThatOne = 197,       // "take that one"
     KeepThisOne = 198,       // "keep this one"
     OtherHouseKeptAs = 199,  // "The other house was kept as: " (then the name)
+    CodeAlsoUsedBy = 200,    // "%1 is ook de code van %2: ze schakelen samen" / "%1 is also the code of %2: both switch together"
+    LearnedCode = 201,       // "Geleerde code: %1" / "Learned code: %1"
 };
 
 } // namespace Text

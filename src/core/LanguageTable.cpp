@@ -206,6 +206,8 @@ const char* const kLanguageTable[][kLanguageCount] = {
     {"dat nemen", "take that one", "jenes nehmen", "prendre l'autre", "tomar esa", "ficar com essa", "prendere quella", "ota se", "azt veszem", "onu al"},  // 197
     {"dit houden", "keep this one", "dieses behalten", "garder celle-ci", "conservar esta", "manter esta", "tenere questa", "pidä tämä", "ezt tartom", "bunu tut"},  // 198
     {"Het andere huis is bewaard als: ", "The other house was kept as: ", "Das andere Haus wurde gespeichert als: ", "L'autre maison a été conservée sous : ", "La otra casa se guardó como: ", "A outra casa foi guardada como: ", "L'altra casa è stata conservata come: ", "Toinen talo säilytettiin nimellä: ", "A másik ház ezen a néven maradt meg: ", "Diğer ev şu adla saklandı: "},  // 199
+    {"%1 is ook de code van %2: ze schakelen samen", "%1 is also the code of %2: both switch together", "%1 ist auch der Code von %2: beide schalten zusammen", "%1 est aussi le code de %2 : ils commutent ensemble", "%1 es también el código de %2: se conmutan juntos", "%1 é também o código de %2: comutam juntos", "%1 è anche il codice di %2: commutano insieme", "%1 on myös koodi laitteelle %2: ne kytkeytyvät yhdessä", "%1 egyben ennek a kódja is: %2; együtt kapcsolnak", "%1 aynı zamanda %2 kodudur: birlikte açılıp kapanırlar"},  // 200
+    {"Geleerde code: %1", "Learned code: %1", "Angelernter Code: %1", "Code appris : %1", "Código aprendido: %1", "Código aprendido: %1", "Codice appreso: %1", "Opittu koodi: %1", "Betanított kód: %1", "Öğrenilen kod: %1"},  // 201
 };
 
 const int kLanguageRowCount = static_cast<int>(std::size(kLanguageTable));

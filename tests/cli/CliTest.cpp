@@ -472,3 +472,40 @@ TEST(Cli, AComposedSceneRoundTripsThroughConfigShowAndSceneImage)
     EXPECT_TRUE(reported.Out.contains("scene 3 item 1: room 1 device 2 does not exist")) << reported.Out.toStdString();
     qunsetenv("XDG_CONFIG_HOME");
 }
+
+TEST(Cli, ConfigCheckNamesSharedCodesAndShowGivesLetterAndNumber)
+{
+    QTemporaryDir dir;
+    QTemporaryDir settings;
+    {
+        qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+        TLoadSave store(dir.path());
+        store.Rooms[0].Name = QStringLiteral("Living room");
+        store.Rooms[0].ImageIndex = -1;
+        const struct {
+            const char* name;
+            int code;
+            int wheel;
+        } devices[] = {{"Ceiling lamp", 34, 0}, {"Floor lamp", 34, 1}, {"Radio", 2, 0}};
+        for (std::size_t d = 0; d < std::size(devices); ++d) {
+            DeviceRecord& device = store.Rooms[0].Devices[d];
+            device.Name = QString::fromLatin1(devices[d].name);
+            device.ImageIndex = -1;
+            device.Code = devices[d].code;
+            device.IsCodeWheel = static_cast<std::uint8_t>(devices[d].wheel);
+        }
+        ASSERT_TRUE(store.SaveAll().empty());
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+    const CliRun check = cli({"config", "check", "--dir", dir.path()}, settings.path());
+    EXPECT_EQ(check.ExitCode, 0) << "two receivers on one code can be meant";
+    EXPECT_TRUE(check.Out.contains("note: omnivel.dat: code 34 (C3) is shared by 'Ceiling lamp' (Living room), "
+                                   "'Floor lamp' (Living room): they switch together"))
+        << check.Out.toStdString();
+    EXPECT_FALSE(check.Out.contains("code 2 ")) << check.Out.toStdString();
+
+    const CliRun show = cli({"config", "show", "--dir", dir.path()}, settings.path());
+    EXPECT_TRUE(show.Out.contains("device 1: Ceiling lamp (code 34, C3)")) << show.Out.toStdString();
+    EXPECT_TRUE(show.Out.contains("device 2: Floor lamp (code 34, C3, code wheels)")) << show.Out.toStdString();
+    EXPECT_TRUE(show.Out.contains("device 3: Radio (code 2, C1)")) << show.Out.toStdString();
+}

@@ -14,6 +14,7 @@
 #include "ui/rooms/ThumbnailModel.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
@@ -597,3 +598,82 @@ TEST_F(Editor, ACustomPictureReplacesTheLibraryPictureAndCancelKeepsTheItemsOwn)
 }
 
 } // namespace
+
+// Two receivers on one code switch together: the editor says so, and OK keeps the choice.
+TEST_F(Editor, ACodeWheelSettingThatAnotherDeviceUsesIsNamedButNotRefused)
+{
+    struct Case {
+        const char* letter;
+        const char* number;
+        const char* said; // empty: nothing said
+    };
+    const Case cases[] = {
+        {"A", "1", "A1 is also the code of 'Ceiling lamp' (Living room): both switch together"},
+        {"B", "1", ""}, // code 1 is nobody else's
+        {"A", "2", "A2 is also the code of 'Desk lamp' (Study): both switch together"},
+    };
+    store().LanguageIndex = kEnglish;
+    store().CodeWheels = 1;
+    addRooms(2, 2);
+    store().Rooms[0].Name = QStringLiteral("Living room");
+    store().Rooms[0].Devices[0].Name = QStringLiteral("Ceiling lamp"); // learned code 0
+    store().Rooms[1].Name = QStringLiteral("Study");
+    store().Rooms[1].Devices[0].Name = QStringLiteral("Desk lamp"); // learned code 16
+    connect(false);
+    open();
+    clickRoom(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        TRuimteAppSelHandler& e = editDevice(1);
+        click(e.Form().imgCodeSchijfJa);
+        e.Form().kanaalBox->setCurrentText(QString::fromLatin1(c.letter));
+        e.Form().nummerBox->setCurrentText(QString::fromLatin1(c.number));
+        EXPECT_EQ(e.Form().lblCodeInfo->text(), QString::fromUtf8(c.said));
+        EXPECT_EQ(e.Form().lblCodeInfo->isHidden(), *c.said == '\0');
+        click(column(e).ButOK);
+        EXPECT_FALSE(e.IsOpen()) << "a shared code is a warning, never a refusal";
+        EXPECT_EQ(store().Rooms[0].Devices[1].Code, e.Code);
+    }
+}
+
+TEST_F(Editor, ANewCodeWheelDeviceStartsAtTheFirstFreeLetterAndNumber)
+{
+    store().CodeWheels = 1;
+    addRooms(1, 3); // codes 0, 1, 2: A1, B1, C1
+    connect(false);
+    open();
+    TRuimteAppSelHandler& e = editDevice(3);
+    click(e.Form().imgCodeSchijfJa);
+    EXPECT_EQ(e.Form().kanaalBox->currentText(), QStringLiteral("D"));
+    EXPECT_EQ(e.Form().nummerBox->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(e.Code, 3);
+    EXPECT_TRUE(e.Form().lblCodeInfo->isHidden());
+}
+
+TEST_F(Editor, ALearnedDeviceShowsItsCodeWithItsLetterAndNumber)
+{
+    struct Case {
+        int code;
+        bool isCodeWheel;
+        const char* said;
+    };
+    const Case cases[] = {
+        {37, false, "Learned code: 37 (F3)"},
+        {255, false, "Learned code: 255 (P16)"},
+        {37, true, ""}, // the wheels show it
+        {-1, false, ""}, // nothing learned yet
+    };
+    store().LanguageIndex = kEnglish;
+    store().CodeWheels = 1;
+    addRooms(1, 1);
+    connect(false);
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        store().Rooms[0].Devices[0].Code = c.code;
+        store().Rooms[0].Devices[0].IsCodeWheel = c.isCodeWheel ? 1 : 0;
+        TRuimteAppSelHandler& e = editDevice(0);
+        EXPECT_EQ(e.Form().lblCodeInfo->text(), QString::fromUtf8(c.said));
+        click(column(e).ButExit);
+    }
+}

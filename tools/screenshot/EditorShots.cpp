@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "ShotSupport.h"
@@ -62,6 +63,12 @@ bool EditorShots(TMainForm& window, const QString& folder)
     devices.Form().nummerBox->setCurrentIndex(2);
     settle();
     ok &= save(&window, folder, "6-device-editor-code-wheels.png");
+    // The same wheels on another device's code: the editor names it before OK.
+    const int otherCode = std::max(0, store.Rooms[0].Devices[1].Code);
+    devices.Form().kanaalBox->setCurrentIndex(otherCode % 16);
+    devices.Form().nummerBox->setCurrentIndex(otherCode / 16);
+    settle();
+    ok &= save(&window, folder, "6-device-editor-shared-code.png");
     click(devices.Buttons().Form().ButExit);
     store.CodeWheels = codeWheels;
 

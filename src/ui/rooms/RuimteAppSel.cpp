@@ -158,6 +158,15 @@ TfrmRuimteAppSel::TfrmRuimteAppSel()
     LR1->setFont(arial(20));
     LR1->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
 
+    // Beside the receiver choices, where the picture area ends.
+    lblCodeInfo = new QLabel(root);
+    lblCodeInfo->setObjectName(QStringLiteral("lblCodeInfo"));
+    DesignUnits::Place(lblCodeInfo, 396, 314, 336, 78);
+    lblCodeInfo->setWordWrap(true);
+    lblCodeInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblCodeInfo->setFont(arial(17));
+    lblCodeInfo->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+
     m_panel = AdvSmoothPanel1;
     timerLeren = new QTimer(AdvSmoothPanel1);
     timerLeren->setObjectName(QStringLiteral("timerLeren"));

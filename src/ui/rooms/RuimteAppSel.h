@@ -51,6 +51,9 @@ public:
     TPictureBox* imageSelected;
     QLabel* LR1;
 
+    // A learned code, and the devices that share the code being edited.
+    QLabel* lblCodeInfo;
+
     QTimer* timerLeren; // 750 ms, off until learning starts
 
     static constexpr int kMaxDescriptionLength = 20;

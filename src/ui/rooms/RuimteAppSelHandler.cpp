@@ -1,6 +1,8 @@
 #include "ui/rooms/RuimteAppSelHandler.h"
 
+#include "core/DeviceCodes.h"
 #include "core/Language.h"
+#include "core/LanguageRows.h"
 #include "core/LoadSave.h"
 #include "device/Communicatie.h"
 #include "ui/common/Artwork.h"
@@ -186,9 +188,11 @@ void TRuimteAppSelHandler::Open(const QString& description, int imageIndex, bool
             f.pnlHeeftCodeSchijf->show();
             ShowChoice(f.imgCodeSchijfJa, false);
             ShowChoice(f.imgCodeSchijfNee, true);
-            // Integer division toward zero: no code (-1) shows A and 1.
-            const int numberIndex = Code / 16;
-            int letterIndex = Code - 16 * numberIndex;
+            // A new receiver's wheels start at the first code nobody uses; integer division
+            // toward zero would show A and 1, which may well be taken.
+            const int shownCode = Code == -1 ? store().FindFreeCode() : Code;
+            const int numberIndex = shownCode / 16;
+            int letterIndex = shownCode - 16 * numberIndex;
             if (letterIndex < 0)
                 letterIndex = 0;
             {
@@ -205,8 +209,40 @@ void TRuimteAppSelHandler::Open(const QString& description, int imageIndex, bool
         }
     }
 
+    showCodeInfo();
     f.edtOmschrijving->setFocus();
     m_buttons->ShowButtons();
+}
+
+void TRuimteAppSelHandler::SetEditedSlot(int room, int device)
+{
+    m_editedRoom = room;
+    m_editedDevice = device;
+}
+
+QString TRuimteAppSelHandler::CodeInfoText() const
+{
+    if (IsRoom)
+        return {};
+    // A code-wheel receiver with no code yet gets its wheels' code on OK.
+    const int code = (Code == -1 && IsCodeWheel) ? CodeFromWheels() : Code;
+    QStringList lines;
+    if (!IsCodeWheel && code >= 0)
+        lines << GetLangText(Text::LearnedCode).arg(DeviceCodes::CodeText(code));
+    const TLoadSave& s = store();
+    const auto sharers = DeviceCodes::DevicesWithCode(s, code, {m_editedRoom, m_editedDevice});
+    if (!sharers.empty())
+        lines << GetLangText(Text::CodeAlsoUsedBy)
+                     .arg(IsCodeWheel ? DeviceCodes::WheelName(code) : DeviceCodes::CodeText(code),
+                          DeviceCodes::DeviceNames(s, sharers));
+    return lines.join(QLatin1Char('\n'));
+}
+
+void TRuimteAppSelHandler::showCodeInfo()
+{
+    const QString text = CodeInfoText();
+    m_form.lblCodeInfo->setText(text);
+    m_form.lblCodeInfo->setVisible(!text.isEmpty());
 }
 
 bool TRuimteAppSelHandler::IsOpen() const
@@ -324,6 +360,7 @@ void TRuimteAppSelHandler::CodeWheelClick(QWidget* image)
     // The dimmer choice underneath shows again with the flag as it now is.
     ShowChoice(f.imgDimJa, IsDimmable);
     ShowChoice(f.imgDimNee, !IsDimmable);
+    showCodeInfo();
 }
 
 int TRuimteAppSelHandler::CodeFromWheels() const
@@ -339,6 +376,7 @@ int TRuimteAppSelHandler::CodeFromWheels() const
 void TRuimteAppSelHandler::ChannelChange()
 {
     Code = CodeFromWheels();
+    showCodeInfo();
 }
 
 void TRuimteAppSelHandler::OKClick()
@@ -396,6 +434,7 @@ void TRuimteAppSelHandler::DeleteClick()
     m_form.imageSelected->Clear();
     SelectedPicture = -1;
     Code = -1;
+    showCodeInfo();
 }
 
 void TRuimteAppSelHandler::LearnClick()
@@ -411,6 +450,7 @@ void TRuimteAppSelHandler::LearnClick()
         timer->start();
     if (Code == -1)
         Code = store().FindFreeCode();
+    showCodeInfo();
     if (!timer->isActive())
         m_buttons->SetLearnState(TRuimteAppSelButHandler::LearnIdle);
 }

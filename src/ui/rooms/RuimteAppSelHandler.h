@@ -56,6 +56,12 @@ public:
     void GoToPage(int page);
     void CustomPicturePicked(const TilePicture& picture);
 
+    // Which device the next Open edits (room and device slot), so that the devices sharing
+    // its code can be named; -1 for a room.
+    void SetEditedSlot(int room, int device);
+    // The text beside the receiver choices: a learned code and who else listens to it.
+    QString CodeInfoText() const;
+
     bool IsOpen() const;
     bool IsLearning() const;
     // The code the two drop-down lists stand for: (number - 1) x 16 + letter index.
@@ -87,6 +93,9 @@ public:
 
 private:
     void apply();
+    void showCodeInfo();
+    int m_editedRoom = -1;
+    int m_editedDevice = -1;
     void closeEditor();
     void setDescriptionColor(const QColor& color);
     void fetchLibraries();

@@ -38,6 +38,7 @@ TLoadSave& store()
 std::function<void(const EditorRequest&)> opener(std::function<TRuimteAppSelHandler&()> editor)
 {
     return [editor = std::move(editor)](const EditorRequest& r) {
+        editor().SetEditedSlot(r.Room, r.Device);
         editor().Open(r.Description, r.ImageIndex, r.IsDimmable, r.CanDelete, r.IsCodeWheel, r.Code, r.OnApply);
     };
 }
@@ -497,6 +498,8 @@ void TAppUIHandler::EditTile(QWidget* control)
     request.CanDelete = true;
     request.IsCodeWheel = device.IsCodeWheel != 0;
     request.Code = device.Code;
+    request.Room = CurrentRoom;
+    request.Device = SelectedIndex();
     request.OnApply = [this](const QString& d, int i, bool changed, bool dim, bool wheel, int code) {
         ApplyEdit(d, i, changed, dim, wheel, code);
     };

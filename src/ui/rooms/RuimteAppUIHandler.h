@@ -56,6 +56,9 @@ struct EditorRequest {
     bool CanDelete = false;
     bool IsCodeWheel = false;
     int Code = -1;
+    // The device's place (room -1 for a room), so the editor can name who shares its code.
+    int Room = -1;
+    int Device = -1;
     std::function<void(const QString& description, int imageIndex, bool imageChanged, bool isDimmable,
                        bool isCodeWheel, int code)>
         OnApply;
