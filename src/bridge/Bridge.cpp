@@ -291,10 +291,16 @@ void Bridge::clearStale(const QString& topic, const QByteArray& payload)
     }
 }
 
-void Bridge::onMessage(const QString& topic, const QByteArray& payload)
+void Bridge::onMessage(const QString& topic, const QByteArray& payload, bool retained)
 {
     if (topic.startsWith(m_settings.Topics.DiscoveryPrefix + u'/')) {
         clearStale(topic, payload);
+        return;
+    }
+    // A command kept by the broker was meant for its moment: carried out at every connect it
+    // would switch the receiver back to what someone asked for long ago.
+    if (retained) {
+        qCInfo(lcBridge) << "ignored: a retained command on" << topic;
         return;
     }
     const auto target = m_house.Commands.find(topic);

@@ -61,7 +61,7 @@ signals:
 
 private:
     void onConnected();
-    void onMessage(const QString& topic, const QByteArray& payload);
+    void onMessage(const QString& topic, const QByteArray& payload, bool retained);
     void reload();
     void watchFolder();
     void publishHouse(BridgeHouse fresh, bool all);

@@ -63,7 +63,8 @@ signals:
     // The broker accepted the connection (again): subscribe and publish from here.
     void connected();
     void disconnected(const QString& reason);
-    void messageReceived(const QString& topic, const QByteArray& payload);
+    // `retained`: kept by the broker from before and delivered at the subscription.
+    void messageReceived(const QString& topic, const QByteArray& payload, bool retained);
 
 private:
     static void onConnect(mosquitto*, void* self, int rc);

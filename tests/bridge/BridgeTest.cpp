@@ -264,4 +264,30 @@ TEST_F(BridgeFixture, ADamagedFolderIsReportedAndTheLastGoodHouseStaysPublished)
     EXPECT_EQ(lastSwitch(*controller), (Report{0x05, 0x23, 0x05}));
 }
 
+TEST_F(BridgeFixture, ARetainedCommandIsCarriedOutWhenItIsSentButNotAgainAtTheNextStart)
+{
+    const QString lamp = field(config(QStringLiteral("light"), QStringLiteral("Kitchen Lamp")), "command_topic");
+    const QString spotLevel = field(config(QStringLiteral("light"), QStringLiteral("Kitchen Spot")), "brightness_command_topic");
+    const QString scene = field(config(QStringLiteral("scene"), QStringLiteral("Evening")), "command_topic");
+    const struct {
+        QString Topic;
+        QByteArray Payload;
+    } kept[] = {{lamp, "OFF"}, {spotLevel, "3"}, {scene, "ON"}};
+    for (const auto& c : kept) {
+        QSignalSpy handled(bridge.get(), &Bridge::commandHandled);
+        listener->publish(c.Topic, c.Payload, true);
+        ASSERT_TRUE(WaitFor([&] { return handled.count() > 0; })) << c.Topic.toStdString();
+    }
+    bridge->stop();
+    bridge.reset();
+    ASSERT_TRUE(waitForStatus("offline"));
+    startBridge();
+    ASSERT_TRUE(waitForStatus("online"));
+    // The broker hands the kept commands over at the subscription, before this one.
+    command(lamp, "ON");
+    EXPECT_EQ(controller->SwitchCount, 1);
+    EXPECT_EQ(lastSwitch(*controller), (Report{0x05, 0x23, 0x05}));
+    EXPECT_EQ(controller->LastScene, -1);
+}
+
 } // namespace
