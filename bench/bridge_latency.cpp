@@ -215,7 +215,8 @@ void BM_BridgeProcessMemory(benchmark::State& state)
         process.start(QStringLiteral(OMNIVEL_CLI), {QStringLiteral("bridge"), QStringLiteral("--broker"),
                                                     QStringLiteral("127.0.0.1:%1").arg(broker.port),
                                                     QStringLiteral("--dir"), house.path()});
-        const QByteArray topic = "omnivel/light/" + BridgeHouseId(house.path()).toUtf8() + "_12/brightness/set";
+        // The simulated controller's address, as the link reads it.
+        const QByteArray topic = "omnivel/light/" + BridgeHouseId(0x123456).toUtf8() + "_12/brightness/set";
         // Up once the first command echoes.
         const int start = hub.echoes;
         hub.publish(topic, "8");

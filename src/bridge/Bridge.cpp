@@ -105,6 +105,9 @@ void Bridge::say(const QString& message)
 
 BridgeHouse Bridge::build() const
 {
+    // Nothing is announced before the ids are known: announced under others, it would stay.
+    if (m_houseId.isEmpty())
+        return {};
     return BuildBridgeHouse(*m_store, m_houseId, m_settings.Topics, Now(), Zone);
 }
 
@@ -126,14 +129,9 @@ bool Bridge::start(QString* error)
             : m_houseLock->problem();
         return false;
     }
-    m_houseId = BridgeHouseId(m_settings.Folder);
     m_store = std::make_unique<TLoadSave>(m_settings.Folder, TLoadSave::DamagedFiles::LeaveAlone);
     for (const FileProblem& p : m_store->LoadProblems)
         say(QStringLiteral("%1: %2 (what could be read is published; scenes are not run)").arg(p.File, p.Problem));
-    m_house = build();
-    for (const QString& skipped : m_house.Skipped)
-        qCInfo(lcBridge).noquote() << "left out:" << skipped;
-
     m_link = std::make_unique<THidLink>();
     m_link->LangText = english;
     // The clock and address exchange never waits: the next connection does it.
@@ -147,16 +145,21 @@ bool Bridge::start(QString* error)
             return;
         }
         updateAvailability();
+        // Out of the detection pass that signalled: the address is a transfer of its own.
+        QMetaObject::invokeMethod(this, &Bridge::learnHouseId, Qt::QueuedConnection);
     });
     m_link->SetupHidLink(std::move(m_backend));
     if (!lockController(error))
         return false;
+    learnHouseId();
+    if (m_houseId.isEmpty())
+        say(QStringLiteral("no controller is attached: the house is announced once one is, under its address"));
 
     MqttSettings mqtt = m_settings.Mqtt;
     mqtt.WillTopic = m_settings.Topics.status();
     mqtt.WillPayload = QByteArrayLiteral("offline");
     if (mqtt.ClientId.isEmpty())
-        mqtt.ClientId = QStringLiteral("omnivel-bridge-") + m_houseId;
+        mqtt.ClientId = BridgeClientId(m_settings.Folder);
     m_client = std::make_unique<MqttClient>(mqtt);
     connect(m_client.get(), &MqttClient::connected, this, &Bridge::onConnected);
     connect(m_client.get(), &MqttClient::disconnected, this, [this] { updateAvailability(); });
@@ -211,19 +214,60 @@ void Bridge::watchFolder()
     }
 }
 
+void Bridge::subscribeDiscovery()
+{
+    // What an earlier run announced and this house no longer has; subscribing again hands the
+    // retained configs over again, for an id learnt after the connection.
+    const BridgeTopics& t = m_settings.Topics;
+    for (const char* component : {"light", "scene", "sensor"})
+        m_client->subscribe(t.DiscoveryPrefix + u'/' + QLatin1String(component) + QStringLiteral("/+/config"));
+}
+
 void Bridge::onConnected()
 {
     const BridgeTopics& t = m_settings.Topics;
     for (const QString& pattern : {t.TopicPrefix + QStringLiteral("/light/+/set"),
                                    t.TopicPrefix + QStringLiteral("/light/+/brightness/set"),
-                                   t.TopicPrefix + QStringLiteral("/scene/+/set"),
-                                   // What an earlier run announced and this house no longer has.
-                                   t.DiscoveryPrefix + QStringLiteral("/light/+/config"),
-                                   t.DiscoveryPrefix + QStringLiteral("/scene/+/config"),
-                                   t.DiscoveryPrefix + QStringLiteral("/sensor/+/config")})
+                                   t.TopicPrefix + QStringLiteral("/scene/+/set")})
         m_client->subscribe(pattern);
+    subscribeDiscovery();
     updateAvailability(true);
     publishHouse(m_house, true);
+}
+
+void Bridge::learnHouseId()
+{
+    if (!m_link || !m_link->DeviceConnected)
+        return;
+    const QString identity = m_link->ControllerIdentity();
+    if (identity.isEmpty() || (identity == m_idController && !m_houseId.isEmpty()))
+        return;
+    std::unique_ptr<ControllerLock> lock;
+    if (!m_link->LockController(lock, m_settings.BusyWaitMs)) {
+        // Read at the next connection or command; until then the house stays as announced.
+        qCInfo(lcBridge) << "the controller's address is not read now: it is busy";
+        return;
+    }
+    m_link->OutReport.fill(0);
+    m_link->OutReport[1] = 'd';
+    if (!m_link->WriteReport(m_link->OutReport) || !m_link->ReadReport(m_link->InReport))
+        return;
+    const HidReport& in = m_link->InReport;
+    // The same check as the connection's: a controller without a valid address gets one then.
+    if (in[4] != static_cast<std::uint8_t>(255 - ((in[1] + in[2] + in[3]) & 0xFF)))
+        return;
+    const QString id = BridgeHouseId((quint32(in[1]) << 16) | (quint32(in[2]) << 8) | in[3]);
+    lock.reset();
+    m_idController = identity;
+    if (id == m_houseId)
+        return;
+    qCInfo(lcBridge) << "house id" << id << (m_houseId.isEmpty() ? "" : "(was" + m_houseId.toUtf8() + ")");
+    m_houseId = id;
+    publishHouse(build(), true);
+    for (const QString& skipped : m_house.Skipped)
+        qCInfo(lcBridge).noquote() << "left out:" << skipped;
+    if (m_client && m_client->isConnected())
+        subscribeDiscovery();
 }
 
 void Bridge::updateAvailability(bool force)
@@ -253,9 +297,10 @@ void Bridge::publishHouse(BridgeHouse fresh, bool all)
             if (all || before == old.Retained.end() || before->second != payload)
                 m_client->publish(topic, payload, true);
         }
+        // What this bridge announced before and the house has no more (another id, too).
         for (const auto& [topic, payload] : old.Retained) {
-            if (m_house.Retained.count(topic) == 0)
-                clearStale(topic, payload);
+            if (m_house.Retained.count(topic) == 0 && !payload.isEmpty())
+                clearRetained(topic);
         }
     }
     const QDateTime now = Now();
@@ -272,23 +317,46 @@ void Bridge::refreshSensors()
         publishHouse(build(), false);
 }
 
-void Bridge::clearStale(const QString& topic, const QByteArray& payload)
+void Bridge::clearRetained(const QString& topic)
 {
-    if (payload.isEmpty() || !m_client || !m_client->isConnected())
-        return;
-    // Only what this bridge announced for this house, and only what the house has no more.
-    const QString objectId = topic.section(u'/', -2, -2);
-    const bool ours = objectId.startsWith(QStringLiteral("omnivel_") + m_houseId + u'_')
-        || topic.startsWith(m_settings.Topics.TopicPrefix + u'/');
-    if (!ours || m_house.Retained.count(topic) > 0)
-        return;
     qCInfo(lcBridge) << "removed:" << topic;
     m_client->publish(topic, QByteArray(), true);
+    const QString objectId = topic.section(u'/', -2, -2);
     if (topic.startsWith(m_settings.Topics.DiscoveryPrefix + QStringLiteral("/light/"))) {
         const QString base = m_settings.Topics.lightBase(objectId.mid(int(qstrlen("omnivel_"))));
         for (const char* state : {"/state", "/brightness", "/next"})
             m_client->publish(base + QLatin1String(state), QByteArray(), true);
     }
+    if (topic.startsWith(m_settings.Topics.DiscoveryPrefix + QStringLiteral("/sensor/")) && objectId.endsWith(QStringLiteral("_next")))
+        m_client->publish(m_settings.Topics.lightBase(objectId.mid(int(qstrlen("omnivel_"))).chopped(5)) + QStringLiteral("/next"),
+                          QByteArray(), true);
+}
+
+void Bridge::clearStale(const QString& topic, const QByteArray& payload)
+{
+    if (payload.isEmpty() || m_houseId.isEmpty() || !m_client || !m_client->isConnected()
+        || m_house.Retained.count(topic) > 0)
+        return;
+    // omnivel_<house id>_<what>: <what> is the receiver code (with _next for its sensor) or
+    // the scene's slot.
+    const QString objectId = topic.section(u'/', -2, -2);
+    const QString prefix = QStringLiteral("omnivel_");
+    if (!objectId.startsWith(prefix))
+        return;
+    const QString house = objectId.mid(prefix.size()).section(u'_', 0, 0);
+    const QString what = objectId.mid(prefix.size() + house.size() + 1);
+    bool ours = house == m_houseId;
+    if (!ours && !what.isEmpty()) {
+        // This house under an earlier id (a folder-based one, another controller): the same
+        // receiver or slot under the same name. Another house's configs differ in one or both.
+        const QString mine = m_settings.Topics.config(topic.section(u'/', -3, -3), prefix + m_houseId + u'_' + what);
+        const auto current = m_house.Retained.find(mine);
+        const QString name = QJsonDocument::fromJson(payload).object().value(QStringLiteral("name")).toString();
+        ours = current != m_house.Retained.end() && !name.isEmpty()
+            && QJsonDocument::fromJson(current->second).object().value(QStringLiteral("name")).toString() == name;
+    }
+    if (ours)
+        clearRetained(topic);
 }
 
 void Bridge::onMessage(const QString& topic, const QByteArray& payload, bool retained)

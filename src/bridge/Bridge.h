@@ -73,6 +73,10 @@ private:
     void say(const QString& message);
     BridgeHouse build() const;
     bool lockController(QString* error);
+    // Reads the attached controller's address, the house id; a new id announces the house anew.
+    void learnHouseId();
+    void subscribeDiscovery();
+    void clearRetained(const QString& topic);
 
     BridgeSettings m_settings;
     QString m_houseId;
@@ -88,4 +92,5 @@ private:
     bool m_statusKnown = false;
     std::unique_ptr<BridgeLock> m_houseLock;
     std::unique_ptr<BridgeLock> m_controllerLock;
+    QString m_idController; // the controller whose address m_houseId is
 };

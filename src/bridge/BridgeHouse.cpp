@@ -10,13 +10,21 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSysInfo>
 
-QString BridgeHouseId(const QString& folder)
+QString BridgeHouseId(quint32 controllerAddress)
+{
+    return QStringLiteral("%1").arg(controllerAddress & 0xFFFFFF, 6, 16, QChar(u'0'));
+}
+
+QString BridgeClientId(const QString& folder)
 {
     const QFileInfo info(folder);
     const QString path = info.canonicalFilePath().isEmpty() ? QDir::cleanPath(info.absoluteFilePath())
                                                             : info.canonicalFilePath();
-    return QString::fromLatin1(QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+    const QByteArray key = QSysInfo::machineUniqueId() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n' + path.toUtf8();
+    return QStringLiteral("omnivel-bridge-")
+        + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(12));
 }
 
 std::optional<QDateTime> NextDeviceFiring(const TLoadSave& store, int room, int device, const QDateTime& now,
@@ -60,14 +68,14 @@ QJsonObject controllerBlock(const QString& houseId)
 
 // Ids. A device is known to the hub by its unique_id for as long as it exists, so the id may
 // not depend on anything that changes while it does: not on its name (a rename), not on
-// its position (deleting a device moves the later ones of its room down). What stays is
-// the receiver code: the one radio address the controller sends to, kept by renames and by
-// removals of other devices, and changed only when the device is taught a new code (it is
-// then another receiver to the hub as well). Two devices that share a code-wheel setting
+// its position (deleting a device moves the later ones of its room down), not on where the
+// folder lies (a move, a restore, a new PC). What stays is the controller's address (the
+// house id) and the receiver code: the one radio address the controller sends to, kept by
+// renames and by removals of other devices, and changed only when the device is taught a new
+// code (it is then another receiver to the hub as well). Two devices that share a code-wheel setting
 // share the receiver's address; the second and later get "_2", "_3" in house order. A
 // device without a code yet cannot be switched and is left out until it has one. Scenes
-// keep their slot (scene N is always slot N), so their slot is their id. The house id in
-// front keeps two houses on one broker apart.
+// keep their slot (scene N is always slot N), so their slot is their id.
 BridgeHouse BuildBridgeHouse(const TLoadSave& store, const QString& houseId, const BridgeTopics& topics,
                              const QDateTime& now, const QTimeZone& zone)
 {

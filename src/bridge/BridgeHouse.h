@@ -48,9 +48,13 @@ struct BridgeHouse {
     QDateTime NextChange;
 };
 
-// The id of a house on the broker: the same for the same configuration folder, different for
-// two houses (two controllers, two folders) on one broker.
-QString BridgeHouseId(const QString& folder);
+// The id of a house on the broker: its controller's address (the 22-bit address the
+// controller keeps and the link checks at every connect), in six hex digits. It stays with the
+// controller whatever happens to the folder (moved, renamed, restored, on a new PC), and two
+// houses on one broker have two controllers.
+QString BridgeHouseId(quint32 controllerAddress);
+// The bridge's client id on the broker: one per folder on one PC (one bridge serves a folder).
+QString BridgeClientId(const QString& folder);
 
 BridgeHouse BuildBridgeHouse(const TLoadSave& store, const QString& houseId, const BridgeTopics& topics,
                              const QDateTime& now, const QTimeZone& zone);

@@ -63,7 +63,7 @@ void BridgeFixture::TearDown()
     listener.reset();
 }
 
-void BridgeFixture::startBridge()
+void BridgeFixture::startBridge(const QString& folder, std::shared_ptr<SimulatedController> reused)
 {
     BridgeSettings settings;
     settings.Mqtt.Host = QStringLiteral("127.0.0.1");
@@ -71,11 +71,14 @@ void BridgeFixture::startBridge()
     // A broker that comes back is found soon; the doubling and its cap stay as in service.
     settings.Mqtt.ReconnectMinMs = 50;
     settings.Mqtt.ReconnectMaxMs = 400;
-    settings.Folder = dir.path();
+    settings.Folder = folder.isEmpty() ? dir.path() : folder;
     settings.BusyWaitMs = 100;
     settings.ReloadDebounceMs = 50;
     auto backend = std::make_unique<SimulatedHidBackend>();
-    backend->addController();
+    if (reused)
+        backend->addController(std::move(reused));
+    else
+        backend->addController();
     controller = backend->controllers().front();
     bridge = std::make_unique<Bridge>(settings, std::move(backend));
     QString error;

@@ -24,7 +24,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    void startBridge();
+    // On `folder` (the fixture's own when empty), with `reused` as its controller when given.
+    void startBridge(const QString& folder = QString(), std::shared_ptr<SimulatedController> reused = nullptr);
     // The discovery config of a component whose "name" is `name` (empty object: none).
     QJsonObject config(const QString& component, const QString& name) const;
     QString configTopic(const QString& component, const QString& name) const;
