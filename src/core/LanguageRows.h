@@ -74,6 +74,13 @@ enum Row : int {
     OtherHouseKeptAs = 199,  // "The other house was kept as: " (then the name)
     CodeAlsoUsedBy = 200,    // "%1 is ook de code van %2: ze schakelen samen" / "%1 is also the code of %2: both switch together"
     LearnedCode = 201,       // "Geleerde code: %1" / "Learned code: %1"
+    SavedAs = 202,           // "Opgeslagen als: %1" / "Saved as: %1"
+    ExportedTo = 203,        // "Geëxporteerd naar: %1" / "Exported to: %1"
+    ImportedFrom = 204,      // "Geïmporteerd uit: %1" / "Imported from: %1"
+    DeletedName = 205,       // "Verwijderd: %1" / "Deleted: %1"
+    SentToController = 206,  // "Verstuurd naar de Omnivel" / "Sent to the Omnivel"
+    NoSunriseToday = 207,    // "geen zonsopkomst vandaag" / "no sunrise today"
+    NoSunsetToday = 208,     // "geen zonsondergang vandaag" / "no sunset today"
 };
 
 } // namespace Text

@@ -3,6 +3,7 @@
 #include "ui/common/Melding.h"
 
 #include "ui/common/TransferProgress.h"
+#include "ui/scenes/ScenesOverzichtHandler.h"
 
 #include "core/Language.h"
 #include "device/Communicatie.h"
@@ -520,4 +521,77 @@ TEST_F(Overview, TheButtonColumnUsesTheCommonGrayAndTheDeviceRowTitleSitsWithIts
             EXPECT_EQ(panel->findChild<QWidget*>(QLatin1String(row.indicatorPrefix) + QString::number(i))->y(),
                       DesignUnits::Px(row.designY));
     }
+}
+
+// A tile shows what the program last sent its receiver; a receiver code shared by two
+// devices marks both, and nothing is marked before anything was sent.
+TEST_F(Overview, ADeviceTileShowsTheLastCommandSentToItsReceiver)
+{
+    store().LanguageIndex = kEnglish;
+    addRooms(1, 3);
+    DeviceRecord& dimmer = store().Rooms[0].Devices[1];
+    dimmer.Code = 7;
+    dimmer.IsDimmable = 1;
+    store().Rooms[0].Devices[2].Code = 7; // listens to the dimmer's code
+    connect();
+    open();
+    const auto marks = [this] {
+        QStringList shown;
+        for (QLabel* mark : overview->Form->lblLastCommand)
+            shown << (mark->isHidden() ? QStringLiteral("-") : mark->text());
+        return shown;
+    };
+    EXPECT_EQ(marks(), (QStringList{"-", "-", "-", "-"}));
+
+    struct Case {
+        int tile;
+        QWidget* button;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {0, buttons().ButOn, {"on", "-", "-", "-"}},
+        {1, buttons().ButDimmer, {"on", "dim value 8", "dim value 8", "-"}},
+        {1, buttons().ButDimUp, {"on", "dim value 9", "dim value 9", "-"}},
+        {2, buttons().ButOff, {"on", "off", "off", "-"}},
+        {0, buttons().ButOff, {"off", "off", "off", "-"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.join(QLatin1Char(',')).toStdString());
+        clickDevice(c.tile);
+        click(c.button);
+        EXPECT_EQ(marks(), c.shown);
+    }
+}
+
+TEST_F(Overview, NothingIsMarkedWhenTheCommandDidNotGo)
+{
+    addRooms(1, 1);
+    connect(false);
+    open();
+    {
+        MeldAnswer answer(1);
+        click(buttons().ButOn);
+        EXPECT_TRUE(answer.modal.Answered());
+    }
+    EXPECT_TRUE(overview->Form->lblLastCommand[0]->isHidden());
+}
+
+TEST_F(Overview, ARunSceneMarksItsDevices)
+{
+    store().LanguageIndex = kEnglish;
+    addRooms(1, 3);
+    store().Rooms[0].Devices[1].IsDimmable = 1;
+    store().Scenes[0].Name = QStringLiteral("Evening");
+    store().Scenes[0].Items[0] = {0, 0, 17};
+    store().Scenes[0].Items[1] = {0, 1, 4};
+    store().Scenes[0].Items[2] = {-1, -1, 0};
+    connect();
+    open();
+    overview->ScenesClick();
+    overview->ScenesOverview->ExecuteClick();
+    ASSERT_TRUE(WaitFor([] { return !TransferRunning(); }));
+    overview->ScenesOverview->BackClick();
+    EXPECT_EQ(overview->Form->lblLastCommand[0]->text(), QStringLiteral("on"));
+    EXPECT_EQ(overview->Form->lblLastCommand[1]->text(), QStringLiteral("dim value 4"));
+    EXPECT_TRUE(overview->Form->lblLastCommand[2]->isHidden());
 }

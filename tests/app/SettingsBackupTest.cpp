@@ -1,9 +1,12 @@
 #include "SettingsFixture.h"
 
+#include "ui/common/TransferProgress.h"
 #include "ui/settings/ExtraTexts.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <functional>
 
 namespace {
 
@@ -436,4 +439,62 @@ TEST_F(SettingsBackup, ImportAsksOnceForEachNameThatExistsAndReplacesOnlyOnYes)
     EXPECT_EQ(roomOf(QStringLiteral("zomer")), QStringLiteral("Keuken"));
     EXPECT_EQ(store().Rooms[0].Name, QStringLiteral("Keuken"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Each step that ends well says so in the status line; one that is refused says nothing there.
+TEST_F(SettingsBackup, EachFinishedStepIsSaidInTheStatusLine)
+{
+    TTransferProgress strip({}, nullptr);
+    strip.SayMs = 24 * 3600 * 1000; // gone only when the test says so
+    store().LanguageIndex = kEnglish;
+    saveCurrent(QStringLiteral("Keuken"));
+    QTemporaryDir stick;
+    const QString backup = stick.filePath(QStringLiteral("Omnivel back up"));
+    openSettings();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QString said;
+    };
+    const Step steps[] = {
+        {"save as",
+         [&] {
+             typeName(QStringLiteral("huis"));
+             click(form().ButOpslaan);
+         },
+         QStringLiteral("Saved as: huis")},
+        {"a refused name",
+         [&] {
+             ModalSequence answers({ModalSequence::Meld(1)});
+             typeName(QStringLiteral("a/b"));
+             click(form().ButOpslaan);
+         },
+         QString()},
+        {"export",
+         [&] {
+             ModalSequence answers({ModalSequence::Meld(2), chooseFolder(stick.path())});
+             click(form().butExport);
+         },
+         QStringLiteral("Exported to: ") + QDir::toNativeSeparators(stick.path())},
+        {"delete",
+         [&] {
+             ModalSequence answers({ModalSequence::Meld(1)});
+             typeName(QStringLiteral("huis"));
+             click(form().butVerwijderen);
+         },
+         QStringLiteral("Deleted: huis")},
+        {"import",
+         [&] {
+             ModalSequence answers({chooseFolder(backup)});
+             click(form().butImport);
+         },
+         QStringLiteral("Imported from: ") + QDir::toNativeSeparators(backup)},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        strip.Say(QString()); // what an earlier step said is gone
+        step.act();
+        EXPECT_EQ(strip.Said(), step.said);
+    }
+    EXPECT_EQ(listed(), QStringList{"huis"}) << "the import brought it back";
 }

@@ -270,6 +270,9 @@ TEST_F(Settings, ARestartThatDoesNotStartIsToldAndTheProgramStays)
 
 TEST_F(Settings, OkSendsTheConfigurationToAConnectedController)
 {
+    TTransferProgress strip({}, nullptr);
+    strip.SayMs = 24 * 3600 * 1000; // gone only when the test says so
+    store().LanguageIndex = kEnglish;
     SimulatedController* controller = connect(true);
     ASSERT_NE(controller, nullptr);
     ASSERT_TRUE(GetHidLink().DeviceConnected);
@@ -282,6 +285,24 @@ TEST_F(Settings, OkSendsTheConfigurationToAConnectedController)
 
     TCommunicatie check;
     EXPECT_TRUE(check.VerifyEach().allEqual());
+    EXPECT_EQ(strip.Said(), QStringLiteral("Sent to the Omnivel"));
+}
+
+TEST_F(Settings, ASendCutShortIsNotSaidToHaveGone)
+{
+    TTransferProgress strip({}, nullptr);
+    strip.SayMs = 24 * 3600 * 1000;
+    store().LanguageIndex = kEnglish;
+    SimulatedController* controller = connect(true);
+    ASSERT_NE(controller, nullptr);
+    store().Scenes[0].Name = QStringLiteral("Avond");
+    openSettings();
+    controller->Faults.UnplugAfterReports = 3;
+    ModalSequence answers({ModalSequence::Meld(1)});
+    click(column().ButOK);
+    ASSERT_TRUE(WaitFor([] { return !TransferRunning(); }));
+    ASSERT_TRUE(answers.AllAnswered());
+    EXPECT_EQ(strip.Said(), QString());
 }
 
 TEST_F(Settings, TheExtraButtonOpensTheScreenAndClosingRefreshesTheOverview)

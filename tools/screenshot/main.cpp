@@ -16,6 +16,7 @@
 #include "ui/common/Melding.h"
 #include "ui/controls/GradBtn.h"
 #include "ui/controls/PictureBox.h"
+#include "ui/rooms/RuimteAppButHandler.h"
 #include "ui/rooms/RuimteAppUIHandler.h"
 
 #include <QApplication>
@@ -82,6 +83,12 @@ int shots(const QString& folder)
     }
     settle();
     ok &= save(&window, folder, "3-dimmable-device.png");
+    // Its tile and the first one with the last command each was sent.
+    click(overview->ButtonHandler->Form().ButDimmer);
+    click(overview->DeviceHandler->Tiles[0]->Picture);
+    click(overview->ButtonHandler->Form().ButOn);
+    settle();
+    ok &= save(&window, folder, "3-device-last-command.png");
     ok &= ScenesShots(window, [&](const char* name) { return save(&window, folder, name); }, settle);
     ok &= TimerShots(&window, overview, [&](const char* name) { return save(&window, folder, name); }, [] { settle(); });
 

@@ -102,8 +102,33 @@ TTransferProgress::TTransferProgress(QList<QWidget*> screens, QWidget* parent)
         m_screens << screen;
     setAttribute(Qt::WA_TranslucentBackground);
     setAccessibleName(GetLangText(kWorkingRow));
+    m_sayTimer = new QTimer(this);
+    m_sayTimer->setSingleShot(true);
+    connect(m_sayTimer, &QTimer::timeout, this, [this] {
+        m_said.clear();
+        if (!m_running)
+            hide();
+    });
     hide();
     g_current = this;
+}
+
+void TTransferProgress::Say(const QString& text)
+{
+    m_said = text;
+    setAccessibleDescription(text);
+    m_sayTimer->start(SayMs);
+    if (!m_running) {
+        show();
+        raise();
+    }
+    update();
+}
+
+void SayDone(const QString& text)
+{
+    if (TTransferProgress* view = TTransferProgress::Current())
+        view->Say(text);
 }
 
 TTransferProgress::~TTransferProgress()
@@ -124,6 +149,9 @@ void TTransferProgress::Begin()
             screen->setEnabled(false);
     m_done = 0;
     m_planned = 0;
+    m_running = true;
+    m_said.clear();
+    m_sayTimer->stop();
     show();
     raise();
 }
@@ -141,6 +169,7 @@ void TTransferProgress::Show(int done, int planned)
 
 void TTransferProgress::End()
 {
+    m_running = false;
     hide();
     for (const QPointer<QWidget>& screen : m_screens)
         if (screen)
@@ -151,6 +180,14 @@ void TTransferProgress::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (!m_running && !m_said.isEmpty()) {
+        QFont font = p.font();
+        font.setPixelSize(static_cast<int>(height() / 2.0 - 3));
+        p.setFont(font);
+        p.setPen(QColor(0xe8, 0xf0, 0xd0));
+        p.drawText(QRectF(0, 0, width(), height() / 2.0), Qt::AlignLeft | Qt::AlignVCenter, m_said);
+        return;
+    }
     const QRectF bar = QRectF(rect()).adjusted(1, height() / 2.0 + 1, -1, -1);
     const qreal radius = bar.height() / 2;
     p.setPen(QPen(QColor(0x6f, 0x7a, 0x4a), 1));

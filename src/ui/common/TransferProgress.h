@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -27,6 +28,12 @@ public:
     void Begin();
     void Show(int done, int planned);
     void End();
+    // Says that something finished (a save, an export, a send) for a moment, in the same
+    // place; a transfer that begins meanwhile takes the place over.
+    void Say(const QString& text);
+    QString Said() const { return m_said; }
+    // How long a Say stays.
+    int SayMs = 5000;
 
     int Done() const { return m_done; }
     int Planned() const { return m_planned; }
@@ -38,7 +45,13 @@ private:
     QList<QPointer<QWidget>> m_screens;
     int m_done = 0;
     int m_planned = 0;
+    bool m_running = false;
+    QString m_said;
+    QTimer* m_sayTimer = nullptr;
 };
+
+// Say on the program's window, when there is one.
+void SayDone(const QString& text);
 
 // Runs a transfer on a fresh TCommunicatie from the event loop: `make` builds its steps
 // (for example [](TCommunicatie& c) { return c.SendConfigurationSteps(); }), the window shows

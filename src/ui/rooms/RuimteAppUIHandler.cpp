@@ -383,8 +383,10 @@ void TRuimteUIHandler::TimerClick()
 
 void TRuimteUIHandler::ScenesClick()
 {
-    if (!ScenesOverview)
+    if (!ScenesOverview) {
         ScenesOverview = std::make_unique<TScenesOverzichtHandler>(HostPanel, ButtonHost, false);
+        ScenesOverview->OnSceneRun = [devices = DeviceHandler.get()](int scene) { devices->SceneRan(scene); };
+    }
     ScenesOverview->ShowScenes(0);
 }
 
@@ -521,6 +523,41 @@ void TAppUIHandler::FillTiles(int firstIndex)
             clearTile(i, roomExists && index == count);
         }
     }
+    ShowSentMarks();
+}
+
+void TAppUIHandler::ShowSentMarks()
+{
+    const int count = ItemCount();
+    const int first = std::max(0, PageIndicator->CurrentPage) * 4;
+    for (int i = 0; i < 4; ++i) {
+        QLabel* mark = Form->lblLastCommand[static_cast<std::size_t>(i)];
+        const int index = first + i;
+        int last = SentCommands::kNone;
+        if (index < count && CurrentRoom >= 0 && CurrentRoom < kRoomCount)
+            last = Sent.Last(store().Rooms[static_cast<std::size_t>(CurrentRoom)].Devices[static_cast<std::size_t>(index)].Code);
+        mark->setText(last == SentCommands::kNone ? QString() : SentCommands::MarkText(last));
+        // As wide as its text, at the tile's top right.
+        const QRect tile = Form->Apparaten.TileBackgrounds[static_cast<std::size_t>(i)]->geometry();
+        mark->resize(std::min(mark->sizeHint().width(), tile.width() - 8), mark->height());
+        mark->move(tile.right() - 6 - mark->width(), mark->y());
+        mark->setVisible(last != SentCommands::kNone);
+    }
+}
+
+void TAppUIHandler::SceneRan(int scene)
+{
+    if (scene < 0 || scene >= kSceneCount)
+        return;
+    const TLoadSave& s = store();
+    for (const SceneItem& item : s.Scenes[static_cast<std::size_t>(scene)].Items) {
+        if (item.DeviceIndex == -1)
+            break;
+        if (IsDeviceTarget(item.RoomIndex, item.DeviceIndex))
+            Sent.Sent(s.Rooms[static_cast<std::size_t>(item.RoomIndex)].Devices[static_cast<std::size_t>(item.DeviceIndex)].Code,
+                      item.Command);
+    }
+    ShowSentMarks();
 }
 
 void TAppUIHandler::ShowRoom(int roomIndex)
@@ -607,7 +644,11 @@ void TAppUIHandler::sendCommand(int command)
     if (!TUtilities::CheckDeviceCode(device.Code))
         return;
     TCommunicatie communicatie;
-    communicatie.SendDirectCommand(device.Code, TCommunicatie::ReceiverCommandByte(device.IsCodeWheel != 0, command));
+    if (communicatie.SendDirectCommand(device.Code, TCommunicatie::ReceiverCommandByte(device.IsCodeWheel != 0, command))
+        == TransferResult::Done) {
+        Sent.Sent(device.Code, command);
+        ShowSentMarks();
+    }
 }
 
 void TAppUIHandler::SwitchOnClick()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SentCommands.h"
+
 #include "ui/common/IndicatorHandler.h"
 #include "ui/rooms/RuimteApparaat.h"
 
@@ -196,6 +198,13 @@ public:
 
     int CurrentRoom = 0;
     TRuimteUIHandler* Owner;
+
+    // What was sent to each receiver in this run; the tiles show it.
+    SentCommands Sent;
+    // Marks the devices of a scene that has just run, as if switched one by one.
+    void SceneRan(int scene);
+    // Shows each tile of the page with the last command sent to its receiver.
+    void ShowSentMarks();
 
 private:
     DeviceRecord& selectedDevice() const;

@@ -45,6 +45,24 @@ TRuimteApparaat::TRuimteApparaat()
         leds->hide();
         imgLeds[static_cast<std::size_t>(i)] = leds;
     }
+
+    QFont markFont(QStringLiteral("Arial"));
+    markFont.setPixelSize(DesignUnits::FontPx(16));
+    markFont.setBold(true);
+    for (int i = 0; i < 4; ++i) {
+        // In the tile's frame above its picture; clicks go through to the tile.
+        auto* mark = new QLabel(pnlRuimteApparaat);
+        mark->setObjectName(QStringLiteral("lblLastA%1").arg(i + 1));
+        DesignUnits::Place(mark, kTileX[i] + 8, 369, 144, 28);
+        mark->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        mark->setFont(markFont);
+        // A dark pill: readable on the selected tile's dark frame and on the light one.
+        mark->setStyleSheet(QStringLiteral("color: white; background: rgba(26, 32, 11, 215); border-radius: 6px;"
+                                           " padding: 0px 6px;"));
+        mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+        mark->hide();
+        lblLastCommand[static_cast<std::size_t>(i)] = mark;
+    }
 }
 
 TRuimteApparaat::~TRuimteApparaat()

@@ -31,6 +31,8 @@ public:
     Row Ruimtes;   // imgRuimtes, lblRuimtes, imgPIR1..4, imgBGR1..4, imgR1..4, lblR1..4
     Row Apparaten; // imgApparaten, lblApparaten, imgPIA1..4, imgBGA1..4, imgA1..4, lblA1..4
     std::array<TPictureBox*, 4> imgLeds;
+    // The last command sent to a device tile's receiver in this run; hidden until one is.
+    std::array<QLabel*, 4> lblLastCommand;
 
 private:
     // titleTop: the row title and its page indicators.

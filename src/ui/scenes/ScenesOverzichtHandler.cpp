@@ -294,7 +294,9 @@ void TScenesOverzichtHandler::ExecuteClick()
     // held before. The window keeps painting and shows the progress meanwhile.
     const int scene = Selected;
     RunTransfer([scene](TCommunicatie& c) { return Then(c.WriteSceneImageSteps(), c.ExecuteSceneSteps(scene)); },
-                [](TransferResult result) {
+                [this, scene](TransferResult result) {
+                    if (result == TransferResult::Done && OnSceneRun)
+                        OnSceneRun(scene);
                     if (result != TransferResult::Done && result != TransferResult::Busy)
                         ShowMeld(GetLangText(29), TransferFailureText(result, 31), GetLangText(41), QString());
                 });

@@ -51,6 +51,8 @@ public:
     using ChosenHandler = std::function<void(int sceneIndex)>;
     // Opens the timer list for a target: room 17 + scene, device 0.
     using TimerListHandler = std::function<void(int room, int device)>;
+    // Told after a scene was run whole (its devices got their commands).
+    std::function<void(int sceneIndex)> OnSceneRun;
 
     TScenesOverzichtHandler(QWidget* hostPanel, QWidget* buttonHost, bool chooseMode);
     ~TScenesOverzichtHandler();

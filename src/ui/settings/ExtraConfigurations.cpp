@@ -1,5 +1,7 @@
 // The settings screen's named configurations, export and import.
 #include "core/Language.h"
+#include "core/LanguageRows.h"
+#include "ui/common/TransferProgress.h"
 #include "ui/common/HouseConflict.h"
 #include "core/LoadSave.h"
 #include "core/NamedConfigs.h"
@@ -158,7 +160,8 @@ void TExtraHandler::SaveConfigurationAs(const QString& name)
         ShowMeld(GetLangText(147) + FileNames(failed), failed.front().Problem, GetLangText(41), QString());
         return;
     }
-    reportResult(result, name);
+    if (reportResult(result, name))
+        SayDone(GetLangText(Text::SavedAs).arg(name));
 }
 
 void TExtraHandler::LoadConfiguration(const QString& name)
@@ -200,11 +203,12 @@ void TExtraHandler::DeleteConfiguration(const QString& name)
     }
     if (!failed.empty())
         ShowMeld(GetLangText(147) + FileNames(failed), failed.front().Problem, GetLangText(41), QString());
-    reportResult(result, name);
+    if (reportResult(result, name))
+        SayDone(GetLangText(Text::DeletedName).arg(name));
 }
 
 void TExtraHandler::copyWithProgress(const std::function<NamedConfigResult(const CopyProgress&)>& copy,
-                                     const QString& source)
+                                     const QString& source, const QString& doneText)
 {
     QProgressBar* gauge = m_form->Gauge1;
     NamedConfigResult result;
@@ -223,8 +227,8 @@ void TExtraHandler::copyWithProgress(const std::function<NamedConfigResult(const
     }
     if (result.Result == NamedConfigResult::Status::NotFound)
         ShowMeld(GetLangText(kRowNoSettingsFound), QDir::toNativeSeparators(source), GetLangText(41), QString());
-    else
-        reportResult(result, QString());
+    else if (reportResult(result, QString()))
+        SayDone(doneText);
 }
 
 void TExtraHandler::ExportClick()
@@ -237,7 +241,7 @@ void TExtraHandler::ExportClick()
     const NamedConfigurations configs = configurations();
     const QString chosen = dialog.SelectedPath;
     copyWithProgress([&](const CopyProgress& progress) { return configs.Export(chosen, progress); },
-                     configs.ConfigFolder());
+                     configs.ConfigFolder(), GetLangText(Text::ExportedTo).arg(QDir::toNativeSeparators(chosen)));
 }
 
 void TExtraHandler::ImportClick()
@@ -253,5 +257,6 @@ void TExtraHandler::ImportClick()
                         GetLangText(9))
             == TfrmMeld::kResultOK;
     };
-    copyWithProgress([&](const CopyProgress& progress) { return configs.Import(backup, replace, progress); }, backup);
+    copyWithProgress([&](const CopyProgress& progress) { return configs.Import(backup, replace, progress); }, backup,
+                     GetLangText(Text::ImportedFrom).arg(QDir::toNativeSeparators(backup)));
 }

@@ -2,6 +2,7 @@
 #include "ui/common/HouseConflict.h"
 
 #include "core/Language.h"
+#include "core/LanguageRows.h"
 #include "core/LoadSave.h"
 #include "core/LocationOverrides.h"
 #include "core/SettingsRules.h"
@@ -321,6 +322,8 @@ void TExtraHandler::sendConfiguration(std::function<void()> then)
         // Without a controller nothing was meant to go; anything short of the whole is worth saying.
         if (result != TransferResult::Done && result != TransferResult::NotConnected && result != TransferResult::Busy)
             ShowMeld(GetLangText(29), TransferFailureText(result, kRowSendIncomplete), GetLangText(41), QString());
+        if (result == TransferResult::Done)
+            SayDone(GetLangText(Text::SentToController));
         if (then)
             then();
     });

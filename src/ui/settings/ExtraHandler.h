@@ -93,7 +93,9 @@ private:
     // The name in cmbxLaden, or empty after telling the user why it is refused.
     QString checkedName();
     bool reportResult(const NamedConfigResult& result, const QString& name);
-    void copyWithProgress(const std::function<NamedConfigResult(const CopyProgress&)>& copy, const QString& source);
+    // doneText is said in the status line when the copy went whole.
+    void copyWithProgress(const std::function<NamedConfigResult(const CopyProgress&)>& copy, const QString& source,
+                          const QString& doneText);
     NamedConfigurations configurations() const;
 
     QObject m_alive; // a transfer's callback checks that the screen is still there

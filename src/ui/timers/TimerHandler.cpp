@@ -2,6 +2,7 @@
 
 #include "core/ConfigRules.h"
 #include "core/Language.h"
+#include "core/LanguageRows.h"
 #include "core/LoadSave.h"
 #include "core/SceneData.h"
 #include "device/Communicatie.h"
@@ -530,6 +531,8 @@ void TTimerHandler::sendToController()
     // The configuration holds the program either way; the controller may not.
     RunTransfer([](TCommunicatie& c) { return Then(c.WriteSceneImageSteps(), c.SendTimerImageSteps()); },
                 [](TransferResult result) {
+                    if (result == TransferResult::Done)
+                        SayDone(GetLangText(Text::SentToController));
                     if (result != TransferResult::Done && result != TransferResult::Busy)
                         ShowMeld(GetLangText(29), TransferFailureText(result, kNotSentRow), GetLangText(41), QString());
                 });
