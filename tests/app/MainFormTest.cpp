@@ -12,7 +12,9 @@
 #include "device/MyDevFunctions.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/RoundPanel.h"
+#include "ui/rooms/RuimteAppButHandler.h"
 #include "ui/rooms/RuimteAppUIHandler.h"
+#include "support/Waiting.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -309,4 +311,40 @@ TEST_F(MainForm, ADamagedFileIsReportedOnceTheWindowIsUp)
     EXPECT_TRUE(answer.Answered());
     EXPECT_EQ(line1, GetLangText(145) + QDir::toNativeSeparators(QDir(folder.path()).absoluteFilePath(QStringLiteral("omnivel.dat"))));
     EXPECT_EQ(line2, GetLangText(146) + QStringLiteral("omnivel.dat.damaged"));
+}
+
+// A start in any language (a language change restarts the program) shows the button column
+// of the device that is selected: here one that cannot dim, before a dimmer at level 11.
+TEST_F(MainForm, EveryStartShowsTheColumnOfTheSelectedDevice)
+{
+    {
+        TLoadSave& s = *ReloadLoadSave();
+        s.Rooms[0].Name = QStringLiteral("Kamer");
+        s.Rooms[0].ImageIndex = -1;
+        for (int d = 0; d < 2; ++d) {
+            DeviceRecord& device = s.Rooms[0].Devices[static_cast<std::size_t>(d)];
+            device.Name = QStringLiteral("Apparaat %1").arg(d);
+            device.ImageIndex = -1;
+            device.Code = d;
+            device.IsDimmable = d == 1 ? 1 : 0;
+            device.DimLevel = d == 1 ? 11 : 8;
+        }
+        ASSERT_TRUE(s.SaveAll().empty());
+    }
+    for (int language : {1, 0, 2, 9}) {
+        SCOPED_TRACE(language);
+        setLanguage(language);
+        ReloadLoadSave();
+        TMainForm window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        DrainEvents();
+        TfrmRuimteAppButInterface& column = window.Overview()->ButtonHandler->Form();
+        EXPECT_EQ(window.Overview()->DeviceHandler->SelectedIndex(), 0);
+        EXPECT_FALSE(column.ButDimmer->isEnabled());
+        EXPECT_FALSE(column.ButDimUp->isEnabled());
+        EXPECT_FALSE(column.ButDimDn->isEnabled());
+        EXPECT_EQ(window.Overview()->ButtonHandler->GetDimLevel(), 8);
+        window.Overview()->OnQuit = [] {};
+    }
 }
