@@ -3,6 +3,7 @@
 #include "core/Language.h"
 #include "core/LanguageRows.h"
 #include "core/LoadSave.h"
+#include "core/Schedule.h"
 #include "device/DeviceLog.h"
 #include "device/DirectCommands.h"
 #include "device/MyDevFunctions.h"
@@ -167,6 +168,7 @@ bool Bridge::start(QString* error)
     if (!m_client->start(error))
         return false;
     watchFolder();
+    m_firingsSeen = Now();
     refreshSensors();
     return true;
 }
@@ -233,6 +235,9 @@ void Bridge::onConnected()
     subscribeDiscovery();
     updateAvailability(true);
     publishHouse(m_house, true);
+    // A broker without persistence has forgotten them.
+    for (const auto& [topic, payload] : m_states)
+        m_client->publish(topic, payload, true, 0);
 }
 
 void Bridge::learnHouseId()
@@ -311,10 +316,67 @@ void Bridge::publishHouse(BridgeHouse fresh, bool all)
     m_sensorTimer.start(static_cast<int>(wait));
 }
 
+void Bridge::publishState(const QString& topic, const QByteArray& payload)
+{
+    m_states[topic] = payload;
+    // QoS 0: a broker acknowledgement the bridge's system holds back (delayed ACK) would keep
+    // the broker's next command waiting (Nagle) for up to 40 ms.
+    if (m_client)
+        m_client->publish(topic, payload, true, 0);
+}
+
+void Bridge::setState(int room, int device, int command)
+{
+    const auto it = m_house.Devices.find({room, device});
+    if (it == m_house.Devices.end() || command < kCommandOff || command > kCommandOn)
+        return;
+    const auto& [id, dimmer] = it->second;
+    const QString base = m_settings.Topics.lightBase(id);
+    if (dimmer && command > kCommandOff && command < kCommandOn)
+        publishState(base + QStringLiteral("/brightness"), QByteArray::number(command));
+    publishState(base + QStringLiteral("/state"), command == kCommandOff ? QByteArrayLiteral("OFF") : QByteArrayLiteral("ON"));
+}
+
 void Bridge::refreshSensors()
 {
-    if (m_store)
-        publishHouse(build(), false);
+    if (!m_store)
+        return;
+    const QDateTime now = Now();
+    if (m_firingsSeen.isValid() && m_firingsSeen < now) {
+        // What the controller switched by itself since the last look, in the order it did.
+        struct Done {
+            QDateTime At;
+            int Action;
+        };
+        std::vector<Done> done;
+        const Schedule schedule(*m_store, Zone);
+        const AktieEntries& all = m_store->TimerActions.All;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            for (const Firing& f : schedule.NextFirings(*all[i].Aktie, static_cast<int>(i), m_firingsSeen, 4)) {
+                // A random action has switched for sure once its hour is over.
+                const int minute = f.WindowEnd >= 0 ? f.WindowEnd : f.Minute;
+                const QDateTime at = QDateTime(f.Date, QTime(0, 0), Zone).addSecs(static_cast<qint64>(minute) * 60);
+                if (at > m_firingsSeen && at <= now)
+                    done.push_back({at, static_cast<int>(i)});
+            }
+        }
+        std::stable_sort(done.begin(), done.end(), [](const Done& a, const Done& b) { return a.At < b.At; });
+        for (const Done& d : done) {
+            const ProgAktie& a = *all[static_cast<std::size_t>(d.Action)].Aktie;
+            const int scene = a.RoomIndex - 17;
+            if (scene >= 0 && scene < kSceneCount) {
+                const SceneRecord& record = m_store->Scenes[static_cast<std::size_t>(scene)];
+                for (int item = 0; item < record.ItemCount(); ++item) {
+                    const SceneItem& it = record.Items[static_cast<std::size_t>(item)];
+                    setState(it.RoomIndex, it.DeviceIndex, it.Command);
+                }
+            } else {
+                setState(a.RoomIndex, a.DeviceIndex, a.Command);
+            }
+        }
+    }
+    m_firingsSeen = std::max(m_firingsSeen, now);
+    publishHouse(build(), false);
 }
 
 void Bridge::clearRetained(const QString& topic)
@@ -324,8 +386,10 @@ void Bridge::clearRetained(const QString& topic)
     const QString objectId = topic.section(u'/', -2, -2);
     if (topic.startsWith(m_settings.Topics.DiscoveryPrefix + QStringLiteral("/light/"))) {
         const QString base = m_settings.Topics.lightBase(objectId.mid(int(qstrlen("omnivel_"))));
-        for (const char* state : {"/state", "/brightness", "/next"})
+        for (const char* state : {"/state", "/brightness", "/next"}) {
+            m_states.erase(base + QLatin1String(state));
             m_client->publish(base + QLatin1String(state), QByteArray(), true);
+        }
     }
     if (topic.startsWith(m_settings.Topics.DiscoveryPrefix + QStringLiteral("/sensor/")) && objectId.endsWith(QStringLiteral("_next")))
         m_client->publish(m_settings.Topics.lightBase(objectId.mid(int(qstrlen("omnivel_"))).chopped(5)) + QStringLiteral("/next"),
@@ -432,14 +496,15 @@ void Bridge::command(const QString& topic, const BridgeTarget& target, const QBy
         return;
     }
     qCInfo(lcBridge).noquote() << target.Name << "<-" << payload;
-    // The echoes go with QoS 0: a broker acknowledgement the bridge's system holds back
-    // (delayed ACK) would keep the broker's next command waiting (Nagle) for up to 40 ms.
-    const QString base = m_settings.Topics.lightBase(target.Id);
-    if (target.What == BridgeTarget::Kind::Switch) {
-        m_client->publish(base + QStringLiteral("/state"), payload, true, 0);
-    } else if (target.What == BridgeTarget::Kind::Brightness) {
-        m_client->publish(base + QStringLiteral("/brightness"), QByteArray::number(*value), true, 0);
-        m_client->publish(base + QStringLiteral("/state"), QByteArrayLiteral("ON"), true, 0);
+    if (target.What == BridgeTarget::Kind::Scene) {
+        // What the scene's items set, as the controller has just sent them.
+        const SceneRecord& scene = m_store->Scenes[static_cast<std::size_t>(target.Scene)];
+        for (int item = 0; item < scene.ItemCount(); ++item) {
+            const SceneItem& it = scene.Items[static_cast<std::size_t>(item)];
+            setState(it.RoomIndex, it.DeviceIndex, it.Command);
+        }
+    } else {
+        setState(target.Room, target.Device, *value);
     }
     emit commandHandled(topic, true);
 }

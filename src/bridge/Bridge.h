@@ -50,6 +50,10 @@ public:
     MqttClient& client() { return *m_client; }
     bool online() const { return m_online; }
     const QString& houseId() const { return m_houseId; }
+    // Publishes the next-switching sensors and the states that timer actions have set since
+    // the last look. The bridge's own timer calls it after each firing; a clock that jumped
+    // (tests, a resume) calls it at once.
+    void refreshSensors();
 
 signals:
     // The folder was read again: ok, or damaged (the last good house stays).
@@ -65,7 +69,6 @@ private:
     void reload();
     void watchFolder();
     void publishHouse(BridgeHouse fresh, bool all);
-    void refreshSensors();
     void updateAvailability(bool force = false);
     void command(const QString& topic, const BridgeTarget& target, const QByteArray& payload);
     void answerError(const QString& topic, const QByteArray& payload, const QString& message);
@@ -77,6 +80,10 @@ private:
     void learnHouseId();
     void subscribeDiscovery();
     void clearRetained(const QString& topic);
+    // The state a command (0 off, 1..16 level, 17 on) leaves a device in, kept for every new
+    // connection: the receivers answer nothing, so what was sent is the state.
+    void setState(int room, int device, int command);
+    void publishState(const QString& topic, const QByteArray& payload);
 
     BridgeSettings m_settings;
     QString m_houseId;
@@ -93,4 +100,6 @@ private:
     std::unique_ptr<BridgeLock> m_houseLock;
     std::unique_ptr<BridgeLock> m_controllerLock;
     QString m_idController; // the controller whose address m_houseId is
+    std::map<QString, QByteArray> m_states;
+    QDateTime m_firingsSeen; // timer actions up to this moment have set their states
 };

@@ -113,6 +113,7 @@ BridgeHouse BuildBridgeHouse(const TLoadSave& store, const QString& houseId, con
                 {QStringLiteral("device"), device},
             };
             house.Commands[base + QStringLiteral("/set")] = {BridgeTarget::Kind::Switch, r, d, -1, id, name};
+            house.Devices[{r, d}] = {id, dev.IsDimmable != 0};
             if (dev.IsDimmable) {
                 light.insert(QStringLiteral("brightness_command_topic"), base + QStringLiteral("/brightness/set"));
                 light.insert(QStringLiteral("brightness_state_topic"), base + QStringLiteral("/brightness"));

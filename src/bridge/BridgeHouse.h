@@ -46,6 +46,8 @@ struct BridgeHouse {
     QStringList Skipped;
     // The earliest next firing of any device (invalid when none): the sensors change then.
     QDateTime NextChange;
+    // The entity id of each announced device by room and device index, and whether it dims.
+    std::map<std::pair<int, int>, std::pair<QString, bool>> Devices;
 };
 
 // The id of a house on the broker: its controller's address (the 22-bit address the

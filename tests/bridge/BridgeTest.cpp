@@ -2,7 +2,10 @@
 #include "BridgeHouseFixture.h"
 #include "Waiting.h"
 
+#include "TimerActions.h"
+
 #include "core/LoadSave.h"
+#include "core/SceneData.h"
 #include "device/ControllerLock.h"
 #include "device/MyDevFunctions.h"
 
@@ -288,6 +291,86 @@ TEST_F(BridgeFixture, ARetainedCommandIsCarriedOutWhenItIsSentButNotAgainAtTheNe
     EXPECT_EQ(controller->SwitchCount, 1);
     EXPECT_EQ(lastSwitch(*controller), (Report{0x05, 0x23, 0x05}));
     EXPECT_EQ(controller->LastScene, -1);
+}
+
+// A scene's items as the house saves them, and the state each leaves on the broker.
+struct SceneStateCase {
+    const char* Device;
+    int Room, Index, Command;
+    const char* StateTopic;
+    QByteArray State;
+};
+
+TEST_F(BridgeFixture, AScenePublishesTheStatesItsItemsSet)
+{
+    const SceneStateCase cases[] = {
+        {"Kitchen Spot", 0, 1, 4, "/brightness", "4"}, {"Kitchen Spot", 0, 1, 4, "/state", "ON"},
+        {"Kitchen Lamp", 0, 0, 0, "/state", "OFF"},    {"Kitchen Fan", 0, 2, 17, "/state", "ON"},
+        {"Hall Light", 1, 0, 17, "/state", "ON"},
+    };
+    QSignalSpy reloaded(bridge.get(), &Bridge::houseReloaded);
+    {
+        TLoadSave store(dir.path());
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            ASSERT_TRUE(SetSceneItem(store, store.Scenes[0], static_cast<int>(i), {cases[i].Room, cases[i].Index, cases[i].Command}));
+        ASSERT_TRUE(store.SaveAll().empty());
+    }
+    ASSERT_TRUE(WaitFor([&] { return reloaded.count() > 0; }));
+    // Lamp on first, so that the scene's "off" is a change to see.
+    command(field(config(QStringLiteral("light"), QStringLiteral("Kitchen Lamp")), "command_topic"), "ON");
+    command(field(config(QStringLiteral("scene"), QStringLiteral("Evening")), "command_topic"), "ON");
+    for (const SceneStateCase& c : cases) {
+        const QString base = field(config(QStringLiteral("light"), QLatin1String(c.Device)), "command_topic").chopped(4);
+        EXPECT_TRUE(WaitFor([&] { return listener->last(base + QLatin1String(c.StateTopic)) == c.State; }))
+            << c.Device << c.StateTopic;
+    }
+}
+
+TEST_F(BridgeFixture, ATimerActionThatHasFiredPublishesTheStateItSet)
+{
+    // Lamp on at 07:30 every day (the fixture's); scene Evening (Spot to 4) at 07:45.
+    QSignalSpy reloaded(bridge.get(), &Bridge::houseReloaded);
+    {
+        TLoadSave store(dir.path());
+        store.TimerActions.AddIfAbsent(TimerAction(17, 0, 13, 255, 7, 45, 17));
+        ASSERT_TRUE(store.SaveAll().empty());
+    }
+    ASSERT_TRUE(WaitFor([&] { return reloaded.count() > 0; }));
+    const QString lamp = field(config(QStringLiteral("light"), QStringLiteral("Kitchen Lamp")), "command_topic").chopped(4);
+    const QString spot = field(config(QStringLiteral("light"), QStringLiteral("Kitchen Spot")), "command_topic").chopped(4);
+    const QDate day = QDate::currentDate().addDays(2);
+    bridge->Now = [day] { return QDateTime(day, QTime(7, 29)); };
+    bridge->refreshSensors();
+    command(lamp + QStringLiteral("/set"), "OFF");
+    command(spot + QStringLiteral("/brightness/set"), "12");
+    ASSERT_TRUE(WaitFor([&] { return listener->last(lamp + QStringLiteral("/state")) == "OFF"; }));
+
+    bridge->Now = [day] { return QDateTime(day, QTime(7, 31)); };
+    bridge->refreshSensors();
+    EXPECT_TRUE(WaitFor([&] { return listener->last(lamp + QStringLiteral("/state")) == "ON"; }));
+    EXPECT_EQ(listener->last(spot + QStringLiteral("/brightness")), QByteArray("12"));
+
+    bridge->Now = [day] { return QDateTime(day, QTime(7, 50)); };
+    bridge->refreshSensors();
+    EXPECT_TRUE(WaitFor([&] { return listener->last(spot + QStringLiteral("/brightness")) == "4"; }));
+}
+
+TEST_F(BridgeFixture, ABrokerThatForgotEverythingGetsTheStatesAgain)
+{
+    const QString lamp = field(config(QStringLiteral("light"), QStringLiteral("Kitchen Lamp")), "command_topic").chopped(4);
+    const QString spot = field(config(QStringLiteral("light"), QStringLiteral("Kitchen Spot")), "command_topic").chopped(4);
+    command(lamp + QStringLiteral("/set"), "ON");
+    command(spot + QStringLiteral("/brightness/set"), "6");
+    broker.stop();
+    ASSERT_TRUE(WaitFor([this] { return !bridge->client().isConnected(); }));
+    QString why;
+    ASSERT_TRUE(broker.start(&why)) << why.toStdString();
+    listener = std::make_unique<TestMqttClient>(broker.port());
+    ASSERT_TRUE(listener->connectAndListen());
+    EXPECT_TRUE(WaitFor([&] {
+        return listener->last(lamp + QStringLiteral("/state")) == "ON" && listener->last(spot + QStringLiteral("/state")) == "ON"
+            && listener->last(spot + QStringLiteral("/brightness")) == "6";
+    }));
 }
 
 } // namespace
