@@ -554,8 +554,21 @@ void TMainForm::restoreFocus()
     QWidget* target = nullptr;
     if (const QWidget* screen = ScreenFocus::TopScreen(MainPanel)) {
         QWidget* last = m_lastFocus.value(screen);
-        if (last && ScreenFocus::IsStop(last) && ScreenFocus::OnTop(last, MainPanel, ButtonPanel))
+        if (last && ScreenFocus::IsStop(last) && ScreenFocus::OnTop(last, MainPanel, ButtonPanel)) {
             target = last;
+        } else if (last && ScreenFocus::IsStop(last) && !m_focusRetryPending) {
+            // The screen that closes still covers the opener with its button column: the
+            // window holds the focus (Enter presses nothing) until the column has gone.
+            m_focusRetryPending = true;
+            setFocus(Qt::OtherFocusReason);
+            m_movingFocus = false;
+            QTimer::singleShot(0, this, [this] {
+                m_focusRetryPending = false;
+                if (focusWidget() == this || !focusWidget())
+                    restoreFocus();
+            });
+            return;
+        }
     }
     // After the mouse the window keeps the focus, so Enter presses nothing by surprise.
     const bool keys = m_inputTracker && m_inputTracker->KeyboardMode();

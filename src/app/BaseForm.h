@@ -109,6 +109,8 @@ private:
     bool m_saveProblemPending = false;
     QHash<const QWidget*, QPointer<QWidget>> m_lastFocus; // per screen panel
     bool m_movingFocus = false;
+    // A restore waits one turn for a closing screen's column, which goes after its panel.
+    bool m_focusRetryPending = false;
     bool m_iconSet = false;
     bool m_exitDone = false; // the exit path ran: the close that follows ends the program
     bool m_inExit = false;

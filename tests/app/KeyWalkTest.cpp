@@ -354,3 +354,20 @@ TEST_F(KeyWalk, OnlyTheKeyboardShowsTheFocusMarkAndAClickLeavesNoFrame)
     EXPECT_FALSE(ringShown(off));
     EXPECT_FALSE(FocusMark::Shows(QApplication::focusWidget()));
 }
+
+// Closing a screen with its way back gives the focus to the button that opened it, so the
+// next Enter opens that screen again and never lands on "off" or "exit".
+TEST_F(KeyWalk, AScreenClosedGivesTheFocusBackToTheButtonThatOpenedIt)
+{
+    TfrmRuimteAppButInterface& column = overview().ButtonHandler->Form();
+    for (QWidget* opener : {static_cast<QWidget*>(column.ButScene), static_cast<QWidget*>(column.ButExtra)}) {
+        SCOPED_TRACE(opener->objectName().toStdString());
+        ASSERT_TRUE(tabTo(opener));
+        key(Qt::Key_Return);
+        EXPECT_NE(focused(), opener) << "the screen is on top";
+        key(Qt::Key_Escape);
+        DrainEvents(); // the column of the closed screen goes after its panel
+        EXPECT_EQ(focused(), opener) << (focused() ? focused()->objectName().toStdString() : "none") << " "
+                                     << (focused() ? focused()->metaObject()->className() : "");
+    }
+}

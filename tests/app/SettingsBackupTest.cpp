@@ -498,3 +498,21 @@ TEST_F(SettingsBackup, EachFinishedStepIsSaidInTheStatusLine)
     }
     EXPECT_EQ(listed(), QStringList{"huis"}) << "the import brought it back";
 }
+
+TEST_F(SettingsBackup, EnterOnTheDeleteQuestionKeepsTheConfiguration)
+{
+    saveCurrent(QStringLiteral("Keuken"));
+    ASSERT_TRUE(configs().SaveAs(QStringLiteral("oud")).Ok());
+    openSettings();
+    bool backFocused = false;
+    NextModal answer([&](QWidget* dialog) {
+        auto* meld = static_cast<TfrmMeld*>(dialog);
+        backFocused = meld->focusWidget() == meld->btn2;
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    typeName(QStringLiteral("oud"));
+    click(form().butVerwijderen);
+    ASSERT_TRUE(answer.Answered());
+    EXPECT_TRUE(backFocused);
+    EXPECT_EQ(configs().List(), QStringList{"oud"});
+}

@@ -677,3 +677,26 @@ TEST_F(Editor, ALearnedDeviceShowsItsCodeWithItsLetterAndNumber)
         click(column(e).ButExit);
     }
 }
+
+// A delete that takes scene items and timer actions opens with the way back focused: Enter
+// keeps everything. The same holds for deleting a named configuration.
+TEST_F(Editor, EnterOnTheDeleteQuestionKeepsTheDevice)
+{
+    addRooms(1, 2);
+    store().Scenes[0].Items[0] = {0, 1, 17};
+    connect(false);
+    open();
+    TRuimteAppSelHandler& e = editDevice(1);
+    click(column(e).ButWissen);
+    bool backFocused = false;
+    NextModal answer([&](QWidget* dialog) {
+        auto* meld = static_cast<TfrmMeld*>(dialog);
+        backFocused = meld->focusWidget() == meld->btn2;
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    click(column(e).ButOK);
+    ASSERT_TRUE(answer.Answered());
+    EXPECT_TRUE(backFocused);
+    EXPECT_EQ(store().Rooms[0].DeviceCount(), 2);
+    EXPECT_EQ(store().Scenes[0].ItemCount(), 1);
+}

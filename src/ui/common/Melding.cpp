@@ -152,9 +152,11 @@ void TfrmMeld::keyPressEvent(QKeyEvent* e)
         return;
     }
     if (plain && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
-        // A focused button has taken Enter already; otherwise it is the first answer.
-        if (!btn1->isHidden())
-            btn1->click();
+        // A focused button has taken Enter already; otherwise it is the first answer, or
+        // the way back where the first one deletes.
+        TGradBtn* answer = SecondIsSafe && !btn2->isHidden() ? btn2 : btn1;
+        if (!answer->isHidden())
+            answer->click();
         e->accept();
         return;
     }
@@ -171,6 +173,11 @@ void TfrmMeld::showEvent(QShowEvent* e)
     qCInfo(lcMessages).noquote() << "shown:" << Label1->text() << "/" << Label2->text();
     CentreOverParent(this);
     QDialog::showEvent(e);
+    if (SecondIsSafe && !btn2->isHidden()) {
+        // The focus ring tells where Enter goes.
+        btn2->SetShowFocus(true);
+        btn2->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TfrmMeld::paintEvent(QPaintEvent*)
@@ -182,6 +189,16 @@ int ShowMeld(const QString& line1, const QString& line2, const QString& caption1
 {
     MessageDialog = new TfrmMeld();
     const int result = MessageDialog->Meld(line1, line2, caption1, caption2);
+    delete MessageDialog;
+    MessageDialog = nullptr;
+    return result;
+}
+
+int ShowDeleteQuestion(const QString& line1, const QString& line2, const QString& yes, const QString& back)
+{
+    MessageDialog = new TfrmMeld();
+    MessageDialog->SecondIsSafe = true;
+    const int result = MessageDialog->Meld(line1, line2, yes, back);
     delete MessageDialog;
     MessageDialog = nullptr;
     return result;

@@ -37,6 +37,10 @@ public:
     // the only one of a message with one button; none where both answers act.
     TGradBtn* EscapeButton() const;
 
+    // For a question whose first answer loses something (a delete): the second answer has
+    // the focus and takes a bare Enter, so no single key deletes.
+    bool SecondIsSafe = false;
+
 public slots:
     // Only the buttons close the dialog (Escape presses one of them).
     void reject() override {}
@@ -54,6 +58,8 @@ extern TfrmMeld* MessageDialog;
 // Creates the dialog into MessageDialog, calls Meld, frees the dialog and clears the
 // reference. Returns Meld's result.
 int ShowMeld(const QString& line1, const QString& line2, const QString& caption1, const QString& caption2);
+// The same for a question whose first answer deletes: Enter and the focus are on the second.
+int ShowDeleteQuestion(const QString& line1, const QString& line2, const QString& yes, const QString& back);
 
 // Installs the link hooks that show messages: the not-connected message (rows 29, 31, 41),
 // the controller that cannot be opened (rows 143 and 144, button row 41), and the MessageDialog check.

@@ -217,7 +217,7 @@ bool TUtilities::ConfirmRemoval(const QString& name, const RemovalCounts& counts
     if (counts.Nothing())
         return true;
     const int language = GetLoadSave()->LanguageIndex;
-    return ShowMeld(GetLangText(Text::DeleteQuestion) + QLatin1Char('\'') + name + QStringLiteral("'?"),
+    return ShowDeleteQuestion(GetLangText(Text::DeleteQuestion) + QLatin1Char('\'') + name + QStringLiteral("'?"),
                     RemovalText(counts, language), GetLangText(8), GetLangText(9))
         == TfrmMeld::kResultOK;
 }

@@ -190,7 +190,7 @@ void TExtraHandler::LoadConfiguration(const QString& name)
 
 void TExtraHandler::DeleteConfiguration(const QString& name)
 {
-    if (ShowMeld(GetLangText(30), QLatin1Char('\'') + name + QLatin1Char('\''), GetLangText(41), GetLangText(3))
+    if (ShowDeleteQuestion(GetLangText(30), QLatin1Char('\'') + name + QLatin1Char('\''), GetLangText(41), GetLangText(3))
         != TfrmMeld::kResultOK)
         return;
     std::vector<FileProblem> failed;
