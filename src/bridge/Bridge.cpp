@@ -233,6 +233,13 @@ void Bridge::onConnected()
                                    t.TopicPrefix + QStringLiteral("/scene/+/set")})
         m_client->subscribe(pattern);
     subscribeDiscovery();
+    // Home Assistant's birth message: a hub that started again announces itself there.
+    m_client->subscribe(t.DiscoveryPrefix + QStringLiteral("/status"));
+    announce();
+}
+
+void Bridge::announce()
+{
     updateAvailability(true);
     publishHouse(m_house, true);
     // A broker without persistence has forgotten them.
@@ -425,6 +432,14 @@ void Bridge::clearStale(const QString& topic, const QByteArray& payload)
 
 void Bridge::onMessage(const QString& topic, const QByteArray& payload, bool retained)
 {
+    if (topic == m_settings.Topics.DiscoveryPrefix + QStringLiteral("/status")) {
+        // Retained, it is the hub's state from before, not its start now.
+        if (payload == "online" && !retained) {
+            qCInfo(lcBridge) << "the hub started again: announcing the house";
+            announce();
+        }
+        return;
+    }
     if (topic.startsWith(m_settings.Topics.DiscoveryPrefix + u'/')) {
         clearStale(topic, payload);
         return;

@@ -65,6 +65,8 @@ signals:
 
 private:
     void onConnected();
+    // Availability, every config and every state, as a hub that knows nothing needs them.
+    void announce();
     void onMessage(const QString& topic, const QByteArray& payload, bool retained);
     void reload();
     void watchFolder();

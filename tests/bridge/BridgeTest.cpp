@@ -373,4 +373,25 @@ TEST_F(BridgeFixture, ABrokerThatForgotEverythingGetsTheStatesAgain)
     }));
 }
 
+TEST_F(BridgeFixture, TheHubsBirthMessageMakesTheBridgeAnnounceTheHouseAgain)
+{
+    const QString lamp = configTopic(QStringLiteral("light"), QStringLiteral("Kitchen Lamp"));
+    const QString lampState = field(config(QStringLiteral("light"), QStringLiteral("Kitchen Lamp")), "state_topic");
+    command(field(config(QStringLiteral("light"), QStringLiteral("Kitchen Lamp")), "command_topic"), "ON");
+    const struct {
+        QString Topic;
+        QByteArray Payload;
+    } announced[] = {{lamp, *listener->last(lamp)}, {lampState, "ON"}, {QStringLiteral("omnivel/status"), "online"}};
+    std::vector<std::size_t> before;
+    for (const auto& a : announced)
+        before.push_back(listener->on(a.Topic).size());
+    listener->publish(QStringLiteral("homeassistant/status"), "online");
+    for (std::size_t i = 0; i < std::size(announced); ++i) {
+        EXPECT_TRUE(WaitFor([&] {
+            const auto seen = listener->on(announced[i].Topic);
+            return seen.size() > before[i] && seen.back().Payload == announced[i].Payload;
+        })) << announced[i].Topic.toStdString();
+    }
+}
+
 } // namespace
