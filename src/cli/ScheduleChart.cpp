@@ -273,13 +273,21 @@ private:
         for (int sign : {kSunRise, kSunSet}) {
             QPolygonF exact;
             QPolygonF table;
+            // The computed curve stops on days without the event (polar night, midnight sun).
+            std::vector<QPolygonF> exactRuns(1);
             for (int d = 0; d < m_days; ++d) {
                 const SunDay& s = m_sun[static_cast<std::size_t>(d)];
-                exact << QPointF(x(d + 0.5), y(sign == kSunRise ? s.ExactRise : s.ExactSet));
+                const QPointF point(x(d + 0.5), y(sign == kSunRise ? s.ExactRise : s.ExactSet));
+                exact << point;
+                if (sign == kSunRise ? s.HasRise : s.HasSet)
+                    exactRuns.back() << point;
+                else if (!exactRuns.back().isEmpty())
+                    exactRuns.emplace_back();
                 table << QPointF(x(d + 0.5), y(sign == kSunRise ? s.TableRise : s.TableSet));
             }
             p.setPen(QPen(kSun, 3));
-            p.drawPolyline(exact);
+            for (const QPolygonF& run : exactRuns)
+                p.drawPolyline(run);
             p.setPen(QPen(kTable, 1.5, Qt::DashLine));
             p.drawPolyline(table);
             // Name the curve on the day side, in early summer where the clock actions rarely are.
@@ -310,6 +318,18 @@ private:
         p.drawText(QPointF(kLegendX, top + 14), QStringLiteral("Sun and clock"));
         top += 26;
         top = legendSample(top, QPen(kSun, 3), QStringLiteral("sunrise, sunset computed for the day"));
+        const auto without = [this](bool SunDay::*has) {
+            return std::count_if(m_sun.begin(), m_sun.end(), [has](const SunDay& s) { return !(s.*has); });
+        };
+        const auto noRise = without(&SunDay::HasRise);
+        const auto noSet = without(&SunDay::HasSet);
+        if (noRise > 0 || noSet > 0) {
+            p.setPen(kText);
+            p.setFont(font(14));
+            p.drawText(QRectF(kLegendX + 44, top, kWidth - kLegendX - 50, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                       QStringLiteral("no sunrise on %1 days, no sunset on %2: the curve stops there").arg(noRise).arg(noSet));
+            top += 22;
+        }
         top = legendSample(top, QPen(kTable, 1.5, Qt::DashLine), QStringLiteral("as the controller's sun table gives them"));
         top = legendSample(top, QPen(kSummer, 2, Qt::DashLine), QStringLiteral("summer time starts or ends"));
         p.fillRect(QRectF(kLegendX, top + 2, 16, 14), kDay);

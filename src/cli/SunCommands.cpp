@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <optional>
+
 namespace {
 
 QString describe(const LocationRecord& r)
@@ -127,18 +129,24 @@ int sunTimes(CliArguments& args)
             throw UsageError{QStringLiteral("--date must be YYYY-MM-DD, not '%1'").arg(*text)};
     }
     args.expectNoMore();
-    const auto event = [&](int sign) {
-        return tsunrise::SunEventTime(sign, date.year(), date.month(), date.day(), place.Latitude, place.Longitude,
-                                      place.Zone);
+    // A day without the event (polar night, midnight sun) has no time for it.
+    const auto event = [&](int sign) -> std::optional<QString> {
+        bool happens = true;
+        const SunTime t = tsunrise::SunEventTime(sign, date.year(), date.month(), date.day(), place.Latitude,
+                                                 place.Longitude, place.Zone, &happens);
+        return happens ? std::optional<QString>(clock(t)) : std::nullopt;
     };
-    const QString rise = clock(event(kSunRise));
-    const QString set = clock(event(kSunSet));
+    const std::optional<QString> rise = event(kSunRise);
+    const std::optional<QString> set = event(kSunSet);
     const QString day = date.toString(Qt::ISODate);
     if (json) {
+        const auto value = [](const std::optional<QString>& t) { return t ? QJsonValue(*t) : QJsonValue(); };
         printJson(QJsonDocument(QJsonObject{
-            {QStringLiteral("date"), day}, {QStringLiteral("sunrise"), rise}, {QStringLiteral("sunset"), set}}));
+            {QStringLiteral("date"), day}, {QStringLiteral("sunrise"), value(rise)}, {QStringLiteral("sunset"), value(set)}}));
     } else {
-        printLine(QStringLiteral("%1  sunrise %2  sunset %3").arg(day, rise, set));
+        printLine(QStringLiteral("%1  %2  %3")
+                      .arg(day, rise ? QStringLiteral("sunrise ") + *rise : QStringLiteral("no sunrise"),
+                           set ? QStringLiteral("sunset ") + *set : QStringLiteral("no sunset")));
     }
     return 0;
 }

@@ -129,9 +129,9 @@ SunDay Schedule::SunTimes(const QDate& date) const
     if (it != m_days.end())
         return it->second;
     const SunTableBytes& bytes = table(date.year());
-    const auto exact = [&](int sign) {
+    const auto exact = [&](int sign, bool& happens) {
         return tsunrise::SunEventTime(sign, date.year(), date.month(), date.day(), m_location.latitude(),
-                                      m_location.longitude(), m_location.timeZone())
+                                      m_location.longitude(), m_location.timeZone(), &happens)
             .minutes();
     };
     SunDay day;
@@ -139,8 +139,8 @@ SunDay Schedule::SunTimes(const QDate& date) const
     const int hour = day.Summer ? 60 : 0;
     day.TableRise = SunTableMinutes(bytes, kSunRise, date.month(), date.day()) + hour;
     day.TableSet = SunTableMinutes(bytes, kSunSet, date.month(), date.day()) + hour;
-    day.ExactRise = exact(kSunRise) + hour;
-    day.ExactSet = exact(kSunSet) + hour;
+    day.ExactRise = exact(kSunRise, day.HasRise) + hour;
+    day.ExactSet = exact(kSunSet, day.HasSet) + hour;
     m_days.emplace(date.toJulianDay(), day);
     return day;
 }

@@ -33,6 +33,9 @@ struct SunDay {
     int TableSet = 0;
     int ExactRise = 0;
     int ExactSet = 0;
+    // False on a day the sun does not rise or set (polar night, midnight sun).
+    bool HasRise = true;
+    bool HasSet = true;
     bool Summer = false;
 };
 

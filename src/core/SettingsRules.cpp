@@ -1,5 +1,8 @@
 #include "core/SettingsRules.h"
 
+#include "core/Language.h"
+#include "core/LanguageRows.h"
+
 std::optional<std::uint8_t> ParseCoordinateField(const QString& text, int maximum)
 {
     // Digits only: toInt would also take "+5" or " 5".
@@ -25,9 +28,9 @@ SunTimesToday ComputeSunTimesToday(const LocationRecord& location, const QDateTi
     const QDate today = now.date();
     SunTimesToday result;
     result.Sunrise = tsunrise::SunEventTime(kSunRise, today.year(), today.month(), today.day(), location.latitude(),
-                                            location.longitude(), location.timeZone());
+                                            location.longitude(), location.timeZone(), &result.HasSunrise);
     result.Sunset = tsunrise::SunEventTime(kSunSet, today.year(), today.month(), today.day(), location.latitude(),
-                                           location.longitude(), location.timeZone());
+                                           location.longitude(), location.timeZone(), &result.HasSunset);
     if (zone.isValid())
         result.DaylightSaving = zone.isDaylightTime(now);
     if (result.DaylightSaving.value_or(false)) {
@@ -41,4 +44,11 @@ SunTimesToday ComputeSunTimesToday(const LocationRecord& location, const QDateTi
 QString FormatSunTime(const SunTime& time)
 {
     return QStringLiteral("%1:%2").arg(time.Hour, 2, 10, QLatin1Char('0')).arg(time.Minute, 2, 10, QLatin1Char('0'));
+}
+
+QString SunEventText(const SunTime& time, bool happens, int sign)
+{
+    if (happens)
+        return FormatSunTime(time);
+    return GetLangText(sign == kSunRise ? Text::NoSunriseToday : Text::NoSunsetToday);
 }

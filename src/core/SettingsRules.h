@@ -29,6 +29,9 @@ std::string LocationName(const QString& text);
 struct SunTimesToday {
     SunTime Sunrise;
     SunTime Sunset;
+    // False on a day the sun does not rise or set (polar night, midnight sun).
+    bool HasSunrise = true;
+    bool HasSunset = true;
     // Summer time in effect now; empty when the zone does not tell (an invalid zone).
     std::optional<bool> DaylightSaving;
 };
@@ -36,3 +39,5 @@ SunTimesToday ComputeSunTimesToday(const LocationRecord& location, const QDateTi
 
 // "07:15": hours and minutes, two digits each.
 QString FormatSunTime(const SunTime& time);
+// The time, or "no sunrise today" / "no sunset today" on a day without the event.
+QString SunEventText(const SunTime& time, bool happens, int sign);

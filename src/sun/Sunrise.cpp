@@ -56,7 +56,7 @@ SunTime tsunrise::HoursToTime(double hoursUt, double timeZone)
 }
 
 SunTime tsunrise::SunEventTime(int sign, int year, int month, int day, double latitude, double longitude,
-                               double timeZone)
+                               double timeZone, bool* happens)
 {
     const double d = 367.0 * year - (7 * (year + (month + 9) / 12)) / 4 + (275 * month) / 9 + day - 730531.5;
     const double sinH0 = std::sin(-0.014538592669112765);
@@ -77,6 +77,8 @@ SunTime tsunrise::SunEventTime(int sign, int year, int month, int day, double la
         const double delta = std::asin(std::sin(obl) * std::sin(lam));
         const double gha = u - kPi + e;
         const double c0 = (sinH0 - sinPhi * std::sin(delta)) / (cosPhi * std::cos(delta));
+        if (happens)
+            *happens = c0 >= -1 && c0 <= 1;
         double c;
         if (c0 > 1)
             c = 0;

@@ -22,8 +22,10 @@ public:
     std::array<std::uint8_t, kSunTableSize> SunTable{};
 
     // Event sign +1 sunrise, -1 sunset; angles in degrees, zone in hours (east positive).
+    // happens (when given) says whether the event takes place that day: false in a polar
+    // night or under the midnight sun, where the time is the sun's lowest or highest point.
     static SunTime SunEventTime(int sign, int year, int month, int day, double latitude, double longitude,
-                                double timeZone);
+                                double timeZone, bool* happens = nullptr);
     static double NormalizeAngle(double x);
     static SunTime HoursToTime(double hoursUt, double timeZone);
 

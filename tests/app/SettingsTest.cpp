@@ -87,6 +87,46 @@ TEST_F(Settings, SunTimesFollowSummerTimeOfTheTimeZone)
     }
 }
 
+// 69 54' N has no sunrise in December and no sunset in June: the screen says so instead
+// of a time (the hour angle of the computation then stands still at noon or midnight).
+TEST_F(Settings, ADayWithoutSunriseOrSunsetSaysSo)
+{
+    store().LanguageIndex = kEnglish;
+    connect(false);
+    const struct {
+        int Month;
+        int Degrees;
+        const char* Sunrise;
+        const char* Sunset;
+    } cases[] = {
+        {12, 69, "no sunrise today", "no sunset today"},
+        {6, 69, "no sunrise today", "no sunset today"},
+        {12, 52, nullptr, nullptr}, // times
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Month << " " << c.Degrees);
+        openSettings(QDateTime(QDate(2026, c.Month, 20), QTime(12, 0)));
+        choose(form().cmbxLand, QStringLiteral("Nederland"));
+        form().cmbxPlaats->setCurrentIndex(0);
+        retype(form().edLatEB, QString::number(c.Degrees));
+        retype(form().edLatEBmin, QStringLiteral("54"));
+        const QRegularExpression clock(QStringLiteral("^\\d\\d:\\d\\d$"));
+        if (c.Sunrise) {
+            // Across the caption and the time, which says nothing.
+            EXPECT_EQ(form().lblSunRise->text(), QLatin1String(c.Sunrise));
+            EXPECT_EQ(form().lblSunSet->text(), QLatin1String(c.Sunset));
+            EXPECT_EQ(form().lblZonOp->text(), QString());
+            EXPECT_EQ(form().lblZonOnder->text(), QString());
+            EXPECT_GE(form().lblSunRise->width(), form().lblSunRise->sizeHint().width());
+        } else {
+            EXPECT_EQ(form().lblSunRise->text(), QStringLiteral("sun rise"));
+            EXPECT_TRUE(clock.match(form().lblZonOp->text()).hasMatch()) << form().lblZonOp->text().toStdString();
+            EXPECT_TRUE(clock.match(form().lblZonOnder->text()).hasMatch());
+        }
+        click(column().ButExit);
+    }
+}
+
 TEST_F(Settings, OwnCoordinatesAreStoredAndShownAgain)
 {
     connect(false);

@@ -57,6 +57,22 @@ TEST(Cli, SunTimesAndLocations)
     EXPECT_EQ(first.keys().size(), 10);
 }
 
+TEST(Cli, SunTimesSayWhenTheSunNeitherRisesNorSets)
+{
+    const QStringList place{"--lat", "69.9", "--lon", "23.3", "--zone", "1"};
+    const CliRun night = cli(QStringList{"sun-times", "--date", "2026-12-20"} + place);
+    ASSERT_EQ(night.ExitCode, 0) << night.Err.toStdString();
+    EXPECT_EQ(night.Out.trimmed(), QByteArray("2026-12-20  no sunrise  no sunset"));
+
+    const CliRun json = cli(QStringList{"sun-times", "--date", "2026-12-20", "--json"} + place);
+    const QJsonObject t = QJsonDocument::fromJson(json.Out).object();
+    EXPECT_TRUE(t["sunrise"].isNull());
+    EXPECT_TRUE(t["sunset"].isNull());
+
+    const CliRun spring = cli(QStringList{"sun-times", "--date", "2026-03-20"} + place);
+    EXPECT_TRUE(spring.Out.contains("sunrise 0")) << spring.Out.toStdString();
+}
+
 TEST(Cli, BadArgumentsExitWithTwo)
 {
     for (const QStringList& arguments :

@@ -241,3 +241,29 @@ TEST_F(ScheduleCli, ChartOfTheYearAsSvgAndPng)
     EXPECT_EQ(unwritable.ExitCode, 1);
     EXPECT_TRUE(unwritable.Err.contains("/no/such/folder/year.png")) << unwritable.Err.toStdString();
 }
+
+TEST_F(ScheduleCli, TheChartOfAPlaceBeyondThePolarCircleSaysWhereTheSunNeitherRisesNorSets)
+{
+    QTemporaryDir out;
+    const QString svg = QDir(out.path()).filePath("year.svg");
+    const auto legend = [&] {
+        const CliResult run = cli({"--chart", svg, "--year", "2026"});
+        EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        QFile file(svg);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    EXPECT_FALSE(legend().contains("no sunrise on")) << "Amsterdam has both every day";
+    {
+        qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+        TLoadSave store(dir.path(), TLoadSave::DamagedFiles::LeaveAlone);
+        store.Location.City = "mijn locatie";
+        store.Location.LatDegrees = 69;
+        store.Location.LatMinutes = 54;
+        ASSERT_TRUE(store.SaveAll().empty());
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+    const QByteArray text = legend();
+    EXPECT_TRUE(text.contains("no sunrise on")) << "polar night and midnight sun";
+    EXPECT_TRUE(text.contains("the curve stops there"));
+}

@@ -165,3 +165,28 @@ TEST(SunTime, NumbersThatAreNoTimeGiveADefinedResult)
         sun.BuildSunsetTable(bad, 4.9, 1, 2026);
     }
 }
+
+TEST(SunTime, SaysWhetherTheSunRisesAndSetsThatDay)
+{
+    struct Case {
+        const char* what;
+        double latitude;
+        int month, day;
+        bool happens;
+    };
+    const Case cases[] = {
+        {"69 54' N in December: polar night", 69.9, 12, 20, false},
+        {"69 54' N in June: midnight sun", 69.9, 6, 21, false},
+        {"69 54' N in March", 69.9, 3, 20, true},
+        {"Amsterdam in December", 52.37, 12, 20, true},
+        {"Amsterdam in June", 52.37, 6, 21, true},
+        {"the south pole in June: polar night", -89.9, 6, 21, false},
+    };
+    for (const Case& c : cases) {
+        for (int sign : {kSunRise, kSunSet}) {
+            bool happens = !c.happens;
+            tsunrise::SunEventTime(sign, 2026, c.month, c.day, c.latitude, 23.0, 1, &happens);
+            EXPECT_EQ(happens, c.happens) << c.what << (sign == kSunRise ? " sunrise" : " sunset");
+        }
+    }
+}

@@ -11,6 +11,7 @@
 #include "device/MyDevFunctions.h"
 #include "ui/common/ImageFetcher.h"
 #include "ui/common/Melding.h"
+#include "ui/common/FitText.h"
 #include "ui/common/TransferProgress.h"
 #include "ui/common/Utilities.h"
 #include "ui/controls/ClickLabel.h"
@@ -397,6 +398,11 @@ void TExtraHandler::takeField(QLineEdit* edit, int maximum, std::uint8_t& field)
         field = *value;
 }
 
+namespace {
+// The sun rise and sun set captions' own width beside their times.
+constexpr int kSunCaptionWidth = 150;
+} // namespace
+
 void TExtraHandler::LocationChanged()
 {
     if (m_filling)
@@ -420,6 +426,22 @@ void TExtraHandler::LocationChanged()
     const SunTimesToday sun = ComputeSunTimesToday(WorkLocation, Now(), TimeZone);
     if (sun.DaylightSaving)
         f.lblDaylight->setText(GetLangText(*sun.DaylightSaving ? 16 : 15));
-    f.lblZonOp->setText(FormatSunTime(sun.Sunrise));
-    f.lblZonOnder->setText(FormatSunTime(sun.Sunset));
+    // A day without the event says so across the caption and the time.
+    const struct {
+        QLabel* caption;
+        QLabel* time;
+        const SunTime& at;
+        bool happens;
+        int sign;
+        int row;
+    } events[] = {{f.lblSunRise, f.lblZonOp, sun.Sunrise, sun.HasSunrise, kSunRise, 13},
+                  {f.lblSunSet, f.lblZonOnder, sun.Sunset, sun.HasSunset, kSunSet, 14}};
+    for (const auto& e : events) {
+        const QString text = e.happens ? GetLangText(e.row) : SunEventText(e.at, false, e.sign);
+        const int width = e.happens ? kSunCaptionWidth : e.time->geometry().right() + 30 - e.caption->x();
+        e.caption->resize(width, e.caption->height());
+        e.caption->setFont(FitFont(e.time->font(), text, width));
+        e.caption->setText(text);
+        e.time->setText(e.happens ? FormatSunTime(e.at) : QString());
+    }
 }
