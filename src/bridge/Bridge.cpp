@@ -109,7 +109,8 @@ BridgeHouse Bridge::build() const
     // Nothing is announced before the ids are known: announced under others, it would stay.
     if (m_houseId.isEmpty())
         return {};
-    return BuildBridgeHouse(*m_store, m_houseId, m_settings.Topics, Now(), Zone);
+    return BuildBridgeHouse(*m_store, m_houseId, m_settings.Topics, Now(), Zone,
+                            m_link ? m_link->AttachedFirmwareVersion : QString());
 }
 
 bool Bridge::start(QString* error)
@@ -221,7 +222,7 @@ void Bridge::subscribeDiscovery()
     // What an earlier run announced and this house no longer has; subscribing again hands the
     // retained configs over again, for an id learnt after the connection.
     const BridgeTopics& t = m_settings.Topics;
-    for (const char* component : {"light", "scene", "sensor"})
+    for (const char* component : {"light", "switch", "scene", "sensor", "binary_sensor"})
         m_client->subscribe(t.DiscoveryPrefix + u'/' + QLatin1String(component) + QStringLiteral("/+/config"));
 }
 
@@ -391,7 +392,8 @@ void Bridge::clearRetained(const QString& topic)
     qCInfo(lcBridge) << "removed:" << topic;
     m_client->publish(topic, QByteArray(), true);
     const QString objectId = topic.section(u'/', -2, -2);
-    if (topic.startsWith(m_settings.Topics.DiscoveryPrefix + QStringLiteral("/light/"))) {
+    if (topic.startsWith(m_settings.Topics.DiscoveryPrefix + QStringLiteral("/light/"))
+        || topic.startsWith(m_settings.Topics.DiscoveryPrefix + QStringLiteral("/switch/"))) {
         const QString base = m_settings.Topics.lightBase(objectId.mid(int(qstrlen("omnivel_"))));
         for (const char* state : {"/state", "/brightness", "/next"}) {
             m_states.erase(base + QLatin1String(state));
@@ -419,12 +421,15 @@ void Bridge::clearStale(const QString& topic, const QByteArray& payload)
     bool ours = house == m_houseId;
     if (!ours && !what.isEmpty()) {
         // This house under an earlier id (a folder-based one, another controller): the same
-        // receiver or slot under the same name. Another house's configs differ in one or both.
-        const QString mine = m_settings.Topics.config(topic.section(u'/', -3, -3), prefix + m_houseId + u'_' + what);
-        const auto current = m_house.Retained.find(mine);
-        const QString name = QJsonDocument::fromJson(payload).object().value(QStringLiteral("name")).toString();
-        ours = current != m_house.Retained.end() && !name.isEmpty()
-            && QJsonDocument::fromJson(current->second).object().value(QStringLiteral("name")).toString() == name;
+        // receiver or slot under the same name (an earlier version announced every receiver
+        // as a light). Another house's configs differ in one or both.
+        const QString label = BridgeConfigLabel(QJsonDocument::fromJson(payload).object());
+        for (const char* component : {"light", "switch", "scene", "sensor", "binary_sensor"}) {
+            const auto current = m_house.Retained.find(m_settings.Topics.config(QLatin1String(component), prefix + m_houseId + u'_' + what));
+            if (current != m_house.Retained.end() && !label.isEmpty()
+                && BridgeConfigLabel(QJsonDocument::fromJson(current->second).object()).compare(label, Qt::CaseInsensitive) == 0)
+                ours = true;
+        }
     }
     if (ours)
         clearRetained(topic);

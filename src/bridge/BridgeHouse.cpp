@@ -53,15 +53,24 @@ QByteArray json(const QJsonObject& object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-QJsonObject controllerBlock(const QString& houseId)
+QJsonObject controllerBlock(const QString& houseId, const QString& firmware)
 {
-    return QJsonObject{
+    QJsonObject block{
         {QStringLiteral("identifiers"), QJsonArray{QStringLiteral("omnivel_") + houseId}},
         {QStringLiteral("name"), QStringLiteral("Omnivel")},
         {QStringLiteral("manufacturer"), QStringLiteral("Varnholt")},
-        {QStringLiteral("model"), QStringLiteral("Omnivel")},
-        {QStringLiteral("sw_version"), ProgramVersion()},
+        {QStringLiteral("model"), QStringLiteral("Omnivel USB controller")},
     };
+    if (!firmware.isEmpty())
+        block.insert(QStringLiteral("sw_version"), firmware);
+    return block;
+}
+
+// Who publishes the discovery messages, as Home Assistant asks of every publisher.
+QJsonObject originBlock()
+{
+    return QJsonObject{{QStringLiteral("name"), QStringLiteral("omnivel-cli bridge")},
+                       {QStringLiteral("sw_version"), ProgramVersion()}};
 }
 
 } // namespace
@@ -77,11 +86,25 @@ QJsonObject controllerBlock(const QString& houseId)
 // device without a code yet cannot be switched and is left out until it has one. Scenes
 // keep their slot (scene N is always slot N), so their slot is their id.
 BridgeHouse BuildBridgeHouse(const TLoadSave& store, const QString& houseId, const BridgeTopics& topics,
-                             const QDateTime& now, const QTimeZone& zone)
+                             const QDateTime& now, const QTimeZone& zone, const QString& firmware)
 {
     BridgeHouse house;
-    const QJsonObject device = controllerBlock(houseId);
+    const QJsonObject controller = controllerBlock(houseId, firmware);
+    const QJsonObject origin = originBlock();
     const QString availability = topics.status();
+    const QString controllerId = QStringLiteral("omnivel_") + houseId;
+    // The status is the controller's connection as well: online while the bridge reaches it.
+    house.Retained[topics.config(QStringLiteral("binary_sensor"), controllerId + QStringLiteral("_connected"))] = json(QJsonObject{
+        {QStringLiteral("name"), QStringLiteral("Connected")},
+        {QStringLiteral("unique_id"), controllerId + QStringLiteral("_connected")},
+        {QStringLiteral("device_class"), QStringLiteral("connectivity")},
+        {QStringLiteral("entity_category"), QStringLiteral("diagnostic")},
+        {QStringLiteral("state_topic"), availability},
+        {QStringLiteral("payload_on"), QStringLiteral("online")},
+        {QStringLiteral("payload_off"), QStringLiteral("offline")},
+        {QStringLiteral("device"), controller},
+        {QStringLiteral("origin"), origin},
+    });
     std::map<int, int> codeUses;
     for (int r = 0; r < kRoomCount; ++r) {
         const RoomRecord& room = store.Rooms[static_cast<std::size_t>(r)];
@@ -100,8 +123,20 @@ BridgeHouse BuildBridgeHouse(const TLoadSave& store, const QString& houseId, con
             const int use = ++codeUses[code];
             const QString id = houseId + u'_' + QString::number(code) + (use > 1 ? QStringLiteral("_%1").arg(use) : QString());
             const QString base = topics.lightBase(id);
+            // A device of its own in its room, reached through the controller; the entity
+            // takes the device's name.
+            const QJsonObject device{
+                {QStringLiteral("identifiers"), QJsonArray{QStringLiteral("omnivel_") + id}},
+                {QStringLiteral("name"), dev.Name.trimmed().isEmpty() ? name : dev.Name.trimmed()},
+                {QStringLiteral("manufacturer"), QStringLiteral("Varnholt")},
+                {QStringLiteral("model"), dev.IsDimmable ? QStringLiteral("Dimmer")
+                                          : dev.IsCodeWheel ? QStringLiteral("Code-wheel receiver")
+                                                            : QStringLiteral("Self-learning receiver")},
+                {QStringLiteral("suggested_area"), room.Name.trimmed()},
+                {QStringLiteral("via_device"), controllerId},
+            };
             QJsonObject light{
-                {QStringLiteral("name"), name},
+                {QStringLiteral("name"), QJsonValue(QJsonValue::Null)},
                 {QStringLiteral("unique_id"), QStringLiteral("omnivel_") + id},
                 {QStringLiteral("command_topic"), base + QStringLiteral("/set")},
                 {QStringLiteral("state_topic"), base + QStringLiteral("/state")},
@@ -111,6 +146,7 @@ BridgeHouse BuildBridgeHouse(const TLoadSave& store, const QString& houseId, con
                 {QStringLiteral("optimistic"), true},
                 {QStringLiteral("availability_topic"), availability},
                 {QStringLiteral("device"), device},
+                {QStringLiteral("origin"), origin},
             };
             house.Commands[base + QStringLiteral("/set")] = {BridgeTarget::Kind::Switch, r, d, -1, id, name};
             house.Devices[{r, d}] = {id, dev.IsDimmable != 0};
@@ -122,22 +158,26 @@ BridgeHouse BuildBridgeHouse(const TLoadSave& store, const QString& houseId, con
                 light.insert(QStringLiteral("on_command_type"), QStringLiteral("brightness"));
                 house.Commands[base + QStringLiteral("/brightness/set")] = {BridgeTarget::Kind::Brightness, r, d, -1, id, name};
             }
-            house.Retained[topics.config(QStringLiteral("light"), QStringLiteral("omnivel_") + id)] = json(light);
+            // What only switches (a pump, an awning) is a switch to the hub, a dimmer a light.
+            house.Retained[topics.config(dev.IsDimmable ? QStringLiteral("light") : QStringLiteral("switch"),
+                                         QStringLiteral("omnivel_") + id)] = json(light);
 
+            // No availability: the timer program runs in the controller, plugged in or not.
             const QJsonObject sensor{
-                {QStringLiteral("name"), name + QStringLiteral(" next switching")},
+                {QStringLiteral("name"), QStringLiteral("Next switching")},
                 {QStringLiteral("unique_id"), QStringLiteral("omnivel_") + id + QStringLiteral("_next")},
                 {QStringLiteral("device_class"), QStringLiteral("timestamp")},
                 {QStringLiteral("state_topic"), base + QStringLiteral("/next")},
-                {QStringLiteral("value_template"), QStringLiteral("{{ 'None' if value == 'unknown' else value }}")},
-                {QStringLiteral("availability_topic"), availability},
+                // "None" is Home Assistant's word for no value.
+                {QStringLiteral("value_template"), QStringLiteral("{{ 'None' if value == 'none' else value }}")},
                 {QStringLiteral("device"), device},
+                {QStringLiteral("origin"), origin},
             };
             house.Retained[topics.config(QStringLiteral("sensor"), QStringLiteral("omnivel_") + id + QStringLiteral("_next"))] =
                 json(sensor);
             const std::optional<QDateTime> next = NextDeviceFiring(store, r, d, now, zone);
             house.Retained[base + QStringLiteral("/next")] =
-                next ? next->toString(Qt::ISODate).toUtf8() : QByteArrayLiteral("unknown");
+                next ? next->toString(Qt::ISODate).toUtf8() : QByteArrayLiteral("none");
             if (next && (!house.NextChange.isValid() || *next < house.NextChange))
                 house.NextChange = *next;
         }
@@ -155,9 +195,22 @@ BridgeHouse BuildBridgeHouse(const TLoadSave& store, const QString& houseId, con
             {QStringLiteral("command_topic"), command},
             {QStringLiteral("payload_on"), QStringLiteral("ON")},
             {QStringLiteral("availability_topic"), availability},
-            {QStringLiteral("device"), device},
+            {QStringLiteral("device"), controller},
+            {QStringLiteral("origin"), origin},
         });
         house.Commands[command] = {BridgeTarget::Kind::Scene, -1, -1, s, id, name};
     }
     return house;
+}
+
+QString BridgeConfigLabel(const QJsonObject& config)
+{
+    const QJsonObject device = config.value(QStringLiteral("device")).toObject();
+    const QString area = device.value(QStringLiteral("suggested_area")).toString();
+    const QString name = config.value(QStringLiteral("name")).toString();
+    if (area.isEmpty())
+        return name;
+    QStringList parts{area, device.value(QStringLiteral("name")).toString(), name};
+    parts.removeAll(QString());
+    return parts.join(u' ');
 }

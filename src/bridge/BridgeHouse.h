@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -58,8 +59,13 @@ QString BridgeHouseId(quint32 controllerAddress);
 // The bridge's client id on the broker: one per folder on one PC (one bridge serves a folder).
 QString BridgeClientId(const QString& folder);
 
+// `firmware`: the controller's firmware version, for its device block (empty: not known).
 BridgeHouse BuildBridgeHouse(const TLoadSave& store, const QString& houseId, const BridgeTopics& topics,
-                             const QDateTime& now, const QTimeZone& zone);
+                             const QDateTime& now, const QTimeZone& zone, const QString& firmware = QString());
+
+// What a hub shows for an entity of a config: "Room Device" and the entity's own name after
+// it ("Kitchen Lamp Next switching"); the name alone for the controller's own entities.
+QString BridgeConfigLabel(const QJsonObject& config);
 
 // The earliest firing of the timer actions of one device at or after `now`.
 std::optional<QDateTime> NextDeviceFiring(const TLoadSave& store, int room, int device, const QDateTime& now,

@@ -89,7 +89,7 @@ QString BridgeFixture::configTopic(const QString& component, const QString& name
 {
     for (const QString& topic : listener->liveTopics(QStringLiteral("homeassistant/%1/").arg(component))) {
         const QJsonObject object = QJsonDocument::fromJson(*listener->last(topic)).object();
-        if (object.value(QStringLiteral("name")).toString() == name)
+        if (BridgeConfigLabel(object).compare(name, Qt::CaseInsensitive) == 0)
             return topic;
     }
     return {};
@@ -101,11 +101,19 @@ QJsonObject BridgeFixture::config(const QString& component, const QString& name)
     return topic.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(*listener->last(topic)).object();
 }
 
+QJsonObject BridgeFixture::receiver(const QString& name) const
+{
+    const QJsonObject light = config(QStringLiteral("light"), name);
+    return light.isEmpty() ? config(QStringLiteral("switch"), name) : light;
+}
+
 bool BridgeFixture::houseAnnounced() const
 {
     const std::vector<QString> sensors = listener->liveTopics(QStringLiteral("homeassistant/sensor/"));
-    if (listener->liveTopics(QStringLiteral("homeassistant/light/")).size() != 4 || sensors.size() != 4
-        || listener->liveTopics(QStringLiteral("homeassistant/scene/")).size() != 1)
+    if (listener->liveTopics(QStringLiteral("homeassistant/light/")).size() != 2
+        || listener->liveTopics(QStringLiteral("homeassistant/switch/")).size() != 2 || sensors.size() != 4
+        || listener->liveTopics(QStringLiteral("homeassistant/scene/")).size() != 1
+        || listener->liveTopics(QStringLiteral("homeassistant/binary_sensor/")).size() != 1)
         return false;
     // A sensor's state follows its config: the house is announced once every state is there too.
     for (const QString& topic : sensors) {

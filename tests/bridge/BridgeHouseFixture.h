@@ -26,9 +26,12 @@ protected:
 
     // On `folder` (the fixture's own when empty), with `reused` as its controller when given.
     void startBridge(const QString& folder = QString(), std::shared_ptr<SimulatedController> reused = nullptr);
-    // The discovery config of a component whose "name" is `name` (empty object: none).
+    // The discovery config of a component that a hub shows as `name` ("Kitchen Lamp",
+    // "Kitchen Lamp next switching", "Evening"; empty object: none).
     QJsonObject config(const QString& component, const QString& name) const;
     QString configTopic(const QString& component, const QString& name) const;
+    // A receiver's config: a dimmer's light or a switch's.
+    QJsonObject receiver(const QString& name) const;
     // Publishes and waits until the bridge has dealt with it.
     void command(const QString& topic, const QByteArray& payload);
     bool waitForStatus(const QByteArray& status) const;

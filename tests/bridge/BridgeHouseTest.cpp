@@ -37,7 +37,8 @@ protected:
     {
         for (const auto& [topic, payload] : house.Retained) {
             const QJsonObject o = QJsonDocument::fromJson(payload).object();
-            if (topic.startsWith(QStringLiteral("homeassistant/light/")) && o.value(QStringLiteral("name")).toString() == name)
+            if ((topic.startsWith(QStringLiteral("homeassistant/light/")) || topic.startsWith(QStringLiteral("homeassistant/switch/")))
+                && BridgeConfigLabel(o) == name)
                 return o.value(QStringLiteral("unique_id")).toString();
         }
         return {};
@@ -93,7 +94,7 @@ TEST_F(BridgeHouseTest, TheNextSwitchingIsTheEarliestOfTheDevicesActionsAndDrive
     EXPECT_EQ(QDateTime::fromString(QString::fromUtf8(house.Retained.at(QStringLiteral("omnivel/light/h0use_1/next"))),
                                     Qt::ISODate),
               expected);
-    EXPECT_EQ(house.Retained.at(QStringLiteral("omnivel/light/h0use_2/next")), QByteArray("unknown"));
+    EXPECT_EQ(house.Retained.at(QStringLiteral("omnivel/light/h0use_2/next")), QByteArray("none"));
     EXPECT_EQ(house.NextChange, expected);
 }
 

@@ -15,7 +15,7 @@ namespace {
 std::set<QString> uniqueIds(const TestMqttClient& listener)
 {
     std::set<QString> ids;
-    for (const char* component : {"light", "sensor", "scene"})
+    for (const char* component : {"light", "switch", "sensor", "scene", "binary_sensor"})
         for (const QString& topic : listener.liveTopics(QStringLiteral("homeassistant/%1/").arg(QLatin1String(component))))
             ids.insert(QJsonDocument::fromJson(*listener.last(topic)).object().value(QStringLiteral("unique_id")).toString());
     return ids;
@@ -40,7 +40,7 @@ class BridgeIds : public BridgeFixture, public ::testing::WithParamInterface<IdC
 TEST_P(BridgeIds, IdsFollowTheControllerAndOnlyTheCurrentOnesStayAnnounced)
 {
     const std::set<QString> before = uniqueIds(*listener);
-    ASSERT_EQ(before.size(), 9u);
+    ASSERT_EQ(before.size(), 10u);
     bridge->stop();
     bridge.reset();
     ASSERT_TRUE(waitForStatus("offline"));
@@ -62,9 +62,9 @@ TEST_P(BridgeIds, IdsFollowTheControllerAndOnlyTheCurrentOnesStayAnnounced)
     }
     startBridge(folder, same);
     ASSERT_TRUE(waitForStatus("online"));
-    // Announced again and whatever is not the house's now cleared: nine configs live.
+    // Announced again and whatever is not the house's now cleared: ten configs live.
     ASSERT_TRUE(WaitFor([&] { return houseAnnounced(); }));
-    ASSERT_TRUE(WaitFor([&] { return uniqueIds(*listener).size() == 9; })) << uniqueIds(*listener).size();
+    ASSERT_TRUE(WaitFor([&] { return uniqueIds(*listener).size() == 10; })) << uniqueIds(*listener).size();
     const std::set<QString> after = uniqueIds(*listener);
     EXPECT_EQ(after == before, GetParam().SameIds);
     if (!GetParam().SameIds) {

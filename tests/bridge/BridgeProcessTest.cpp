@@ -71,9 +71,11 @@ TEST_P(BridgeProcess, TheStatusIsOfflineOnceTheBridgeHasEnded)
     // A command reaches the simulated controller of that process ('Z' in its trace).
     QString lampCommand;
     ASSERT_TRUE(WaitFor([&] {
-        for (const QString& topic : listener.liveTopics(QStringLiteral("homeassistant/light/")))
-            if (listener.last(topic)->contains("\"Kitchen Lamp\""))
-                lampCommand = QJsonDocument::fromJson(*listener.last(topic)).object().value(QStringLiteral("command_topic")).toString();
+        for (const QString& topic : listener.liveTopics(QStringLiteral("homeassistant/switch/"))) {
+            const QJsonObject config = QJsonDocument::fromJson(*listener.last(topic)).object();
+            if (BridgeConfigLabel(config) == QLatin1String("Kitchen Lamp"))
+                lampCommand = config.value(QStringLiteral("command_topic")).toString();
+        }
         return !lampCommand.isEmpty();
     }));
     listener.publish(lampCommand, "ON");

@@ -33,39 +33,71 @@ QString field(const QJsonObject& o, const char* name)
 
 TEST_F(BridgeFixture, EveryDeviceWithACodeAndEveryUsedSceneIsAnnouncedWithItsTopics)
 {
-    for (const char* name : {"Kitchen Lamp", "Kitchen Spot", "Kitchen Fan", "Hall Light"}) {
-        SCOPED_TRACE(name);
-        const QString topic = configTopic(QStringLiteral("light"), QLatin1String(name));
+    const QJsonObject controllerDevice = config(QStringLiteral("binary_sensor"), QStringLiteral("Connected")).value(QStringLiteral("device")).toObject();
+    const QString controllerId = controllerDevice.value(QStringLiteral("identifiers")).toArray().at(0).toString();
+    EXPECT_EQ(controllerId, QStringLiteral("omnivel_123456")) << "the simulated controller's address";
+    EXPECT_EQ(field(controllerDevice, "sw_version"), QStringLiteral("2.0"));
+    EXPECT_FALSE(field(controllerDevice, "model").isEmpty());
+    const struct {
+        const char* Name;
+        const char* Kind;
+        const char* Area;
+        const char* DeviceName;
+    } receivers[] = {{"Kitchen Lamp", "switch", "Kitchen", "Lamp"},
+                     {"Kitchen Spot", "light", "Kitchen", "Spot"},
+                     {"Kitchen Fan", "switch", "Kitchen", "Fan"},
+                     {"Hall Light", "light", "Hall", "Light"}};
+    for (const auto& r : receivers) {
+        SCOPED_TRACE(r.Name);
+        const QString topic = configTopic(QLatin1String(r.Kind), QLatin1String(r.Name));
         ASSERT_FALSE(topic.isEmpty());
         QJsonParseError error;
         const QJsonObject light = QJsonDocument::fromJson(*listener->last(topic), &error).object();
         ASSERT_EQ(error.error, QJsonParseError::NoError);
         // omnivel_<id> in the topic is the unique_id.
-        EXPECT_EQ(topic, QStringLiteral("homeassistant/light/%1/config").arg(field(light, "unique_id")));
-        EXPECT_TRUE(field(light, "unique_id").startsWith(QStringLiteral("omnivel_")));
+        EXPECT_EQ(topic, QStringLiteral("homeassistant/%1/%2/config").arg(QLatin1String(r.Kind), field(light, "unique_id")));
+        EXPECT_TRUE(field(light, "unique_id").startsWith(QStringLiteral("omnivel_123456_")));
         EXPECT_TRUE(light.value(QStringLiteral("optimistic")).toBool());
         EXPECT_EQ(field(light, "availability_topic"), QStringLiteral("omnivel/status"));
         EXPECT_TRUE(field(light, "command_topic").startsWith(QStringLiteral("omnivel/light/")));
+        // A device of its own, in its room, reached through the controller.
         const QJsonObject device = light.value(QStringLiteral("device")).toObject();
-        EXPECT_EQ(field(device, "name"), QStringLiteral("Omnivel"));
-        EXPECT_EQ(field(device, "model"), QStringLiteral("Omnivel"));
-        EXPECT_FALSE(field(device, "sw_version").isEmpty());
-        const bool dimmer = QByteArray(name).endsWith("Spot") || QByteArray(name).endsWith("Light");
+        EXPECT_EQ(field(device, "name"), QLatin1String(r.DeviceName));
+        EXPECT_EQ(field(device, "suggested_area"), QLatin1String(r.Area));
+        EXPECT_EQ(field(device, "via_device"), controllerId);
+        EXPECT_EQ(device.value(QStringLiteral("identifiers")).toArray().at(0).toString(), field(light, "unique_id"));
+        EXPECT_TRUE(light.value(QStringLiteral("name")).isNull()) << "the entity takes its device's name";
+        const QJsonObject origin = light.value(QStringLiteral("origin")).toObject();
+        EXPECT_FALSE(field(origin, "name").isEmpty());
+        EXPECT_FALSE(field(origin, "sw_version").isEmpty());
+        const bool dimmer = QByteArray(r.Kind) == "light";
         EXPECT_EQ(light.contains(QStringLiteral("brightness_command_topic")), dimmer);
         if (dimmer) {
             EXPECT_EQ(light.value(QStringLiteral("brightness_scale")).toInt(), 16);
         }
+        // The receiver is announced once, under its kind only.
+        EXPECT_TRUE(configTopic(QLatin1String(dimmer ? "switch" : "light"), QLatin1String(r.Name)).isEmpty());
 
-        const QJsonObject sensor = config(QStringLiteral("sensor"), QLatin1String(name) + QStringLiteral(" next switching"));
+        const QJsonObject sensor = config(QStringLiteral("sensor"), QLatin1String(r.Name) + QStringLiteral(" next switching"));
         EXPECT_EQ(field(sensor, "device_class"), QStringLiteral("timestamp"));
-        EXPECT_EQ(field(sensor, "availability_topic"), QStringLiteral("omnivel/status"));
+        EXPECT_EQ(sensor.value(QStringLiteral("device")).toObject(), device);
+        // The timer program runs in the controller, plugged in or not.
+        EXPECT_FALSE(sensor.contains(QStringLiteral("availability_topic")));
+        EXPECT_FALSE(sensor.value(QStringLiteral("origin")).toObject().isEmpty());
     }
     // A device without a code cannot be switched: it is not offered.
-    EXPECT_TRUE(configTopic(QStringLiteral("light"), QStringLiteral("Kitchen New")).isEmpty());
+    EXPECT_TRUE(configTopic(QStringLiteral("switch"), QStringLiteral("Kitchen New")).isEmpty());
 
     const QJsonObject scene = config(QStringLiteral("scene"), QStringLiteral("Evening"));
     EXPECT_FALSE(field(scene, "command_topic").isEmpty());
     EXPECT_EQ(field(scene, "availability_topic"), QStringLiteral("omnivel/status"));
+    EXPECT_EQ(scene.value(QStringLiteral("device")).toObject(), controllerDevice) << "scenes belong to the controller";
+
+    const QJsonObject connected = config(QStringLiteral("binary_sensor"), QStringLiteral("Connected"));
+    EXPECT_EQ(field(connected, "device_class"), QStringLiteral("connectivity"));
+    EXPECT_EQ(field(connected, "entity_category"), QStringLiteral("diagnostic"));
+    EXPECT_EQ(field(connected, "state_topic"), QStringLiteral("omnivel/status"));
+    EXPECT_EQ(field(connected, "payload_on"), QStringLiteral("online"));
 
     // Lamp switches at 07:30 every day; Fan has no timer action.
     const QString lampNext = field(config(QStringLiteral("sensor"), QStringLiteral("Kitchen Lamp next switching")), "state_topic");
@@ -75,7 +107,18 @@ TEST_F(BridgeFixture, EveryDeviceWithACodeAndEveryUsedSceneIsAnnouncedWithItsTop
     EXPECT_EQ(next.toLocalTime().time(), QTime(7, 30));
     EXPECT_GE(next, QDateTime::currentDateTime().addSecs(-60));
     const QString fanNext = field(config(QStringLiteral("sensor"), QStringLiteral("Kitchen Fan next switching")), "state_topic");
-    EXPECT_EQ(listener->last(fanNext), QByteArray("unknown"));
+    EXPECT_EQ(listener->last(fanNext), QByteArray("none"));
+}
+
+TEST_F(BridgeFixture, TheNextSwitchingStaysWhileTheControllerIsUnplugged)
+{
+    const QJsonObject sensor = config(QStringLiteral("sensor"), QStringLiteral("Kitchen Lamp next switching"));
+    controller->unplug();
+    ASSERT_TRUE(waitForStatus("offline"));
+    // Nothing makes it unavailable: it names no availability, and its state stays.
+    EXPECT_FALSE(sensor.contains(QStringLiteral("availability_topic")));
+    EXPECT_FALSE(sensor.contains(QStringLiteral("availability")));
+    EXPECT_FALSE(listener->last(field(sensor, "state_topic")).value_or(QByteArray()).isEmpty());
 }
 
 // What each published command sends to the receiver: its code, the receiver command byte
@@ -99,7 +142,7 @@ class BridgeCommands : public BridgeFixture, public ::testing::WithParamInterfac
 TEST_P(BridgeCommands, ACommandSwitchesTheReceiverAndItsStateEchoes)
 {
     const CommandCase& c = GetParam();
-    const QJsonObject light = config(QStringLiteral("light"), QLatin1String(c.Device));
+    const QJsonObject light = receiver(QLatin1String(c.Device));
     const QString base = field(light, "command_topic").chopped(int(qstrlen("/set")));
     const int before = controller->SwitchCount;
     command(base + QLatin1String(c.Topic), c.Payload);
@@ -135,7 +178,7 @@ TEST_F(BridgeFixture, ASceneRunsWithItsTableWrittenFirst)
 
 TEST_F(BridgeFixture, APayloadThatIsNoCommandIsIgnoredWithoutAnAnswer)
 {
-    const QString lamp = field(config(QStringLiteral("light"), QStringLiteral("Kitchen Lamp")), "command_topic");
+    const QString lamp = field(config(QStringLiteral("switch"), QStringLiteral("Kitchen Lamp")), "command_topic");
     const QString spot = field(config(QStringLiteral("light"), QStringLiteral("Kitchen Spot")), "command_topic");
     const QString spotLevel = spot.chopped(int(qstrlen("/set"))) + QStringLiteral("/brightness/set");
     const QString lampLevel = lamp.chopped(int(qstrlen("/set"))) + QStringLiteral("/brightness/set");
@@ -163,7 +206,7 @@ TEST_F(BridgeFixture, APayloadThatIsNoCommandIsIgnoredWithoutAnAnswer)
 
 TEST_F(BridgeFixture, AnUnpluggedControllerIsOfflineAndACommandIsAnsweredOnTheErrorTopic)
 {
-    const QString lamp = field(config(QStringLiteral("light"), QStringLiteral("Kitchen Lamp")), "command_topic");
+    const QString lamp = field(config(QStringLiteral("switch"), QStringLiteral("Kitchen Lamp")), "command_topic");
     controller->unplug();
     ASSERT_TRUE(waitForStatus("offline"));
     const int switches = controller->SwitchCount;
@@ -183,7 +226,7 @@ TEST_F(BridgeFixture, AnUnpluggedControllerIsOfflineAndACommandIsAnsweredOnTheEr
 
 TEST_F(BridgeFixture, ACommandWhileAnotherProgramHoldsTheControllerIsAnsweredAsBusy)
 {
-    const QString lamp = field(config(QStringLiteral("light"), QStringLiteral("Kitchen Lamp")), "command_topic");
+    const QString lamp = field(config(QStringLiteral("switch"), QStringLiteral("Kitchen Lamp")), "command_topic");
     ControllerLock other(bridge->link().ControllerIdentity());
     ASSERT_TRUE(other.tryAcquire(0));
     const int switches = controller->SwitchCount;
@@ -209,18 +252,18 @@ TEST_F(BridgeFixture, ABrokerThatComesBackGetsTheStatusAndEveryConfigAgain)
     ASSERT_TRUE(waitForStatus("online"));
     ASSERT_TRUE(WaitFor([this] { return houseAnnounced(); }));
     const int switches = controller->SwitchCount;
-    command(field(config(QStringLiteral("light"), QStringLiteral("Kitchen Lamp")), "command_topic"), "ON");
+    command(field(config(QStringLiteral("switch"), QStringLiteral("Kitchen Lamp")), "command_topic"), "ON");
     EXPECT_EQ(controller->SwitchCount, switches + 1);
 }
 
 TEST_F(BridgeFixture, ASavedHouseIsRepublishedWithTheSameIdsAndADeletedDeviceIsRemoved)
 {
-    const QString lampTopic = configTopic(QStringLiteral("light"), QStringLiteral("Kitchen Lamp"));
+    const QString lampTopic = configTopic(QStringLiteral("switch"), QStringLiteral("Kitchen Lamp"));
     const QString lampSensor = configTopic(QStringLiteral("sensor"), QStringLiteral("Kitchen Lamp next switching"));
     const QString spotTopic = configTopic(QStringLiteral("light"), QStringLiteral("Kitchen Spot"));
     const QString spotId = field(config(QStringLiteral("light"), QStringLiteral("Kitchen Spot")), "unique_id");
     const QString hallId = field(config(QStringLiteral("light"), QStringLiteral("Hall Light")), "unique_id");
-    const QString fanId = field(config(QStringLiteral("light"), QStringLiteral("Kitchen Fan")), "unique_id");
+    const QString fanId = field(config(QStringLiteral("switch"), QStringLiteral("Kitchen Fan")), "unique_id");
 
     QSignalSpy reloaded(bridge.get(), &Bridge::houseReloaded);
     {
@@ -238,11 +281,11 @@ TEST_F(BridgeFixture, ASavedHouseIsRepublishedWithTheSameIdsAndADeletedDeviceIsR
     EXPECT_EQ(configTopic(QStringLiteral("light"), QStringLiteral("Kitchen Reading spot")), spotTopic);
     EXPECT_EQ(field(config(QStringLiteral("light"), QStringLiteral("Kitchen Reading spot")), "unique_id"), spotId);
     EXPECT_EQ(field(config(QStringLiteral("light"), QStringLiteral("Hall Light")), "unique_id"), hallId);
-    EXPECT_EQ(field(config(QStringLiteral("light"), QStringLiteral("Kitchen Fan")), "unique_id"), fanId);
-    EXPECT_EQ(listener->liveTopics(QStringLiteral("homeassistant/light/")).size(), 3u);
+    EXPECT_EQ(field(config(QStringLiteral("switch"), QStringLiteral("Kitchen Fan")), "unique_id"), fanId);
+    EXPECT_EQ(listener->liveTopics(QStringLiteral("homeassistant/light/")).size() + listener->liveTopics(QStringLiteral("homeassistant/switch/")).size(), 3u);
 
     // Commands follow the device to its new place.
-    command(field(config(QStringLiteral("light"), QStringLiteral("Kitchen Fan")), "command_topic"), "ON");
+    command(field(config(QStringLiteral("switch"), QStringLiteral("Kitchen Fan")), "command_topic"), "ON");
     EXPECT_EQ(lastSwitch(*controller), (Report{0x25, 0x22, 0x05}));
 }
 
@@ -263,13 +306,13 @@ TEST_F(BridgeFixture, ADamagedFolderIsReportedAndTheLastGoodHouseStaysPublished)
     ASSERT_TRUE(WaitFor([&] { return !listener->on(QStringLiteral("omnivel/error")).empty(); }));
     EXPECT_TRUE(houseAnnounced());
     // The house as it was still works.
-    command(field(config(QStringLiteral("light"), QStringLiteral("Kitchen Lamp")), "command_topic"), "ON");
+    command(field(config(QStringLiteral("switch"), QStringLiteral("Kitchen Lamp")), "command_topic"), "ON");
     EXPECT_EQ(lastSwitch(*controller), (Report{0x05, 0x23, 0x05}));
 }
 
 TEST_F(BridgeFixture, ARetainedCommandIsCarriedOutWhenItIsSentButNotAgainAtTheNextStart)
 {
-    const QString lamp = field(config(QStringLiteral("light"), QStringLiteral("Kitchen Lamp")), "command_topic");
+    const QString lamp = field(config(QStringLiteral("switch"), QStringLiteral("Kitchen Lamp")), "command_topic");
     const QString spotLevel = field(config(QStringLiteral("light"), QStringLiteral("Kitchen Spot")), "brightness_command_topic");
     const QString scene = field(config(QStringLiteral("scene"), QStringLiteral("Evening")), "command_topic");
     const struct {
@@ -317,10 +360,10 @@ TEST_F(BridgeFixture, AScenePublishesTheStatesItsItemsSet)
     }
     ASSERT_TRUE(WaitFor([&] { return reloaded.count() > 0; }));
     // Lamp on first, so that the scene's "off" is a change to see.
-    command(field(config(QStringLiteral("light"), QStringLiteral("Kitchen Lamp")), "command_topic"), "ON");
+    command(field(config(QStringLiteral("switch"), QStringLiteral("Kitchen Lamp")), "command_topic"), "ON");
     command(field(config(QStringLiteral("scene"), QStringLiteral("Evening")), "command_topic"), "ON");
     for (const SceneStateCase& c : cases) {
-        const QString base = field(config(QStringLiteral("light"), QLatin1String(c.Device)), "command_topic").chopped(4);
+        const QString base = field(receiver(QLatin1String(c.Device)), "command_topic").chopped(4);
         EXPECT_TRUE(WaitFor([&] { return listener->last(base + QLatin1String(c.StateTopic)) == c.State; }))
             << c.Device << c.StateTopic;
     }
@@ -336,7 +379,7 @@ TEST_F(BridgeFixture, ATimerActionThatHasFiredPublishesTheStateItSet)
         ASSERT_TRUE(store.SaveAll().empty());
     }
     ASSERT_TRUE(WaitFor([&] { return reloaded.count() > 0; }));
-    const QString lamp = field(config(QStringLiteral("light"), QStringLiteral("Kitchen Lamp")), "command_topic").chopped(4);
+    const QString lamp = field(config(QStringLiteral("switch"), QStringLiteral("Kitchen Lamp")), "command_topic").chopped(4);
     const QString spot = field(config(QStringLiteral("light"), QStringLiteral("Kitchen Spot")), "command_topic").chopped(4);
     const QDate day = QDate::currentDate().addDays(2);
     bridge->Now = [day] { return QDateTime(day, QTime(7, 29)); };
@@ -357,7 +400,7 @@ TEST_F(BridgeFixture, ATimerActionThatHasFiredPublishesTheStateItSet)
 
 TEST_F(BridgeFixture, ABrokerThatForgotEverythingGetsTheStatesAgain)
 {
-    const QString lamp = field(config(QStringLiteral("light"), QStringLiteral("Kitchen Lamp")), "command_topic").chopped(4);
+    const QString lamp = field(config(QStringLiteral("switch"), QStringLiteral("Kitchen Lamp")), "command_topic").chopped(4);
     const QString spot = field(config(QStringLiteral("light"), QStringLiteral("Kitchen Spot")), "command_topic").chopped(4);
     command(lamp + QStringLiteral("/set"), "ON");
     command(spot + QStringLiteral("/brightness/set"), "6");
@@ -375,9 +418,9 @@ TEST_F(BridgeFixture, ABrokerThatForgotEverythingGetsTheStatesAgain)
 
 TEST_F(BridgeFixture, TheHubsBirthMessageMakesTheBridgeAnnounceTheHouseAgain)
 {
-    const QString lamp = configTopic(QStringLiteral("light"), QStringLiteral("Kitchen Lamp"));
-    const QString lampState = field(config(QStringLiteral("light"), QStringLiteral("Kitchen Lamp")), "state_topic");
-    command(field(config(QStringLiteral("light"), QStringLiteral("Kitchen Lamp")), "command_topic"), "ON");
+    const QString lamp = configTopic(QStringLiteral("switch"), QStringLiteral("Kitchen Lamp"));
+    const QString lampState = field(config(QStringLiteral("switch"), QStringLiteral("Kitchen Lamp")), "state_topic");
+    command(field(config(QStringLiteral("switch"), QStringLiteral("Kitchen Lamp")), "command_topic"), "ON");
     const struct {
         QString Topic;
         QByteArray Payload;
