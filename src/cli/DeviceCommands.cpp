@@ -3,6 +3,7 @@
 #include "cli/DeviceCommands.h"
 
 #include "cli/CliCommon.h"
+#include "core/TargetNames.h"
 #include "core/Language.h"
 #include "core/LanguageRows.h"
 #include "core/LoadSave.h"
@@ -404,9 +405,15 @@ int numberIn(const QString& text, int low, int high, const QString& what)
 int switchDevice(Controller& c, TLoadSave& store, const QStringList& words, bool json)
 {
     if (words.size() < 3 || words.size() > 4)
-        throw UsageError{QStringLiteral("usage: controller switch ROOM DEVICE on|off|dim LEVEL")};
-    const int room = numberIn(words[0], 1, kRoomCount, QStringLiteral("ROOM")) - 1;
-    const int device = numberIn(words[1], 1, kDevicesPerRoom, QStringLiteral("DEVICE")) - 1;
+        throw UsageError{QStringLiteral("usage: controller switch ROOM DEVICE on|off|dim LEVEL (ROOM and DEVICE by number or name)")};
+    const TargetNames::Found foundRoom = TargetNames::FindRoom(store, words[0]);
+    if (foundRoom.Index < 0)
+        throw UsageError{foundRoom.Problem};
+    const int room = foundRoom.Index;
+    const TargetNames::Found foundDevice = TargetNames::FindDevice(store, room, words[1]);
+    if (foundDevice.Index < 0)
+        throw UsageError{foundDevice.Problem};
+    const int device = foundDevice.Index;
     int command = kCommandOff;
     const QString what = words[2];
     if (what == QLatin1String("on") && words.size() == 3)
@@ -416,7 +423,7 @@ int switchDevice(Controller& c, TLoadSave& store, const QStringList& words, bool
     else if (what == QLatin1String("dim") && words.size() == 4)
         command = numberIn(words[3], 1, 16, QStringLiteral("LEVEL"));
     else
-        throw UsageError{QStringLiteral("usage: controller switch ROOM DEVICE on|off|dim LEVEL")};
+        throw UsageError{QStringLiteral("usage: controller switch ROOM DEVICE on|off|dim LEVEL (ROOM and DEVICE by number or name)")};
     const DeviceRecord& d = store.Rooms[static_cast<std::size_t>(room)].Devices[static_cast<std::size_t>(device)];
     switch (CheckDeviceCommand(store, room, device, command)) {
     case DeviceCommandProblem::None:
@@ -436,10 +443,21 @@ int switchDevice(Controller& c, TLoadSave& store, const QStringList& words, bool
     const TransferResult result = SwitchDevice(c.link, store, room, device, command, nullptr, &byte);
     if (result != TransferResult::Done)
         return transferFailed(c, result, json);
-    if (json)
-        printJson(QJsonDocument(QJsonObject{{QStringLiteral("code"), d.Code & 0xFF}, {QStringLiteral("command"), byte}}));
-    else
-        printLine(QStringLiteral("sent to '%1' (code %2): command byte %3").arg(d.Name).arg(d.Code & 0xFF).arg(byte));
+    if (json) {
+        printJson(QJsonDocument(QJsonObject{{QStringLiteral("room"), store.Rooms[static_cast<std::size_t>(room)].Name},
+                                            {QStringLiteral("device"), d.Name},
+                                            {QStringLiteral("code"), d.Code & 0xFF},
+                                            {QStringLiteral("command"), byte}}));
+    } else {
+        // In the household's words; the byte is for --json.
+        const QString what = command == kCommandOn    ? QStringLiteral("on")
+                             : command == kCommandOff ? QStringLiteral("off")
+                                                      : QStringLiteral("to %1").arg(command);
+        printLine(QStringLiteral("%1 '%2' (%3) %4")
+                      .arg(command == kCommandOn || command == kCommandOff ? QStringLiteral("switched")
+                                                                           : QStringLiteral("dimmed"),
+                           d.Name, store.Rooms[static_cast<std::size_t>(room)].Name, what));
+    }
     return 0;
 }
 

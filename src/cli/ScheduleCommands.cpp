@@ -15,11 +15,12 @@ namespace {
 
 constexpr int kMaxDays = 3660;
 
-QDate takeFrom(CliArguments& args)
+// Empty without --from: the list then starts now.
+std::optional<QDate> takeFrom(CliArguments& args)
 {
     const std::optional<QString> text = args.takeOption(QStringLiteral("--from"));
     if (!text)
-        return QDate::currentDate();
+        return std::nullopt;
     static const QRegularExpression pattern(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
     const QDate date = QDate::fromString(*text, Qt::ISODate);
     if (!pattern.match(*text).hasMatch() || !date.isValid())
@@ -146,8 +147,11 @@ int list(CliArguments& args)
     const bool json = args.takeFlag(QStringLiteral("--json"));
     if (args.rest().contains(QStringLiteral("--year")))
         throw UsageError{QStringLiteral("--year goes with --chart")};
-    const QDate from = takeFrom(args);
+    const std::optional<QDate> fromDay = takeFrom(args);
     const int days = takeDays(args);
+    // Without --from the days start now (what will switch tonight), with it at midnight.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate from = fromDay.value_or(now.date());
     const std::optional<QString> target = args.takeOption(QStringLiteral("--target"));
     const std::unique_ptr<TLoadSave> store = OpenConfigFolder(args);
     args.expectNoMore();
@@ -164,7 +168,7 @@ int list(CliArguments& args)
                          a ? ScheduleProblem(*a).toUtf8().constData() : "empty");
     }
 
-    std::vector<Firing> firings = schedule.Expand(from, days);
+    std::vector<Firing> firings = fromDay ? schedule.Expand(from, days) : schedule.ExpandFrom(now, days);
     if (target)
         std::erase_if(firings, [&](const Firing& f) {
             return !matchesTarget(*store, *all[static_cast<std::size_t>(f.Action)].Aktie, *target);
@@ -189,10 +193,14 @@ int list(CliArguments& args)
         return 0;
     }
 
-    printLine(QStringLiteral("Timer program of %1 (%2 / %3), %4 to %5")
+    const QString span = fromDay ? QStringLiteral("%1 to %2").arg(from.toString(Qt::ISODate),
+                                                                  from.addDays(days - 1).toString(Qt::ISODate))
+                                 : QStringLiteral("from now (%1) for %2 hours")
+                                       .arg(now.toString(QStringLiteral("yyyy-MM-dd HH:mm")))
+                                       .arg(24 * days);
+    printLine(QStringLiteral("Timer program of %1 (%2 / %3), %4")
                   .arg(store->Folder(), QString::fromStdString(store->Location.Country),
-                       QString::fromStdString(store->Location.City), from.toString(Qt::ISODate),
-                       from.addDays(days - 1).toString(Qt::ISODate)));
+                       QString::fromStdString(store->Location.City), span));
     printLine(conventionText(schedule));
     if (firings.empty()) {
         printLine(QString());

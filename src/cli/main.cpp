@@ -38,13 +38,14 @@ const char* const kUsage = R"USAGE(usage: omnivel-cli COMMAND [OPTIONS]
   scene-image [--dir DIR] [--json]        the scene table as sent to the controller
   schedule [--dir DIR] [--from YYYY-MM-DD] [--days N] [--target NAME] [--json]
                                           when the timer program switches what (7 days from
-                                          today; #N is the action's position in the
+                                          now, or whole days from --from; #N is the action's position in the
                                           TimerActions of config show --json, from 0)
   schedule --chart FILE.svg|FILE.png [--dir DIR] [--year YEAR]
                                           a chart of the year's sun times and firings
   firmware check FILE [--json]            check an Intel HEX firmware image
   controller status|verify|send [--dir DIR] [--json] [--simulator [app|bootloader|old]]
   controller switch ROOM DEVICE on|off|dim LEVEL
+                                          ROOM and DEVICE by number (from 1) or name
   controller run-scene N
                                           send and run-scene refuse a folder with load
                                           problems (exit 1) unless --force is given;

@@ -213,6 +213,20 @@ std::vector<Firing> Schedule::Expand(const QDate& from, int days) const
     return out;
 }
 
+std::vector<Firing> Schedule::ExpandFrom(const QDateTime& start, int days) const
+{
+    const QDate first = start.date();
+    std::vector<Firing> out = Expand(first, days + 1);
+    const qint64 begin = start.time().hour() * 60 + start.time().minute();
+    const qint64 end = begin + 1440LL * days;
+    std::erase_if(out, [&](const Firing& f) {
+        const qint64 at = first.daysTo(f.Date) * 1440 + f.Minute;
+        const qint64 until = f.WindowEnd >= 0 ? first.daysTo(f.Date) * 1440 + f.WindowEnd : at + 1;
+        return until <= begin || at >= end;
+    });
+    return out;
+}
+
 std::vector<Firing> Schedule::NextFirings(const ProgAktie& a, int index, const QDateTime& now, int count) const
 {
     std::vector<Firing> out;

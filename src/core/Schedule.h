@@ -64,6 +64,9 @@ public:
     // Firings of all actions that fire as programmed, from `from` on for `days` days, in
     // time order (date, minute, action position).
     std::vector<Firing> Expand(const QDate& from, int days) const;
+    // What fires from `start` on for `days` times 24 hours: what will still switch tonight. A
+    // random window that has begun but not ended counts.
+    std::vector<Firing> ExpandFrom(const QDateTime& start, int days) const;
     std::vector<Firing> ExpandAction(const ProgAktie& aktie, int index, const QDate& from, int days) const;
     // The next `count` firings at or after `now` (fewer when it fires less within four years).
     std::vector<Firing> NextFirings(const ProgAktie& aktie, int index, const QDateTime& now, int count) const;

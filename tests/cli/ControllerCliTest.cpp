@@ -283,3 +283,44 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Surroundings>& param) { return std::string(param.param.Name); });
 
 } // namespace
+
+// A script names what it switches as the household does, and hears back in the same words.
+TEST_F(ControllerCli, SwitchTakesNamesOrNumbersAndAnswersInTheHouseholdsWords)
+{
+    {
+        TLoadSave store(house());
+        DeviceRecord& dimmer = store.Rooms[0].Devices[1];
+        dimmer.Name = QStringLiteral("Floor lamp");
+        dimmer.ImageIndex = -1;
+        dimmer.IsDimmable = 1;
+        dimmer.Code = 3;
+        store.Rooms[1].Name = QStringLiteral("Hall");
+        store.Rooms[1].ImageIndex = -1;
+        store.Rooms[1].Devices[0] = dimmer;
+        store.Rooms[1].Devices[1] = dimmer; // two of one name
+        ASSERT_TRUE(store.SaveAll().empty());
+    }
+    struct Case {
+        QStringList words;
+        int exitCode;
+        const char* out; // on stdout when it went, else in stderr
+    };
+    const Case cases[] = {
+        {{"Living room", "Lamp", "on"}, 0, "switched 'Lamp' (Living room) on"},
+        {{"living ROOM", "floor lamp", "dim", "8"}, 0, "dimmed 'Floor lamp' (Living room) to 8"},
+        {{"1", "1", "off"}, 0, "switched 'Lamp' (Living room) off"},
+        {{"Living room", "2", "on"}, 0, "switched 'Floor lamp' (Living room) on"},
+        {{"Kitchen", "Lamp", "on"}, 2, "no room called 'Kitchen' (there are 'Living room', 'Hall')"},
+        {{"Living room", "Radio", "on"}, 2, "no device called 'Radio' in 'Living room' (there are 'Lamp', 'Floor lamp')"},
+        {{"Hall", "Floor lamp", "on"}, 2, "device 1 and 2 are both called 'Floor lamp': give the number"},
+        {{"Hall", "2", "on"}, 0, "switched 'Floor lamp' (Hall) on"},
+        {{"17", "1", "on"}, 2, "room must be a number from 1 to 16 or a name, not '17'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.join(' ').toStdString());
+        const CliRun r = run(QStringList{"controller", "switch"} + c.words);
+        EXPECT_EQ(r.ExitCode, c.exitCode) << r.Err.toStdString();
+        const QByteArray& said = c.exitCode == 0 ? r.Out : r.Err;
+        EXPECT_TRUE(said.contains(c.out)) << said.toStdString();
+    }
+}

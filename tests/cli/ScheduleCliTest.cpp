@@ -267,3 +267,13 @@ TEST_F(ScheduleCli, TheChartOfAPlaceBeyondThePolarCircleSaysWhereTheSunNeitherRi
     EXPECT_TRUE(text.contains("no sunrise on")) << "polar night and midnight sun";
     EXPECT_TRUE(text.contains("the curve stops there"));
 }
+
+TEST_F(ScheduleCli, WithoutFromTheDaysStartNow)
+{
+    const CliResult now = cli({"--days", "1"});
+    ASSERT_EQ(now.ExitCode, 0) << now.Err.toStdString();
+    EXPECT_TRUE(now.Out.contains("from now (")) << now.Out.toStdString();
+    EXPECT_TRUE(now.Out.contains("for 24 hours")) << now.Out.toStdString();
+    const CliResult day = cli({"--from", "2026-03-10", "--days", "1"});
+    EXPECT_TRUE(day.Out.contains("2026-03-10 to 2026-03-10")) << day.Out.toStdString();
+}

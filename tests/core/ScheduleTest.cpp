@@ -244,3 +244,30 @@ TEST_F(ScheduleTest, TargetTexts)
     EXPECT_EQ(TargetText(*store, scene), QStringLiteral("scene 3 Evening"));
     EXPECT_EQ(TargetText(*store, unnamedScene), QStringLiteral("scene 6"));
 }
+
+// From a moment on: what will still switch in the next 24 hours (a day from now), with a
+// random hour that has begun counted, and nothing from before that moment.
+TEST_F(ScheduleTest, FromAMomentOnGivesTheNextHoursOnly)
+{
+    add(13, kEveryDay, 7, 30);
+    add(13, kEveryDay, 11, 30, 0, 1); // random 11:30-12:30
+    add(13, kEveryDay, 23, 15);
+    const Schedule schedule(*store, winterOnly);
+    struct Case {
+        const char* name;
+        QTime at;
+        int days;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"at noon: the random hour still runs, tonight, tomorrow morning", QTime(12, 0), 1,
+         {"2026-03-10 11:30-12:30", "2026-03-10 23:15", "2026-03-11 07:30", "2026-03-11 11:30-12:30"}},
+        {"just after the random hour", QTime(12, 30), 1, {"2026-03-10 23:15", "2026-03-11 07:30", "2026-03-11 11:30-12:30"}},
+        {"at 07:30 itself", QTime(7, 30), 1, {"2026-03-10 07:30", "2026-03-10 11:30-12:30", "2026-03-10 23:15"}},
+        {"late in the evening", QTime(23, 16), 1, {"2026-03-11 07:30", "2026-03-11 11:30-12:30", "2026-03-11 23:15"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(texts(schedule.ExpandFrom(QDateTime(QDate(2026, 3, 10), c.at, winterOnly), c.days)), c.expected);
+    }
+}
