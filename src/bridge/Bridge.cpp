@@ -535,14 +535,20 @@ void Bridge::reload()
     auto fresh = std::make_unique<TLoadSave>(m_settings.Folder, TLoadSave::DamagedFiles::LeaveAlone);
     if (!fresh->LoadProblems.empty()) {
         QStringList problems;
-        for (const FileProblem& p : fresh->LoadProblems)
+        QStringList named; // for every subscriber: the file's name, never the folder's path (the user's name)
+        const QString folder = QDir(m_settings.Folder).absolutePath();
+        for (const FileProblem& p : fresh->LoadProblems) {
             problems << QStringLiteral("%1: %2").arg(p.File, p.Problem);
+            QString problem = p.Problem;
+            problem.replace(QDir(folder).canonicalPath() + u'/', QString()).replace(folder + u'/', QString());
+            named << QStringLiteral("%1: %2").arg(QFileInfo(p.File).fileName(), problem);
+        }
         say(QStringLiteral("the configuration folder could not be read again; the house as it was stays published: %1")
                 .arg(problems.join(QStringLiteral("; "))));
         if (m_client)
             m_client->publish(m_settings.Topics.error(),
                               QJsonDocument(QJsonObject{{QStringLiteral("error"), QStringLiteral("configuration folder damaged")},
-                                                        {QStringLiteral("problems"), QJsonArray::fromStringList(problems)}})
+                                                        {QStringLiteral("problems"), QJsonArray::fromStringList(named)}})
                                   .toJson(QJsonDocument::Compact),
                               false);
         emit houseReloaded(false);

@@ -13,10 +13,13 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include <sys/socket.h>
 
 namespace {
+
+constexpr int kMaxPayload = 64 * 1024;
 
 void initLibrary()
 {
@@ -68,6 +71,12 @@ bool MqttClient::start(QString* error)
     mosquitto_disconnect_callback_set(m_mosq, &MqttClient::onDisconnect);
     mosquitto_message_callback_set(m_mosq, &MqttClient::onMessage);
     mosquitto_publish_callback_set(m_mosq, &MqttClient::onPublish);
+    // The library says why TLS failed (unknown authority, expired, another host name) only
+    // in its log.
+    mosquitto_log_callback_set(m_mosq, [](mosquitto*, void* self, int level, const char* text) {
+        if ((level & MOSQ_LOG_ERR) && text && std::strstr(text, "OpenSSL"))
+            static_cast<MqttClient*>(self)->m_tlsProblem = QString::fromUtf8(text);
+    });
     if (!m_settings.Username.isEmpty()) {
         const QByteArray user = m_settings.Username.toUtf8();
         const int rc = mosquitto_username_pw_set(m_mosq, user.constData(),
@@ -184,10 +193,15 @@ void MqttClient::housekeeping()
         updateWriteWatch();
 }
 
-void MqttClient::lost(const QString& reason)
+void MqttClient::lost(const QString& given)
 {
     if (!m_socketUp && !m_connected)
         return;
+    QString reason = given;
+    if (!m_tlsProblem.isEmpty()) {
+        reason += QStringLiteral(" (%1)").arg(std::exchange(m_tlsProblem, QString()));
+        qCWarning(lcBridge).noquote() << "TLS:" << reason;
+    }
     const bool wasConnected = m_connected;
     m_socketUp = false;
     m_connected = false;
@@ -243,6 +257,11 @@ void MqttClient::onMessage(mosquitto*, void* self, const mosquitto_message* mess
 {
     auto* client = static_cast<MqttClient*>(self);
     const QString topic = QString::fromUtf8(message->topic);
+    if (message->payloadlen > kMaxPayload) {
+        // No command or config of ours is this long: not copied, not looked at.
+        qCInfo(lcBridge) << "ignored:" << message->payloadlen << "bytes on" << topic;
+        return;
+    }
     const QByteArray payload(static_cast<const char*>(message->payload), message->payloadlen);
     const bool retained = message->retain;
     QMetaObject::invokeMethod(client, [client, topic, payload, retained] { emit client->messageReceived(topic, payload, retained); },

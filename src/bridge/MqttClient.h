@@ -95,4 +95,5 @@ private:
     int m_lastDelayMs = 0;
     // QoS 1 messages of this session the broker has not acknowledged yet.
     std::set<int> m_unacked;
+    QString m_tlsProblem; // the library's last word on a failed TLS handshake
 };

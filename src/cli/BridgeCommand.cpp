@@ -46,7 +46,8 @@ QMap<QString, QString> readConfigFile(const QString& path)
         const qsizetype at = line.indexOf(u'=');
         const QString name = (at < 0 ? line : line.left(at)).trimmed();
         const QString value = at < 0 ? QString() : line.mid(at + 1).trimmed();
-        if (name == QLatin1String("password"))
+        // A line that may hold a password (mistyped or not) is named by its key alone.
+        if (name.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0)
             throw UsageError{QStringLiteral("%1:%2: a password is not kept in the options file; "
                                             "name a file that holds it with password-file")
                                  .arg(path)
@@ -57,11 +58,17 @@ QMap<QString, QString> readConfigFile(const QString& path)
             options.insert(name, at < 0 ? QStringLiteral("true") : value);
             continue;
         }
-        if (!kValueOptions.contains(name) || value.isEmpty())
+        // A bare word may be a password put on a line of its own: it is not repeated.
+        if (at < 0)
+            throw UsageError{QStringLiteral("%1:%2: the line is not NAME = VALUE").arg(path).arg(number)};
+        // The value is never shown: a mistyped key may be a password's.
+        if (!kValueOptions.contains(name))
             throw UsageError{QStringLiteral("%1:%2: '%3' is not an option of the bridge (NAME = VALUE)")
                                  .arg(path)
                                  .arg(number)
-                                 .arg(line)};
+                                 .arg(name.left(40))};
+        if (value.isEmpty())
+            throw UsageError{QStringLiteral("%1:%2: %3 needs a value (NAME = VALUE)").arg(path).arg(number).arg(name)};
         options.insert(name, value);
     }
     return options;
@@ -119,10 +126,35 @@ QByteArray readPassword(const QString& path)
     return password;
 }
 
+const char* const kBridgeUsage = R"USAGE(usage: omnivel-cli bridge --broker HOST[:PORT] [--dir DIR] [--topic-prefix P]
+         [--discovery-prefix P] [--username U --password-file FILE] [--cafile FILE]
+         [--verbose] [--config FILE]
+
+The house's devices and scenes on an MQTT broker for a home-automation hub: discovery
+messages, commands, states and next switching times. Runs until stopped (SIGTERM, SIGINT).
+
+  --broker HOST[:PORT]    the broker (port 1883, or 8883 with --cafile)
+  --dir DIR               the configuration folder (default: the program's own)
+  --topic-prefix P        the bridge's topics (default omnivel)
+  --discovery-prefix P    the hub's discovery topics (default homeassistant)
+  --username U            the broker's user name
+  --password-file FILE    the file whose first line is the password (never on the command line)
+  --cafile FILE           TLS with this certificate authority
+  --verbose               the bridge's log on stderr
+  --config FILE           NAME = VALUE lines with the options above; the command line wins
+
+Exit status: 0 stopped, 1 cannot start (another bridge serves the house or its controller,
+no folder, TLS not usable), 2 usage error.
+)USAGE";
+
 } // namespace
 
 int RunBridgeCommand(const QStringList& arguments)
 {
+    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
+        std::fputs(kBridgeUsage, stdout);
+        return 0;
+    }
     CliArguments args(arguments);
     QMap<QString, QString> file;
     if (const std::optional<QString> config = args.takeOption(QStringLiteral("--config")))

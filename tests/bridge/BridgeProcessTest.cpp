@@ -141,7 +141,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-TEST(BridgeOptionsFile, APasswordInTheOptionsFileIsRefusedWithoutBeingShown)
+struct OptionsFileCase {
+    const char* Name;
+    const char* Line; // the options file's fourth line
+    const char* Says;
+};
+
+void PrintTo(const OptionsFileCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class BridgeOptionsFile : public ::testing::TestWithParam<OptionsFileCase> {};
+
+TEST_P(BridgeOptionsFile, ALineThatCannotBeUsedIsNamedWithoutItsValue)
 {
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
@@ -149,7 +162,7 @@ TEST(BridgeOptionsFile, APasswordInTheOptionsFileIsRefusedWithoutBeingShown)
     {
         QFile file(conf);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("# the hub\nbroker = localhost\nusername = omnivel\npassword = s3cret\n");
+        file.write("# the hub\nbroker = localhost\nusername = omnivel\n" + QByteArray(GetParam().Line) + "\n");
     }
     QProcess cli;
     cli.setProcessEnvironment(bridgeEnvironment(scratch));
@@ -157,8 +170,30 @@ TEST(BridgeOptionsFile, APasswordInTheOptionsFileIsRefusedWithoutBeingShown)
     ASSERT_TRUE(cli.waitForFinished(30000));
     EXPECT_EQ(cli.exitCode(), 2);
     const QByteArray err = cli.readAllStandardError();
-    EXPECT_TRUE(err.contains("bridge.conf:4: a password is not kept in the options file")) << err.toStdString();
-    EXPECT_FALSE(err.contains("s3cret"));
+    EXPECT_TRUE(err.contains(QByteArray("bridge.conf:4: ") + GetParam().Says)) << err.toStdString();
+    EXPECT_FALSE(err.contains("s3cret")) << err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bridge, BridgeOptionsFile,
+    ::testing::Values(OptionsFileCase{"Password", "password = s3cret", "a password is not kept in the options file"},
+                      OptionsFileCase{"Capitalised", "Password = s3cret", "a password is not kept in the options file"},
+                      OptionsFileCase{"Short", "passwd = s3cret", "'passwd' is not an option"},
+                      OptionsFileCase{"Mistyped", "password-flie = s3cret", "'password-flie' is not an option"},
+                      OptionsFileCase{"NoEquals", "s3cret", "the line is not NAME = VALUE"}),
+    [](const auto& test) { return std::string(test.param.Name); });
+
+TEST(BridgeHelp, HelpPrintsTheBridgesUsageAndEndsWell)
+{
+    for (const char* flag : {"--help", "-h"}) {
+        QTemporaryDir scratch;
+        QProcess cli;
+        cli.setProcessEnvironment(bridgeEnvironment(scratch));
+        cli.start(QStringLiteral(OMNIVEL_CLI), {QStringLiteral("bridge"), QLatin1String(flag)});
+        ASSERT_TRUE(cli.waitForFinished(30000));
+        EXPECT_EQ(cli.exitCode(), 0) << flag;
+        EXPECT_TRUE(cli.readAllStandardOutput().startsWith("usage: omnivel-cli bridge --broker")) << flag;
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "device/MyDevFunctions.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -304,6 +305,11 @@ TEST_F(BridgeFixture, ADamagedFolderIsReportedAndTheLastGoodHouseStaysPublished)
     ASSERT_FALSE(reports.isEmpty());
     EXPECT_TRUE(reports.back().contains(QString::fromLatin1(kConfigFileName))) << reports.back().toStdString();
     ASSERT_TRUE(WaitFor([&] { return !listener->on(QStringLiteral("omnivel/error")).empty(); }));
+    // Every subscriber reads it: the file is named, the folder's path (the user's name) is not.
+    const QByteArray published = listener->on(QStringLiteral("omnivel/error")).back().Payload;
+    EXPECT_TRUE(published.contains(kConfigFileName)) << published.toStdString();
+    EXPECT_FALSE(published.contains(dir.path().toUtf8())) << published.toStdString();
+    EXPECT_FALSE(published.contains(QDir(dir.path()).canonicalPath().toUtf8())) << published.toStdString();
     EXPECT_TRUE(houseAnnounced());
     // The house as it was still works.
     command(field(config(QStringLiteral("switch"), QStringLiteral("Kitchen Lamp")), "command_topic"), "ON");
@@ -435,6 +441,17 @@ TEST_F(BridgeFixture, TheHubsBirthMessageMakesTheBridgeAnnounceTheHouseAgain)
             return seen.size() > before[i] && seen.back().Payload == announced[i].Payload;
         })) << announced[i].Topic.toStdString();
     }
+}
+
+TEST_F(BridgeFixture, APayloadOverTheLimitIsIgnoredUnread)
+{
+    const QString spotLevel = field(config(QStringLiteral("light"), QStringLiteral("Kitchen Spot")), "brightness_command_topic");
+    const int switches = controller->SwitchCount;
+    // A level the parser would take once the spaces are trimmed off.
+    listener->publish(spotLevel, QByteArray(70000, ' ') + "8");
+    command(spotLevel, "12");
+    EXPECT_EQ(controller->SwitchCount, switches + 1);
+    EXPECT_EQ(lastSwitch(*controller), (Report{0x07, 0x19, 0x05}));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -74,6 +75,38 @@ TEST(BridgeTls, TheBridgeConnectsOverTlsWithTheGivenAuthority)
     ASSERT_TRUE(WaitFor([&] { return controller->SwitchCount == 1; }));
     EXPECT_EQ(controller->LastSwitch[0], 0x05);
     bridge.stop();
+}
+
+TEST(BridgeTls, AConnectionRefusedOverTlsSaysWhy)
+{
+    if (MosquittoBroker::Program().isEmpty())
+        GTEST_SKIP() << "the mosquitto broker is not installed (scripts/install-deps.sh installs it)";
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    if (!makeCertificates(scratch.path())
+        || !run(QStandardPaths::findExecutable(QStringLiteral("openssl")),
+                QStringLiteral("req -x509 -newkey rsa:2048 -nodes -keyout other.key -out other.crt -days 2 -subj /CN=SomeoneElse").split(u' '),
+                scratch.path()))
+        GTEST_SKIP() << "openssl cannot make the test's certificates";
+    const int tlsPort = MosquittoBroker::FreePort();
+    MosquittoBroker broker;
+    QString why;
+    ASSERT_TRUE(broker.start(&why, QStringLiteral("listener %1 127.0.0.1\ncafile %2/ca.crt\ncertfile %2/server.crt\nkeyfile %2/server.key\n")
+                                      .arg(tlsPort)
+                                      .arg(scratch.path())))
+        << why.toStdString();
+    MqttSettings settings;
+    settings.Host = QStringLiteral("127.0.0.1");
+    settings.Port = tlsPort;
+    // An authority that did not sign the broker's certificate.
+    settings.CaFile = scratch.filePath(QStringLiteral("other.crt"));
+    MqttClient client(settings);
+    QSignalSpy lost(&client, &MqttClient::disconnected);
+    ASSERT_TRUE(client.start(&why)) << why.toStdString();
+    ASSERT_TRUE(WaitFor([&] { return !lost.isEmpty(); }));
+    EXPECT_TRUE(lost.front().at(0).toString().contains(QStringLiteral("certificate verify failed")))
+        << lost.front().at(0).toString().toStdString();
+    client.stop(0);
 }
 
 } // namespace
