@@ -21,4 +21,5 @@ cd "$build_dir"
 # Passing tests are counted, not listed; a failing one comes with its output.
 ctest --output-on-failure --parallel "$(nproc)" "$@" 2>&1 | awk '
   / Test +#[0-9]+: .* +Passed +/ { passed++; if (passed % 50 == 0) printf "  %d passed\n", passed; fflush(); next }
+  /^ +Start +[0-9]+: / { next }
   { print; fflush() }'

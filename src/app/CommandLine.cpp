@@ -153,16 +153,23 @@ bool PrepareDemo(QString* error)
         return false;
     }
     // Written once; afterwards the demo house keeps what the user did with it.
+    const QString state = QDir(folder).filePath(QStringLiteral("controller.state"));
     if (!QFileInfo::exists(QDir(folder).filePath(QStringLiteral("omnivel.dat")))) {
         const std::vector<FileProblem> failed = WriteDemoHouse(folder);
         if (!failed.empty()) {
             *error = QStringLiteral("cannot write the demo house: %1: %2").arg(failed.front().File, failed.front().Problem);
             return false;
         }
+        // The demo's controller holds the demo house from the start, as one that was sent.
+        QString why;
+        if (!QFileInfo::exists(state) && !WriteDemoController(folder, state, &why)) {
+            *error = QStringLiteral("cannot write the demo controller %1: %2").arg(state, why);
+            return false;
+        }
     }
     qputenv("OMNIVEL_CONFIG_DIR", QDir(folder).absolutePath().toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("OMNIVEL_SIMULATOR"))
         qputenv("OMNIVEL_SIMULATOR", "1");
-    qputenv("OMNIVEL_SIMULATOR_STATE", QDir(folder).filePath(QStringLiteral("controller.state")).toLocal8Bit());
+    qputenv("OMNIVEL_SIMULATOR_STATE", state.toLocal8Bit());
     return true;
 }

@@ -1,6 +1,12 @@
 #include "app/DemoHouse.h"
 
+#include "device/Communicatie.h"
+#include "device/MyDevFunctions.h"
+#include "device/SimulatedController.h"
+#include "sun/SunTable.h"
 #include "ui/common/Artwork.h"
+
+#include <algorithm>
 
 #include <QDir>
 #include <QStandardPaths>
@@ -150,4 +156,23 @@ QString DemoFolder()
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
         .filePath(QStringLiteral("omnivel/demo"));
+}
+
+bool WriteDemoController(const QString& folder, const QString& statePath, QString* error)
+{
+    TLoadSave house(folder, TLoadSave::DamagedFiles::LeaveAlone);
+    // The images come from the house alone; no report goes over this link.
+    THidLink unused;
+    TCommunicatie images(unused, house);
+    images.BuildSceneImage();
+    images.EncodeTimerImage();
+    tsunrise sun;
+    BuildSunTable(sun, house.Location);
+
+    SimulatedController controller;
+    std::copy(images.SceneImage.begin(), images.SceneImage.end(), controller.SceneMemory.begin());
+    std::copy(images.TimerImage.begin(), images.TimerImage.end(), controller.TimerMemory.begin());
+    std::copy(sun.SunTable.begin(), sun.SunTable.end(), controller.SunMemory.begin());
+    controller.StatePath = statePath;
+    return controller.saveState(error);
 }

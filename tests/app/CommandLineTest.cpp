@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/DemoHouse.h"
+#include "device/Communicatie.h"
+#include "device/MyDevFunctions.h"
 
 #include <QDir>
 #include <QProcess>
@@ -111,6 +113,14 @@ TEST(Program, TheDemoHouseIsWrittenOnceAndThenReused)
     ASSERT_TRUE(PrepareDemo(&error)) << error.toStdString();
     EXPECT_EQ(qEnvironmentVariable("OMNIVEL_CONFIG_DIR"), QDir(folder).absolutePath());
     EXPECT_EQ(qEnvironmentVariable("OMNIVEL_SIMULATOR_STATE"), QDir(folder).filePath(QStringLiteral("controller.state")));
+    {
+        // The demo's controller holds the demo house from the start: nothing to send.
+        ReloadLoadSave();
+        GetHidLink().SetupHidLink();
+        ASSERT_TRUE(GetHidLink().DeviceConnected);
+        EXPECT_TRUE(TCommunicatie().VerifyEach().allEqual());
+        GetHidLink().Shutdown();
+    }
     {
         TLoadSave house(folder, TLoadSave::DamagedFiles::LeaveAlone);
         EXPECT_EQ(house.Rooms[0].Name, QStringLiteral("Living room"));
