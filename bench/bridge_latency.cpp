@@ -1,6 +1,6 @@
 // The hub bridge on a real mosquitto broker (started here on 127.0.0.1): the time from a
 // command published by a hub to the simulated controller's report, over 1,000 commands
-// (median and 99th percentile), and the memory of an omnivel-cli bridge process that
+// (median and 99th percentile), a command behind a flood of 10,000, and the memory of an omnivel-cli bridge process that
 // carries them. Needs /usr/sbin/mosquitto (scripts/install-deps.sh).
 #include "BenchMain.h"
 #include "bridge/Bridge.h"
@@ -107,9 +107,9 @@ struct Hub {
         mosquitto_loop_stop(mosq, true);
         mosquitto_destroy(mosq);
     }
-    void publish(const QByteArray& topic, const QByteArray& payload)
+    void publish(const QByteArray& topic, const QByteArray& payload, int qos = 1)
     {
-        mosquitto_publish(mosq, nullptr, topic.constData(), static_cast<int>(payload.size()), payload.constData(), 1, false);
+        mosquitto_publish(mosq, nullptr, topic.constData(), static_cast<int>(payload.size()), payload.constData(), qos, false);
     }
 };
 
@@ -124,6 +124,10 @@ void writeHouse(const QString& folder)
     light.Code = 12;
     light.IsDimmable = 1;
     light.DimLevel = 8;
+    DeviceRecord& lamp = store.Rooms[0].Devices[1];
+    lamp.Name = QStringLiteral("Lamp");
+    lamp.ImageIndex = -1;
+    lamp.Code = 5;
     store.SaveAll();
 }
 
@@ -193,6 +197,59 @@ void BM_CommandToReport(benchmark::State& state)
 }
 // 0: the broker as installed; 1: with set_tcp_nodelay true.
 BENCHMARK(BM_CommandToReport)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 10,000 levels for one dimmer at QoS 0 and then one command for another receiver: how long
+// that one waits, and how many reports the flood cost (waiting commands for one receiver
+// are merged, the newest wins).
+void BM_CommandBehindAFlood(benchmark::State& state)
+{
+    constexpr int kFlood = 10000;
+    Broker broker;
+    QTemporaryDir house;
+    if (!broker.start(true) || !house.isValid()) {
+        state.SkipWithError("mosquitto is not installed or did not start");
+        return;
+    }
+    writeHouse(house.path());
+    BridgeSettings settings;
+    settings.Mqtt.Host = QStringLiteral("127.0.0.1");
+    settings.Mqtt.Port = broker.port;
+    settings.Folder = house.path();
+    auto backend = std::make_unique<SimulatedHidBackend>();
+    backend->addController();
+    const std::shared_ptr<SimulatedController> controller = backend->controllers().front();
+    Bridge bridge(settings, std::move(backend));
+    QString error;
+    if (!bridge.start(&error) || !runUntil([&] { return bridge.online(); })) {
+        state.SkipWithError("the bridge did not come online");
+        return;
+    }
+    QByteArray level;
+    QByteArray lamp;
+    for (const auto& [topic, target] : bridge.published().Commands) {
+        if (target.What == BridgeTarget::Kind::Brightness)
+            level = topic.toUtf8();
+        else if (target.Device == 1)
+            lamp = topic.toUtf8();
+    }
+    Hub hub(broker.port);
+    runUntil([&] { return false; }, 300); // the hub's subscription settles
+    for (auto _ : state) {
+        const int before = controller->SwitchCount;
+        for (int i = 0; i < kFlood; ++i)
+            hub.publish(level, QByteArray::number(i % 16 + 1), 0);
+        const auto start = std::chrono::steady_clock::now();
+        hub.publish(lamp, "ON", 0);
+        if (!runUntil([&] { return controller->LastSwitch[0] == 5; }, 120000)) {
+            state.SkipWithError("the command behind the flood never reached the controller");
+            return;
+        }
+        state.counters["behind_flood_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.counters["reports_for_flood"] = controller->SwitchCount - before;
+    }
+    bridge.stop();
+}
+BENCHMARK(BM_CommandBehindAFlood)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The bridge as the service runs it: its resident memory once up, and its peak after 1,000
 // commands.

@@ -194,6 +194,8 @@ bool Bridge::lockController(QString* error)
 
 void Bridge::stop()
 {
+    m_pending.clear();
+    m_pendingOrder.clear();
     m_reloadTimer.stop();
     m_sensorTimer.stop();
     if (!m_client)
@@ -460,7 +462,48 @@ void Bridge::onMessage(const QString& topic, const QByteArray& payload, bool ret
         qCInfo(lcBridge) << "ignored: no device or scene has the topic" << topic;
         return;
     }
-    command(topic, target->second, payload);
+    if (!parseCommand(target->second.What, payload)) {
+        // Not a command at all: nothing for the sender to be told on the error topic.
+        qCWarning(lcBridge).noquote() << "ignored: payload" << payload.left(64).toPercentEncoding(" ") << "on" << topic;
+        return;
+    }
+    // Each command is a radio transmission: of the ones still waiting for one receiver only
+    // the newest is sent, so a flood delays the others by one report per receiver at most.
+    const BridgeTarget& t = target->second;
+    const QString key = t.What == BridgeTarget::Kind::Scene ? QStringLiteral("scene %1").arg(t.Scene)
+                                                            : QStringLiteral("device %1 %2").arg(t.Room).arg(t.Device);
+    const auto waiting = m_pending.find(key);
+    if (waiting != m_pending.end()) {
+        qCInfo(lcBridge).noquote() << "merged:" << waiting->second.first << waiting->second.second << "gives way to" << payload;
+        waiting->second = {topic, payload};
+    } else {
+        m_pending.emplace(key, std::make_pair(topic, payload));
+        m_pendingOrder.push_back(key);
+    }
+    if (!m_drainPosted) {
+        m_drainPosted = true;
+        // After what has already arrived, so that it is merged first.
+        QMetaObject::invokeMethod(this, &Bridge::drainCommands, Qt::QueuedConnection);
+    }
+}
+
+void Bridge::drainCommands()
+{
+    m_drainPosted = false;
+    if (m_pendingOrder.empty())
+        return;
+    const QString key = m_pendingOrder.front();
+    m_pendingOrder.pop_front();
+    const auto [topic, payload] = m_pending.at(key);
+    m_pending.erase(key);
+    // Looked up again: the house may have been read again meanwhile.
+    const auto target = m_house.Commands.find(topic);
+    if (target != m_house.Commands.end())
+        command(topic, target->second, payload);
+    if (!m_pendingOrder.empty() && !m_drainPosted) {
+        m_drainPosted = true;
+        QMetaObject::invokeMethod(this, &Bridge::drainCommands, Qt::QueuedConnection);
+    }
 }
 
 void Bridge::answerError(const QString& topic, const QByteArray& payload, const QString& message)

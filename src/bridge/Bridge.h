@@ -8,7 +8,9 @@
 #include <QObject>
 #include <QTimer>
 
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 
 class HidBackend;
@@ -72,6 +74,7 @@ private:
     void watchFolder();
     void publishHouse(BridgeHouse fresh, bool all);
     void updateAvailability(bool force = false);
+    void drainCommands();
     void command(const QString& topic, const BridgeTarget& target, const QByteArray& payload);
     void answerError(const QString& topic, const QByteArray& payload, const QString& message);
     void clearStale(const QString& topic, const QByteArray& payload);
@@ -104,4 +107,8 @@ private:
     QString m_idController; // the controller whose address m_houseId is
     std::map<QString, QByteArray> m_states;
     QDateTime m_firingsSeen; // timer actions up to this moment have set their states
+    // Commands not sent yet: the newest (topic, payload) per receiver or scene, oldest first.
+    std::map<QString, std::pair<QString, QByteArray>> m_pending;
+    std::deque<QString> m_pendingOrder;
+    bool m_drainPosted = false;
 };

@@ -15,11 +15,14 @@
 #include <mutex>
 #include <utility>
 
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 namespace {
 
 constexpr int kMaxPayload = 64 * 1024;
+// Enough for a flood to arrive at once, few enough that a timer or a signal still gets a turn.
+constexpr int kMaxPacketsPerRead = 1000;
 
 void initLibrary()
 {
@@ -164,7 +167,15 @@ void MqttClient::readable()
 {
     if (!m_socketUp)
         return;
-    const int rc = mosquitto_loop_read(m_mosq, 1);
+    // Everything that has arrived, not one packet per wake-up: the commands of a flood then
+    // reach the bridge together, and the ones for one receiver are merged before any is sent.
+    int rc = MOSQ_ERR_SUCCESS;
+    for (int packets = 0; rc == MOSQ_ERR_SUCCESS && packets < kMaxPacketsPerRead; ++packets) {
+        rc = mosquitto_loop_read(m_mosq, 1);
+        int waiting = 0;
+        if (rc != MOSQ_ERR_SUCCESS || ::ioctl(mosquitto_socket(m_mosq), FIONREAD, &waiting) != 0 || waiting <= 0)
+            break;
+    }
     if (rc != MOSQ_ERR_SUCCESS)
         lost(errorText(rc));
     else

@@ -16,7 +16,11 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 
+#include <QDeadlineTimer>
+
+#include <algorithm>
 #include <array>
+#include <thread>
 
 namespace {
 
@@ -452,6 +456,30 @@ TEST_F(BridgeFixture, APayloadOverTheLimitIsIgnoredUnread)
     command(spotLevel, "12");
     EXPECT_EQ(controller->SwitchCount, switches + 1);
     EXPECT_EQ(lastSwitch(*controller), (Report{0x07, 0x19, 0x05}));
+}
+
+TEST_F(BridgeFixture, CommandsStillWaitingForOneReceiverAreMergedAndTheNewestIsSent)
+{
+    const QString spot = field(config(QStringLiteral("light"), QStringLiteral("Kitchen Spot")), "command_topic").chopped(4);
+    const QString lamp = field(config(QStringLiteral("switch"), QStringLiteral("Kitchen Lamp")), "command_topic");
+    constexpr int kFlood = 400;
+    const int switches = controller->SwitchCount;
+    QSignalSpy handled(bridge.get(), &Bridge::commandHandled);
+    for (int i = 0; i < kFlood; ++i)
+        listener->publish(spot + QStringLiteral("/brightness/set"), QByteArray::number(i % 16 + 1));
+    listener->publish(lamp, "ON");
+    // The bridge's event loop does not run meanwhile: once the broker has passed the last one
+    // on, the whole flood waits at the bridge's door.
+    const QDeadlineTimer limit(kEventLimitMs);
+    while (listener->on(lamp).empty() && !limit.hasExpired())
+        std::this_thread::yield();
+    ASSERT_TRUE(WaitFor([&] {
+        return std::any_of(handled.begin(), handled.end(), [&](const QList<QVariant>& h) { return h.at(0).toString() == lamp; });
+    }));
+    EXPECT_EQ(lastSwitch(*controller), (Report{0x05, 0x23, 0x05}));
+    // The newest level is the one sent last to the Spot.
+    EXPECT_TRUE(WaitFor([&] { return listener->last(spot + QStringLiteral("/brightness")) == QByteArray::number((kFlood - 1) % 16 + 1); }));
+    EXPECT_LT(controller->SwitchCount - switches, kFlood / 4) << "one report per receiver for what waited together";
 }
 
 } // namespace
