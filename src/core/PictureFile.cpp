@@ -54,6 +54,11 @@ QByteArray FormatOf(const QString& path)
         return "jpg";
     if (extension == QLatin1String("GIF"))
         return "gif";
+    if (extension == QLatin1String("PNG"))
+        return "png";
+    // WebP only where this Qt has a reader for it (the image formats plugins).
+    if (extension == QLatin1String("WEBP") && QImageReader::supportedImageFormats().contains("webp"))
+        return "webp";
     return {};
 }
 
@@ -62,7 +67,7 @@ QImage Read(const QString& path, const QSize& fitWithin, QString* error, QSize* 
     setAllocationLimitOnce();
     const QByteArray format = FormatOf(path);
     if (format.isEmpty())
-        return fail(error, QStringLiteral("not a .bmp, .jpg or .gif file"));
+        return fail(error, QStringLiteral("not a .bmp, .jpg, .gif or .png file"));
     const QFileInfo info(path);
     if (!info.isFile())
         return fail(error, QStringLiteral("the file does not exist"));
@@ -111,14 +116,15 @@ QImage Read(const QString& path, const QSize& fitWithin, QString* error, QSize* 
 
 QStringList ListFolder(const QString& folder)
 {
-    static const std::array<QLatin1String, 3> kOrder = {QLatin1String("BMP"), QLatin1String("JPG"),
-                                                          QLatin1String("GIF")};
+    static const std::array<QLatin1String, 5> kOrder = {QLatin1String("BMP"), QLatin1String("JPG"),
+                                                          QLatin1String("GIF"), QLatin1String("PNG"),
+                                                          QLatin1String("WEBP")};
     const QFileInfoList entries =
         QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     QStringList result;
     for (QLatin1String extension : kOrder) {
         for (const QFileInfo& entry : entries) {
-            if (entry.suffix().toUpper() == extension)
+            if (entry.suffix().toUpper() == extension && !FormatOf(entry.fileName()).isEmpty())
                 result << entry.absoluteFilePath();
         }
     }

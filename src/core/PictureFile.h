@@ -5,7 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-// The users' own picture files: bitmaps, JPEGs and GIFs, told apart by the upper-cased
+// The users' own picture files: bitmaps, JPEGs, GIFs and PNGs (and WebP where Qt reads it),
+// told apart by the upper-cased
 // extension only. Reading is safe for any file: a wrong, damaged, empty or absurdly large
 // file gives a null picture and the reason, never a crash or an exhausted memory.
 namespace PictureFile {
@@ -15,7 +16,8 @@ inline constexpr qint64 kMaxPixels = 120'000'000;
 // No single decoded picture may take more memory than this.
 inline constexpr int kAllocationLimitMB = 256;
 
-// "bmp", "jpg" or "gif" for a path with that extension in any case; empty otherwise.
+// "bmp", "jpg", "gif", "png" (or "webp" where Qt reads it) for a path with that extension
+// in any case; empty otherwise.
 QByteArray FormatOf(const QString& path);
 
 // The first frame of the file, decoded with the format its extension names. With a valid
@@ -27,7 +29,7 @@ QImage Read(const QString& path, const QSize& fitWithin = QSize(), QString* erro
             QSize* originalSize = nullptr);
 
 // The picture files of one folder (not its subfolders): the bitmaps, then the JPEGs, then
-// the GIFs, each by name. An unreadable or vanished folder lists nothing.
+// the GIFs, the PNGs and the WebPs, each by name. An unreadable or vanished folder lists nothing.
 QStringList ListFolder(const QString& folder);
 
 } // namespace PictureFile

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <QImageReader>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,8 +38,10 @@ TEST_F(PictureFileTest, FormatComesFromTheExtensionInAnyCase)
         const char* path;
         QByteArray format;
     };
+    const bool webp = QImageReader::supportedImageFormats().contains("webp");
     const Case cases[] = {{"a.bmp", "bmp"}, {"a.JPG", "jpg"}, {"x/y.Gif", "gif"}, {"a.jpeg", ""},
-                          {"a.png", ""},    {"jpg", ""},      {"a.jpg.txt", ""}};
+                          {"a.png", "png"}, {"b.PNG", "png"}, {"a.webp", webp ? "webp" : ""},
+                          {"jpg", ""},      {"a.jpg.txt", ""}};
     for (const Case& c : cases)
         EXPECT_EQ(PictureFile::FormatOf(QString::fromLatin1(c.path)), c.format) << c.path;
 }
@@ -119,13 +123,14 @@ TEST_F(PictureFileTest, ListsOnlyTheFolderItself)
 {
     write(QStringLiteral("z.GIF"), "GIF89a"); // listing reads no content
     save(QStringLiteral("m.jpg"), {4, 4}, "JPG");
+    save(QStringLiteral("p.png"), {4, 4}, "PNG");
     save(QStringLiteral("B.bmp"), {4, 4}, "BMP");
     save(QStringLiteral("a.BMP"), {4, 4}, "BMP");
     QDir(dir.path()).mkdir(QStringLiteral("folder.jpg"));
     QStringList names;
     for (const QString& path : PictureFile::ListFolder(dir.path()))
         names << QFileInfo(path).fileName();
-    EXPECT_EQ(names, QStringList({"a.BMP", "B.bmp", "m.jpg", "z.GIF"}));
+    EXPECT_EQ(names, QStringList({"a.BMP", "B.bmp", "m.jpg", "z.GIF", "p.png"}));
     EXPECT_TRUE(PictureFile::ListFolder(dir.filePath(QStringLiteral("gone"))).isEmpty());
 }
 

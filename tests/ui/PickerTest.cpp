@@ -125,7 +125,7 @@ QByteArray bombBitmap()
     return bmp;
 }
 
-TEST_F(Picker, ListsBitmapsThenJpegsThenGifsOfThisFolderOnlyInAnyCase)
+TEST_F(Picker, ListsBitmapsThenJpegsThenGifsThenPngsOfThisFolderOnlyInAnyCase)
 {
     writeBytes(QStringLiteral("b.gif"), gif(true));
     writePicture(QStringLiteral("a.JPG"), {20, 20}, "JPG");
@@ -137,8 +137,8 @@ TEST_F(Picker, ListsBitmapsThenJpegsThenGifsOfThisFolderOnlyInAnyCase)
     writePicture(QStringLiteral("sub/f.jpg"), {20, 20}, "JPG");
 
     pickIn(folder.path());
-    EXPECT_EQ(listedNames(), QStringList({"a.bmp", "c.Bmp", "a.JPG", "b.gif"}));
-    EXPECT_EQ(picker.Form().Thumbnails()->ReadyCount(), 4);
+    EXPECT_EQ(listedNames(), QStringList({"a.bmp", "c.Bmp", "a.JPG", "b.gif", "d.png"}));
+    EXPECT_EQ(picker.Form().Thumbnails()->ReadyCount(), 5);
     const QImage gifThumbnail = picker.Form().Thumbnails()->data(picker.Form().Thumbnails()->index(3), Qt::DecorationRole).value<QImage>();
     ASSERT_EQ(gifThumbnail.size(), QSize(1, 1)) << "never enlarged";
     EXPECT_EQ(gifThumbnail.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu) << "the first frame";

@@ -242,7 +242,7 @@ TEST_F(LoadTile, UnreadableFilesGiveANullPictureAndAReason)
 {
     QImage source(10, 10, QImage::Format_RGB32);
     source.fill(Qt::red);
-    const QString png = write("picture.png", source, "PNG");
+    const QString png = write("picture.tif", source, "PNG"); // an extension the picker does not take
     QFile damaged(dir.filePath("damaged.bmp"));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("BM this is no bitmap");

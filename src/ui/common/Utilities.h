@@ -51,7 +51,7 @@ public:
     // what is typed, so a longer name from a file is kept unless the user shortens it.
     static void ShowName(QLineEdit* edit, const QString& name, int typedLimit);
 
-    // Reads a .bmp, .jpg or .gif file (by its upper-cased extension, first frame of a GIF)
+    // Reads a .bmp, .jpg, .gif or .png file (by its upper-cased extension, first frame of a GIF)
     // and fits it into a 130 x 80 picture with a transparent border in a colour the picture
     // does not use. A file that cannot be read gives a null picture and the reason in *error.
     static TilePicture LoadTilePicture(const QString& path, QString* error = nullptr);
