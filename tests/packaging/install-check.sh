@@ -36,7 +36,14 @@ if [ "$full" = full ]; then
   expect "$prefix/share/doc/omnivel/manual/en.html"
   expect "$prefix/share/doc/omnivel/manual/nl.html"
 fi
-grep -q '^Categories=Settings;HardwareSettings;$' "$root$prefix/share/applications/omnivel.desktop" || { echo "desktop categories"; missing=1; }
+desktop="$root$prefix/share/applications/omnivel.desktop"
+# Filed as a utility of the household, not among the system's settings.
+grep -q '^Categories=Utility;$' "$desktop" || { echo "desktop categories"; missing=1; }
+# Its name and comment in each of the program's other nine languages.
+for lang in nl de fr es pt it fi hu tr; do
+  grep -q "^GenericName\[$lang\]=." "$desktop" || { echo "desktop GenericName[$lang]"; missing=1; }
+  grep -q "^Comment\[$lang\]=." "$desktop" || { echo "desktop Comment[$lang]"; missing=1; }
+done
 # Nothing of the tests, benchmarks or tools is installed.
 extra=$(find "$root" -type f | grep -v -e '/bin/omnivel$' -e '/bin/omnivel-cli$' -e '/bin/omnivel-full$' -e '/share/' -e '/70-omnivel.rules$' -e '/lib/systemd/user/omnivel-bridge.service$' || true)
 if [ -n "$extra" ]; then
