@@ -9,6 +9,11 @@
 
 #include <mosquitto.h>
 
+#if defined(OMNIVEL_BRIDGE_OPENSSL)
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -76,9 +81,29 @@ bool MqttClient::start(QString* error)
     mosquitto_publish_callback_set(m_mosq, &MqttClient::onPublish);
     // The library says why TLS failed (unknown authority, expired, another host name) only
     // in its log.
-    mosquitto_log_callback_set(m_mosq, [](mosquitto*, void* self, int level, const char* text) {
-        if ((level & MOSQ_LOG_ERR) && text && std::strstr(text, "OpenSSL"))
-            static_cast<MqttClient*>(self)->m_tlsProblem = QString::fromUtf8(text);
+    mosquitto_log_callback_set(m_mosq, [](mosquitto* mosq, void* self, int level, const char* text) {
+        if (!(level & MOSQ_LOG_ERR) || !text || !std::strstr(text, "OpenSSL"))
+            return;
+        QString problem = QString::fromUtf8(text);
+#if defined(OMNIVEL_BRIDGE_OPENSSL)
+        // "certificate verify failed" alone does not say which check: the handshake's result does,
+        // and only now, before the library closes the connection.
+        auto* client = static_cast<MqttClient*>(self);
+        if (auto* ssl = static_cast<SSL*>(mosquitto_ssl_get(mosq))) {
+            const long verify = SSL_get_verify_result(ssl);
+            QString why = verify != X509_V_OK ? QString::fromUtf8(X509_verify_cert_error_string(verify)) : QString();
+            // The library checks the host name itself, once the chain is good, and leaves only
+            // "unspecified" behind when it does not match.
+            if (verify == X509_V_ERR_UNSPECIFIED)
+                why = QStringLiteral("the broker's certificate is not for %1").arg(client->m_settings.Host);
+            if (!why.isEmpty())
+                problem = QStringLiteral("%1: %2").arg(why, problem);
+        }
+#else
+        Q_UNUSED(mosq);
+        auto* client = static_cast<MqttClient*>(self);
+#endif
+        client->m_tlsProblem = problem;
     });
     if (!m_settings.Username.isEmpty()) {
         const QByteArray user = m_settings.Username.toUtf8();

@@ -77,7 +77,21 @@ TEST(BridgeTls, TheBridgeConnectsOverTlsWithTheGivenAuthority)
     bridge.stop();
 }
 
-TEST(BridgeTls, AConnectionRefusedOverTlsSaysWhy)
+struct RefusedCase {
+    const char* Name;
+    const char* Host;
+    const char* CaFile;
+    const char* Says;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class BridgeTlsRefused : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(BridgeTlsRefused, AConnectionRefusedOverTlsSaysWhy)
 {
     if (MosquittoBroker::Program().isEmpty())
         GTEST_SKIP() << "the mosquitto broker is not installed (scripts/install-deps.sh installs it)";
@@ -96,17 +110,24 @@ TEST(BridgeTls, AConnectionRefusedOverTlsSaysWhy)
                                       .arg(scratch.path())))
         << why.toStdString();
     MqttSettings settings;
-    settings.Host = QStringLiteral("127.0.0.1");
+    settings.Host = QLatin1String(GetParam().Host);
     settings.Port = tlsPort;
-    // An authority that did not sign the broker's certificate.
-    settings.CaFile = scratch.filePath(QStringLiteral("other.crt"));
+    settings.CaFile = scratch.filePath(QLatin1String(GetParam().CaFile));
     MqttClient client(settings);
     QSignalSpy lost(&client, &MqttClient::disconnected);
     ASSERT_TRUE(client.start(&why)) << why.toStdString();
     ASSERT_TRUE(WaitFor([&] { return !lost.isEmpty(); }));
-    EXPECT_TRUE(lost.front().at(0).toString().contains(QStringLiteral("certificate verify failed")))
-        << lost.front().at(0).toString().toStdString();
+    const QString reason = lost.front().at(0).toString();
+    EXPECT_TRUE(reason.contains(QStringLiteral("certificate verify failed"))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(QLatin1String(GetParam().Says), Qt::CaseInsensitive)) << reason.toStdString();
     client.stop(0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Bridge, BridgeTlsRefused,
+    // The broker's certificate is for 127.0.0.1 and signed by ca.crt.
+    ::testing::Values(RefusedCase{"UnknownAuthority", "127.0.0.1", "other.crt", "self-signed certificate"},
+                      RefusedCase{"AnotherHostName", "localhost", "ca.crt", "not for localhost"}),
+    [](const auto& test) { return std::string(test.param.Name); });
 
 } // namespace
