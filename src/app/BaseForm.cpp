@@ -72,7 +72,7 @@ int virtualKey(int qtKey)
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::Window)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::Window | Qt::WindowMinimizeButtonHint)
     , UpdateReconnectTimeoutMs(TfrmUpdate::kDefaultReconnectTimeoutMs)
 {
     setObjectName(QStringLiteral("MainForm"));
@@ -463,6 +463,11 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* e)
     }
     if (widget->window() != this)
         return false;
+    // The window has no title bar: Ctrl+M puts it away, as the taskbar entry does.
+    if (key->key() == Qt::Key_M && key->modifiers() == Qt::ControlModifier) {
+        showMinimized();
+        return true;
+    }
     const int code = virtualKey(key->key());
     // Return and Escape go to the focused control first; what it leaves comes to
     // keyPressEvent. A control that uses a key keeps it.

@@ -348,3 +348,18 @@ TEST_F(MainForm, EveryStartShowsTheColumnOfTheSelectedDevice)
         window.Overview()->OnQuit = [] {};
     }
 }
+
+// Without a title bar the window is put away by a key (and by its taskbar entry).
+TEST_F(MainForm, CtrlMMinimisesTheWindowAndBringToFrontShowsItAgain)
+{
+    ReloadLoadSave();
+    TMainForm window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QTest::keyClick(&window, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_TRUE(window.windowState() & Qt::WindowMinimized);
+    window.BringToFront();
+    EXPECT_FALSE(window.windowState() & Qt::WindowMinimized);
+    window.Overview()->OnQuit = [] {};
+}
