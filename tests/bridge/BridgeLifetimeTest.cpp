@@ -225,4 +225,29 @@ TEST_F(BridgeLifetime, ASecondBridgeProcessForTheSameHouseEndsWithStatusOneAndNa
     EXPECT_TRUE(WaitFor([&] { return statusIs("offline"); }));
 }
 
+TEST_F(BridgeLifetime, AControllerPluggedInLaterThatAnotherBridgeServesEndsTheSecond)
+{
+    const QDir scratch(house.path());
+    ASSERT_TRUE(scratch.mkpath(QStringLiteral("house")) && scratch.mkpath(QStringLiteral("other")));
+    BridgeFixture::WriteHouse(scratch.filePath(QStringLiteral("house")));
+    BridgeFixture::WriteHouse(scratch.filePath(QStringLiteral("other")));
+    std::unique_ptr<Bridge> first = makeBridge(settingsFor(scratch.filePath(QStringLiteral("house")), broker.port()));
+    QString error;
+    ASSERT_TRUE(first->start(&error)) << error.toStdString();
+    // The second starts without its controller, which is the first one's to the locks.
+    std::shared_ptr<SimulatedController> later;
+    std::unique_ptr<Bridge> second = makeBridge(settingsFor(scratch.filePath(QStringLiteral("other")), broker.port()), &later);
+    later->unplug();
+    QSignalSpy refused(second.get(), &Bridge::refused);
+    ASSERT_TRUE(second->start(&error)) << error.toStdString();
+    later->plugIn();
+    ASSERT_TRUE(WaitFor([&] { return !refused.isEmpty(); }));
+    EXPECT_TRUE(refused.front().at(0).toString().contains(
+        QStringLiteral("another bridge (process %1) serves the controller").arg(QCoreApplication::applicationPid())))
+        << refused.front().at(0).toString().toStdString();
+    EXPECT_TRUE(second->houseId().isEmpty()) << "nothing is announced for a controller another bridge serves";
+    second->stop();
+    first->stop();
+}
+
 } // namespace
