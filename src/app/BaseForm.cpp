@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -458,6 +459,17 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* e)
     if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
         if (auto* button = qobject_cast<TGradBtn*>(widget); button && button->isEnabled()) {
             button->click();
+            return true;
+        }
+    }
+    // A closed drop-down list changes nothing on a bare arrow (one Down once changed the
+    // language unseen): the arrow opens it, and Enter or Space there takes the choice.
+    if (auto* box = qobject_cast<QComboBox*>(widget); box && !box->isEditable() && box->isEnabled()) {
+        const int k = key->key();
+        const bool arrow = k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown
+            || k == Qt::Key_Home || k == Qt::Key_End || k == Qt::Key_Left || k == Qt::Key_Right;
+        if (arrow && !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+            box->showPopup();
             return true;
         }
     }

@@ -32,7 +32,9 @@
 #include "ui/timers/TimerForm.h"
 #include "ui/timers/TimerHandler.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -370,4 +372,27 @@ TEST_F(KeyWalk, AScreenClosedGivesTheFocusBackToTheButtonThatOpenedIt)
         EXPECT_EQ(focused(), opener) << (focused() ? focused()->objectName().toStdString() : "none") << " "
                                      << (focused() ? focused()->metaObject()->className() : "");
     }
+}
+
+// A closed drop-down list keeps its value on a bare arrow: the arrow opens it, and the choice
+// is taken in the open list (Enter), or left (Escape).
+TEST_F(KeyWalk, AnArrowOnAClosedDropDownOpensItAndChangesNothing)
+{
+    TfrmRuimteAppButInterface& column = overview().ButtonHandler->Form();
+    ASSERT_TRUE(tabTo(column.ButExtra));
+    key(Qt::Key_Return);
+    auto* language = window->findChild<QComboBox*>(QStringLiteral("cmbxTaal"));
+    ASSERT_NE(language, nullptr);
+    ASSERT_TRUE(tabTo(language));
+    const int before = language->currentIndex();
+    for (int arrow : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End}) {
+        SCOPED_TRACE(arrow);
+        QTest::keyClick(language, static_cast<Qt::Key>(arrow));
+        EXPECT_EQ(language->currentIndex(), before);
+        EXPECT_TRUE(language->view()->isVisible()) << "the list is open";
+        QTest::keyClick(language->view(), Qt::Key_Escape);
+        EXPECT_TRUE(WaitFor([language] { return !language->view()->isVisible(); }));
+        EXPECT_EQ(language->currentIndex(), before);
+    }
+    key(Qt::Key_Escape); // leaves the settings unchanged
 }

@@ -16,6 +16,7 @@
 #include "ui/rooms/RuimteAppUIHandler.h"
 #include "support/Waiting.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -170,12 +171,16 @@ TEST_F(MainForm, AnEditFieldAndAComboBoxInTheMainPanelKeepTheKeysTheyUse)
     QTest::keyClick(edit, Qt::Key_Right);
     EXPECT_EQ(edit->cursorPosition(), 3);
 
+    // A closed drop-down opens on an arrow; the choice is made in the open list.
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Down);
-    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    ASSERT_TRUE(combo->view()->isVisible());
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    EXPECT_TRUE(WaitFor([combo] { return !combo->view()->isVisible(); }));
     EXPECT_EQ(combo->currentIndex(), 2);
-    QTest::keyClick(combo, Qt::Key_Up);
-    EXPECT_EQ(combo->currentIndex(), 1);
     EXPECT_TRUE(keys.empty()) << "the handler saw keys the controls used";
 
     // Tab is no key of theirs: it moves the focus on (the handler hears it too) and types
