@@ -87,6 +87,7 @@ struct Broker {
 struct Hub {
     mosquitto* mosq = nullptr;
     std::atomic<int> echoes{0};
+    std::atomic<int> lampOn{0}; // "ON" states seen of the lamp (receiver code 5)
 
     explicit Hub(int port)
     {
@@ -94,11 +95,17 @@ struct Hub {
         mosq = mosquitto_new(nullptr, true, this);
         // As a hub's client does (paho sets it): no command waits for Nagle's algorithm.
         mosquitto_int_option(mosq, MOSQ_OPT_TCP_NODELAY, 1);
-        mosquitto_message_callback_set(mosq, [](mosquitto*, void* self, const mosquitto_message*) {
-            ++static_cast<Hub*>(self)->echoes;
+        mosquitto_message_callback_set(mosq, [](mosquitto*, void* self, const mosquitto_message* m) {
+            auto* hub = static_cast<Hub*>(self);
+            const QByteArray topic(m->topic);
+            if (topic.endsWith("_5/state"))
+                ++hub->lampOn;
+            else if (topic.endsWith("/brightness"))
+                ++hub->echoes;
         });
         mosquitto_connect(mosq, "127.0.0.1", port, 30);
         mosquitto_subscribe(mosq, nullptr, "omnivel/light/+/brightness", 1);
+        mosquitto_subscribe(mosq, nullptr, "omnivel/light/+/state", 1);
         mosquitto_loop_start(mosq);
     }
     ~Hub()
@@ -286,10 +293,12 @@ void BM_BridgeProcessMemory(benchmark::State& state)
             return;
         }
         state.counters["rss_up_kB"] = procStatus(process.processId(), "VmRSS:");
-        const int before = hub.echoes;
         for (int i = 0; i < kCommands; ++i)
             hub.publish(topic, QByteArray::number(i % 16 + 1));
-        runUntil([&] { return hub.echoes >= before + kCommands; }, 120000);
+        // Levels still waiting are merged: the lamp's command behind them says all are done.
+        const int lampBefore = hub.lampOn;
+        hub.publish("omnivel/light/" + BridgeHouseId(0x123456).toUtf8() + "_5/set", "ON");
+        runUntil([&] { return hub.lampOn > lampBefore; }, 120000);
         state.counters["rss_after_kB"] = procStatus(process.processId(), "VmRSS:");
         state.counters["peak_kB"] = procStatus(process.processId(), "VmHWM:");
         process.terminate();
