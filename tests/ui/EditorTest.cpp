@@ -700,3 +700,34 @@ TEST_F(Editor, EnterOnTheDeleteQuestionKeepsTheDevice)
     EXPECT_EQ(store().Rooms[0].DeviceCount(), 2);
     EXPECT_EQ(store().Scenes[0].ItemCount(), 1);
 }
+
+// The library picture an edit will take is marked, on its page only; before a click, and
+// after wissen, none is.
+TEST_F(Editor, TheChosenLibraryPictureIsMarked)
+{
+    addRooms(1, 1);
+    connect(false);
+    open();
+    TRuimteAppSelHandler& e = editDevice(0);
+    const auto marked = [&e] {
+        std::vector<int> at;
+        for (int i = 0; i < 8; ++i)
+            if (e.Form().Images[static_cast<std::size_t>(i)]->Marked())
+                at.push_back(i);
+        return at;
+    };
+    EXPECT_EQ(marked(), std::vector<int>{}) << "the item's own picture is no library one";
+    choosePicture(e, 0, 3);
+    EXPECT_EQ(marked(), std::vector<int>{3});
+    choosePicture(e, 1, 5);
+    EXPECT_EQ(marked(), std::vector<int>{5});
+    click(e.Form().Indicators[0]);
+    EXPECT_EQ(marked(), std::vector<int>{}) << "picture 13 is on the second page";
+    click(e.Form().Indicators[1]);
+    EXPECT_EQ(marked(), std::vector<int>{5});
+    click(column(e).ButWissen);
+    EXPECT_EQ(marked(), std::vector<int>{});
+    click(column(e).ButExit);
+    editDevice(0);
+    EXPECT_EQ(marked(), std::vector<int>{}) << "a new edit starts unmarked";
+}

@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 
 #include <utility>
 
@@ -119,10 +120,25 @@ QImage TPictureBox::RenderImage() const
     return image;
 }
 
+void TPictureBox::SetMarked(bool marked)
+{
+    if (m_marked == marked)
+        return;
+    m_marked = marked;
+    update();
+}
+
 void TPictureBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     paintPicture(p);
+    if (m_marked) {
+        // The green of the selected tiles, inside the edge so nothing clips it.
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0x86, 0xb8, 0x32), 4));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 6, 6);
+    }
     if (m_keyboardClickable && FocusMark::Shows(this))
         FocusMark::Paint(p, QRectF(rect()), 5);
 }

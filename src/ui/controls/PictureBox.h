@@ -45,6 +45,10 @@ public:
     // Whether Tab may stop here now: a tile's background or a clickable picture that answers.
     bool AcceptsKeyboardFocus() const;
 
+    // A chosen picture among others (the library picture an edit takes) wears a frame.
+    bool Marked() const { return m_marked; }
+    void SetMarked(bool marked);
+
     // What the control shows over a transparent background, at the control's size.
     QImage RenderImage() const;
 
@@ -77,4 +81,5 @@ private:
     bool m_pressedHere = false;
     bool m_doublePressed = false; // the second press of a double click is down
     bool m_keyboardClickable = false;
+    bool m_marked = false;
 };

@@ -143,12 +143,12 @@ void TRuimteAppSelHandler::Open(const QString& description, int imageIndex, bool
     f.pnlAfbeeldingen->setToolTip(store().ShowHints ? GetLangText(114) : QString());
     fetchLibraries();
 
-    m_pageIndicator->ShowPage(0, Library->Count());
-    ShowLibraryPage(0);
-
     OnApply = std::move(onApply);
     ImageChanged = false;
     SelectedPicture = imageIndex;
+
+    m_pageIndicator->ShowPage(0, Library->Count());
+    ShowLibraryPage(0);
 
     f.pnlSelected->SetMirrorFill(m_defaultMirrorColor, f.pnlSelected->ColorMirrorTo());
     setDescriptionColor(m_defaultDescriptionColor);
@@ -263,6 +263,8 @@ void TRuimteAppSelHandler::ShowLibraryPage(int first)
             image->SetPicture(*picture);
         else
             image->Clear();
+        // The library picture the edit will take; before a click the item keeps its own.
+        image->SetMarked(ImageChanged && SelectedPicture == first + i);
         image->update();
     }
 }
@@ -282,6 +284,8 @@ void TRuimteAppSelHandler::PictureClick(QWidget* image)
     if (!picture)
         return; // an empty place of a short library
     SelectedPicture = index;
+    ImageChanged = true;
+    ShowLibraryPage(std::max(0, m_pageIndicator->CurrentPage) * kPicturesPerPage);
     m_form.imageSelected->SetPicture(*picture);
     m_form.pnlSelected->SetMirrorFill(m_defaultMirrorColor, m_form.pnlSelected->ColorMirrorTo());
     ImageChanged = true;
@@ -434,6 +438,7 @@ void TRuimteAppSelHandler::DeleteClick()
     m_form.imageSelected->Clear();
     SelectedPicture = -1;
     Code = -1;
+    ShowLibraryPage(std::max(0, m_pageIndicator->CurrentPage) * kPicturesPerPage);
     showCodeInfo();
 }
 
