@@ -148,8 +148,10 @@ void MqttClient::connectNow()
     qCInfo(lcBridge).nospace() << "connecting to " << m_settings.Host << ':' << m_settings.Port;
     const int rc = mosquitto_connect_async(m_mosq, host.constData(), m_settings.Port, m_settings.KeepAliveSeconds);
     if (rc != MOSQ_ERR_SUCCESS) {
-        qCInfo(lcBridge) << "connection failed:" << errorText(rc);
-        emit disconnected(errorText(rc));
+        // The handshake may have run (and failed) within the call already.
+        const QString reason = withTlsProblem(errorText(rc));
+        qCInfo(lcBridge) << "connection failed:" << reason;
+        emit disconnected(reason);
         scheduleReconnect();
         return;
     }
@@ -233,11 +235,7 @@ void MqttClient::lost(const QString& given)
 {
     if (!m_socketUp && !m_connected)
         return;
-    QString reason = given;
-    if (!m_tlsProblem.isEmpty()) {
-        reason += QStringLiteral(" (%1)").arg(std::exchange(m_tlsProblem, QString()));
-        qCWarning(lcBridge).noquote() << "TLS:" << reason;
-    }
+    const QString reason = withTlsProblem(given);
     const bool wasConnected = m_connected;
     m_socketUp = false;
     m_connected = false;
@@ -249,6 +247,15 @@ void MqttClient::lost(const QString& given)
     if (wasConnected || !m_stopping)
         emit disconnected(reason);
     scheduleReconnect();
+}
+
+QString MqttClient::withTlsProblem(const QString& reason)
+{
+    if (m_tlsProblem.isEmpty())
+        return reason;
+    const QString said = QStringLiteral("%1 (%2)").arg(reason, std::exchange(m_tlsProblem, QString()));
+    qCWarning(lcBridge).noquote() << "TLS:" << said;
+    return said;
 }
 
 void MqttClient::scheduleReconnect()

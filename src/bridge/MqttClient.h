@@ -76,6 +76,8 @@ private:
     void watchSocket();
     void unwatchSocket();
     void lost(const QString& reason);
+    // `reason` with what the TLS library said of a failed handshake, once.
+    QString withTlsProblem(const QString& reason);
     void scheduleReconnect();
     void readable();
     void writable();
