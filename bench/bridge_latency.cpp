@@ -157,28 +157,45 @@ double procStatus(qint64 pid, const char* field)
     return -1;
 }
 
-void BM_CommandToReport(benchmark::State& state)
-{
+// A broker of its own and a bridge on the simulated controller for the benchmarks' house,
+// online on it.
+struct OnlineBridge {
     Broker broker;
     QTemporaryDir house;
-    if (!broker.start(state.range(0) != 0) || !house.isValid()) {
-        state.SkipWithError("mosquitto is not installed or did not start");
+    std::shared_ptr<SimulatedController> controller;
+    std::unique_ptr<Bridge> bridge;
+
+    // Why it is not up; null when it is.
+    const char* start(bool noDelay)
+    {
+        if (!broker.start(noDelay) || !house.isValid())
+            return "mosquitto is not installed or did not start";
+        writeHouse(house.path());
+        BridgeSettings settings;
+        settings.Mqtt.Host = QStringLiteral("127.0.0.1");
+        settings.Mqtt.Port = broker.port;
+        settings.Folder = house.path();
+        auto backend = std::make_unique<SimulatedHidBackend>();
+        backend->addController();
+        controller = backend->controllers().front();
+        bridge = std::make_unique<Bridge>(settings, std::move(backend));
+        QString error;
+        if (!bridge->start(&error) || !runUntil([&] { return bridge->online(); }))
+            return "the bridge did not come online";
+        return nullptr;
+    }
+};
+
+void BM_CommandToReport(benchmark::State& state)
+{
+    OnlineBridge up;
+    if (const char* why = up.start(state.range(0) != 0)) {
+        state.SkipWithError(why);
         return;
     }
-    writeHouse(house.path());
-    BridgeSettings settings;
-    settings.Mqtt.Host = QStringLiteral("127.0.0.1");
-    settings.Mqtt.Port = broker.port;
-    settings.Folder = house.path();
-    auto backend = std::make_unique<SimulatedHidBackend>();
-    backend->addController();
-    const std::shared_ptr<SimulatedController> controller = backend->controllers().front();
-    Bridge bridge(settings, std::move(backend));
-    QString error;
-    if (!bridge.start(&error) || !runUntil([&] { return bridge.online(); })) {
-        state.SkipWithError("the bridge did not come online");
-        return;
-    }
+    Broker& broker = up.broker;
+    Bridge& bridge = *up.bridge;
+    const std::shared_ptr<SimulatedController> controller = up.controller;
     const QByteArray topic = bridge.published().Commands.begin()->first.toUtf8();
     Hub hub(broker.port);
     runUntil([&] { return false; }, 300); // the hub's subscription settles
@@ -211,26 +228,14 @@ BENCHMARK(BM_CommandToReport)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kM
 void BM_CommandBehindAFlood(benchmark::State& state)
 {
     constexpr int kFlood = 10000;
-    Broker broker;
-    QTemporaryDir house;
-    if (!broker.start(true) || !house.isValid()) {
-        state.SkipWithError("mosquitto is not installed or did not start");
+    OnlineBridge up;
+    if (const char* why = up.start(true)) {
+        state.SkipWithError(why);
         return;
     }
-    writeHouse(house.path());
-    BridgeSettings settings;
-    settings.Mqtt.Host = QStringLiteral("127.0.0.1");
-    settings.Mqtt.Port = broker.port;
-    settings.Folder = house.path();
-    auto backend = std::make_unique<SimulatedHidBackend>();
-    backend->addController();
-    const std::shared_ptr<SimulatedController> controller = backend->controllers().front();
-    Bridge bridge(settings, std::move(backend));
-    QString error;
-    if (!bridge.start(&error) || !runUntil([&] { return bridge.online(); })) {
-        state.SkipWithError("the bridge did not come online");
-        return;
-    }
+    Broker& broker = up.broker;
+    Bridge& bridge = *up.bridge;
+    const std::shared_ptr<SimulatedController> controller = up.controller;
     QByteArray level;
     QByteArray lamp;
     for (const auto& [topic, target] : bridge.published().Commands) {

@@ -319,6 +319,20 @@ void TMainForm::closeEvent(QCloseEvent* e)
         onQuit();
 }
 
+bool TMainForm::isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::InputMethod:
+    case QEvent::TouchEnd:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool TMainForm::overviewOnTop() const
 {
     const QWidget* top = ScreenFocus::TopScreen(MainPanel);
@@ -435,8 +449,11 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* e)
     if (!watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);
-    // What the user does may change the house: it is committed once things are quiet.
-    if (m_autoSave && (e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::KeyRelease)) {
+    // Every edit of the house, on any screen or dialog, ends with a release of a key or a
+    // button (or a turn of the wheel over a list): once things are quiet the house is
+    // compared with the controller and committed.
+    if (m_autoSave && isUserInput(e->type())) {
+        m_houseCheck->RecheckSoon();
         m_autoSave->Touch();
         if (m_otherHousePending)
             QTimer::singleShot(0, this, &TMainForm::askAboutOtherHouse);

@@ -2,6 +2,7 @@
 
 #include "ui/common/ArrowKeys.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QIcon>
 #include <QPointer>
@@ -97,6 +98,7 @@ private:
     // An automatic save failed: said once per reason, when no other message is open.
     void tellSaveProblem(const QString& problem);
     bool overviewOnTop() const;
+    static bool isUserInput(QEvent::Type type);
     void dragWindow(QObject* watched, QEvent* e);
 
     std::unique_ptr<TRuimteUIHandler> m_overview;

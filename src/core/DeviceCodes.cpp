@@ -4,9 +4,29 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <map>
 
 namespace DeviceCodes {
+
+namespace {
+
+// The used devices of the used rooms, in room and device order.
+void forEachUsedDevice(const TLoadSave& store, const std::function<void(DeviceRef, const DeviceRecord&)>& visit)
+{
+    for (int r = 0; r < kRoomCount; ++r) {
+        const RoomRecord& room = store.Rooms[static_cast<std::size_t>(r)];
+        if (!room.IsUsed())
+            continue;
+        for (int d = 0; d < kDevicesPerRoom; ++d) {
+            const DeviceRecord& device = room.Devices[static_cast<std::size_t>(d)];
+            if (device.IsUsed())
+                visit({r, d}, device);
+        }
+    }
+}
+
+} // namespace
 
 QString WheelName(int code)
 {
@@ -26,16 +46,10 @@ std::vector<DeviceRef> DevicesWithCode(const TLoadSave& store, int code, DeviceR
     std::vector<DeviceRef> found;
     if (code < 0)
         return found;
-    for (int r = 0; r < kRoomCount; ++r) {
-        const RoomRecord& room = store.Rooms[static_cast<std::size_t>(r)];
-        if (!room.IsUsed())
-            continue;
-        for (int d = 0; d < kDevicesPerRoom; ++d) {
-            const DeviceRecord& device = room.Devices[static_cast<std::size_t>(d)];
-            if (device.IsUsed() && device.Code == code && !(DeviceRef{r, d} == except))
-                found.push_back({r, d});
-        }
-    }
+    forEachUsedDevice(store, [&](DeviceRef ref, const DeviceRecord& device) {
+        if (device.Code == code && !(ref == except))
+            found.push_back(ref);
+    });
     return found;
 }
 
@@ -52,16 +66,10 @@ QString DeviceNames(const TLoadSave& store, const std::vector<DeviceRef>& device
 std::vector<SharedCode> SharedCodes(const TLoadSave& store)
 {
     std::map<int, std::vector<DeviceRef>> byCode;
-    for (int r = 0; r < kRoomCount; ++r) {
-        const RoomRecord& room = store.Rooms[static_cast<std::size_t>(r)];
-        if (!room.IsUsed())
-            continue;
-        for (int d = 0; d < kDevicesPerRoom; ++d) {
-            const DeviceRecord& device = room.Devices[static_cast<std::size_t>(d)];
-            if (device.IsUsed() && device.Code >= 0)
-                byCode[device.Code].push_back({r, d});
-        }
-    }
+    forEachUsedDevice(store, [&](DeviceRef ref, const DeviceRecord& device) {
+        if (device.Code >= 0)
+            byCode[device.Code].push_back(ref);
+    });
     std::vector<SharedCode> shared;
     for (auto& [code, devices] : byCode) {
         if (devices.size() > 1)

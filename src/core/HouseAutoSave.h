@@ -9,7 +9,6 @@
 #include <QTimer>
 
 #include <functional>
-#include <mutex>
 #include <thread>
 
 // A program that holds the house in memory (the window) commits it a short time after each

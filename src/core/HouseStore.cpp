@@ -155,6 +155,16 @@ QString makeStagingFolder(const HouseFolder& parent, HeldLock& held, QString* er
     return {};
 }
 
+// The generation an unfinished commit makes current (an earlier version's journal names none).
+QString journalGeneration(const QStringList& lines, const QString& otherwise)
+{
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1Char('=')))
+            return line.mid(1);
+    }
+    return otherwise;
+}
+
 const HouseFolder::ReadResult& missingFile()
 {
     static const HouseFolder::ReadResult missing;
@@ -423,12 +433,8 @@ QString HouseStore::ReadGeneration() const
     const HouseLock lock(m_folder, HouseLock::Mode::Shared);
     if (!lock.IsHeld())
         return HouseLock::Unread();
-    if (const std::optional<QStringList> pending = journalLines()) {
-        for (const QString& line : *pending) {
-            if (line.startsWith(QLatin1Char('=')))
-                return line.mid(1);
-        }
-    }
+    if (const std::optional<QStringList> pending = journalLines())
+        return journalGeneration(*pending, lock.Generation());
     return lock.Generation();
 }
 
@@ -449,10 +455,7 @@ HouseSetRead HouseStore::readSetLocked(const HouseLock& lock) const
     }
     if (pending) {
         set.Problems << QStringLiteral("%1: an interrupted save is not finished yet; read as finished").arg(m_folder.Path());
-        for (const QString& line : *pending) {
-            if (line.startsWith(QLatin1Char('=')))
-                set.Generation = line.mid(1);
-        }
+        set.Generation = journalGeneration(*pending, set.Generation);
     }
     return set;
 }

@@ -4,18 +4,11 @@
 #include "device/DeviceLog.h"
 #include "device/MyDevFunctions.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-
 THouseCheck::THouseCheck(THidLink& link, std::function<TLoadSave*()> store, QObject* parent)
     : QObject(parent), m_link(link), m_store(std::move(store))
 {
     m_settle.setSingleShot(true);
     connect(&m_settle, &QTimer::timeout, this, &THouseCheck::Recheck);
-    // Every edit of the house, on any screen or dialog, ends with a release of a key or a
-    // button (or a turn of the wheel over a list).
-    if (QCoreApplication* app = QCoreApplication::instance())
-        app->installEventFilter(this);
     connect(&m_link, &THidLink::linkStateChanged, this, &THouseCheck::followLink);
     followLink();
 }
@@ -46,22 +39,6 @@ void THouseCheck::followLink()
     // A detection pass opened the controller again: what it holds is known after a read.
     if (m_link.House().State == ControllerHouse::Match::Unknown && !ReadDue())
         Request();
-}
-
-bool THouseCheck::eventFilter(QObject* watched, QEvent* e)
-{
-    switch (e->type()) {
-    case QEvent::MouseButtonRelease:
-    case QEvent::KeyRelease:
-    case QEvent::Wheel:
-    case QEvent::InputMethod:
-    case QEvent::TouchEnd:
-        RecheckSoon();
-        break;
-    default:
-        break;
-    }
-    return QObject::eventFilter(watched, e);
 }
 
 void THouseCheck::Request()

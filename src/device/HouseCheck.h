@@ -39,6 +39,7 @@ public:
     // user has been quiet for SettleMs. Without tables read since the connection, or while a
     // read is due, it waits for the read, which compares anyway.
     void Recheck();
+    // The window calls it after each of the user's inputs.
     void RecheckSoon();
     bool IsRunning() const { return m_job && m_job->isRunning(); }
     // A read has been asked for and has not ended yet.
@@ -53,9 +54,6 @@ signals:
     void compared(TransferResult result);
     // The house was compared with the tables last read.
     void rechecked();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void followLink();

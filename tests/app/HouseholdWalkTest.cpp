@@ -5,12 +5,13 @@
 // exported. Whatever the screens wrote, the next start reports nothing and reads it back.
 #include "WalkFixture.h"
 
+#include "Files.h"
+
 #include "core/Language.h"
 #include "ui/settings/ExtraHandler.h"
 #include "ui/settings/Migratie.h"
 
 #include <QDirIterator>
-#include <QtEndian>
 
 namespace {
 
@@ -47,15 +48,8 @@ std::map<QString, QByteArray> houseFiles(const QString& folder)
         QFile file(QDir(folder).filePath(name));
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        QByteArray bytes = file.readAll();
-        if (name == QLatin1String("omnivel.dat")) {
-            for (int i = 0; i < 300; ++i) {
-                const int at = 16454 + i * 48;
-                if (at + 48 <= bytes.size() && qFromLittleEndian<qint32>(bytes.constData() + at) < 0)
-                    bytes.replace(at + 40, 8, QByteArray(8, '\0'));
-            }
-        }
-        files[name] = bytes;
+        const QByteArray bytes = file.readAll();
+        files[name] = name == QLatin1String("omnivel.dat") ? WithoutEmptyRecordMoments(bytes) : bytes;
     }
     return files;
 }

@@ -10,22 +10,10 @@
 #include "sun/LocationTable.h"
 
 #include <QDir>
-#include <QtEndian>
 
 #include <functional>
 
 namespace {
-
-// The creation moment of an empty record is the moment of writing.
-QByteArray withoutEmptyRecordMoments(QByteArray bytes)
-{
-    for (int i = 0; i < 300; ++i) {
-        const int at = kTimer0 + i * 48;
-        if (at + 48 <= bytes.size() && qFromLittleEndian<qint32>(bytes.constData() + at) < 0)
-            bytes.replace(at + 40, 8, QByteArray(8, '\0'));
-    }
-    return bytes;
-}
 
 QStringList keptCopies(const QString& folder)
 {
@@ -131,8 +119,8 @@ TEST_F(HouseFilesAsWritten, IncompleteActionsUnusualCommandsAndIgnoredBytesAreNo
             ASSERT_TRUE(store.SaveAll().empty());
         }
         EXPECT_EQ(keptCopies(dir.path()), QStringList());
-        EXPECT_EQ(withoutEmptyRecordMoments(ExistingFileBytes(path("omnivel.dat"))),
-                  withoutEmptyRecordMoments(c.ignoredBytes ? house : bytes));
+        EXPECT_EQ(WithoutEmptyRecordMoments(ExistingFileBytes(path("omnivel.dat"))),
+                  WithoutEmptyRecordMoments(c.ignoredBytes ? house : bytes));
         const TLoadSave again(dir.path());
         EXPECT_TRUE(again.LoadProblems.empty()) << problemsOf(again).toStdString();
     }

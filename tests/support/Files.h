@@ -9,3 +9,6 @@ QByteArray FileBytes(const QString& path);
 QByteArray ExistingFileBytes(const QString& path);
 // Writes a file whole (a fatal failure of the test when it cannot be written).
 void WriteFile(const QString& path, const QByteArray& bytes);
+// A main file ("omnivel.dat") with the creation moment of its empty timer records, which is
+// the moment of writing, set to 0: two saves of one house compare equal.
+QByteArray WithoutEmptyRecordMoments(QByteArray mainFile);
