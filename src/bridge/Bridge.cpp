@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kNotConnectedRow = 31;
-constexpr int kNoCodeRow = 32;
+constexpr int kNotConnectedRow = Text::NotConnected;
+constexpr int kNoCodeRow = Text::DeviceHasNoCode;
 constexpr qint64 kSensorRefreshMaxMs = 3600 * 1000;
 // How long a way out waits for the broker to acknowledge "offline" (and what went before it).
 constexpr int kGoodbyeWaitMs = 3000;

@@ -212,9 +212,9 @@ int lockRefused(const QString& problem, bool json)
 
 int noController(const Controller& c, bool json)
 {
-    QString message = english(31);
+    QString message = english(Text::NotConnected);
     if (c.cannotOpen)
-        message = english(143) + QStringLiteral(". ") + english(144);
+        message = english(Text::FoundButCannotOpen) + QStringLiteral(". ") + english(Text::InstallUdevRule);
     else if (c.link.CurrentHidDevice)
         message = QStringLiteral("the attached controller (%1, firmware %2) needs a firmware update; "
                                  "start the Omnivel program to update it")
@@ -434,7 +434,7 @@ int switchDevice(Controller& c, TLoadSave& store, const QStringList& words, bool
     case DeviceCommandProblem::NotDimmable:
         throw UsageError{QStringLiteral("'%1' is not a dimmer").arg(d.Name)};
     case DeviceCommandProblem::NoCode:
-        std::fprintf(stderr, "omnivel-cli: %s\n", qPrintable(english(32)));
+        std::fprintf(stderr, "omnivel-cli: %s\n", qPrintable(english(Text::DeviceHasNoCode)));
         return kExitDiffers;
     }
     if (!c.link.DeviceConnected)

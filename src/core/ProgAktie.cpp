@@ -118,13 +118,13 @@ QString ProgAktie::SortKey() const
 QString ProgAktie::DayText(int language) const
 {
     if (Day == 0)
-        return LanguageText(49, language);
+        return LanguageText(Text::DayOrDate, language);
     if (Day < 128)
         return QString::number(Day);
     QString text;
     for (int bit = 0; bit < 7; ++bit) {
         if (Day & (1 << bit))
-            text += LanguageText(60 + bit, language);
+            text += LanguageText(Text::SundayShort + bit, language);
     }
     return text;
 }
@@ -132,10 +132,10 @@ QString ProgAktie::DayText(int language) const
 QString ProgAktie::MonthText(int language) const
 {
     if (Month >= 1 && Month <= 12)
-        return LanguageText(88 + Month, language);
+        return LanguageText(Text::Month + Month, language);
     if (Month == 13)
-        return LanguageText(101, language);
-    return LanguageText(50, language);
+        return LanguageText(Text::EveryMonth, language);
+    return LanguageText(Text::MonthPlaceholder, language);
 }
 
 QString ProgAktie::TimeText(int language) const
@@ -144,15 +144,16 @@ QString ProgAktie::TimeText(int language) const
         const bool sunrise = sun->Event == SunEvent::Sunrise;
         if (sun->Minutes == 0)
             return LanguageText(sunrise ? Text::SunRise : Text::SunSet, language);
-        const int row = sun->Minutes < 0 ? (sunrise ? 51 : 53) : (sunrise ? 52 : 54);
+        const int row = sun->Minutes < 0 ? (sunrise ? Text::MinutesBeforeSunRise : Text::MinutesBeforeSunSet)
+                                         : (sunrise ? Text::MinutesAfterSunRise : Text::MinutesAfterSunSet);
         return QString::number(std::abs(sun->Minutes)) + LanguageText(row, language);
     }
     if (Hour == 24)
-        return LanguageText(55, language);
+        return LanguageText(Text::TimePlaceholder, language);
     const QString from = twoDigits(Hour) + u':' + twoDigits(Minute);
     if (IsRandom == 1) {
         const int nextHour = Hour == 23 ? 0 : Hour + 1;
-        return LanguageText(56, language) + from + LanguageText(57, language) + twoDigits(nextHour) + u':'
+        return LanguageText(Text::Between, language) + from + LanguageText(Text::And, language) + twoDigits(nextHour) + u':'
             + twoDigits(Minute);
     }
     return from;
@@ -161,14 +162,14 @@ QString ProgAktie::TimeText(int language) const
 QString ProgAktie::CommandText(int language) const
 {
     if (IsScene())
-        return LanguageText(58, language);
+        return LanguageText(Text::Execute, language);
     if (Command == 0)
-        return LanguageText(47, language);
+        return LanguageText(Text::Off, language);
     if (Command >= 1 && Command <= 16)
-        return LanguageText(59, language) + QString::number(Command);
+        return LanguageText(Text::Dim, language) + QString::number(Command);
     if (Command == 17)
-        return LanguageText(45, language);
-    return u'<' + LanguageText(77, language) + u'>';
+        return LanguageText(Text::On, language);
+    return u'<' + LanguageText(Text::Command, language) + u'>';
 }
 
 QString ProgAktie::DayText() const

@@ -3,6 +3,7 @@
 #include "core/Language.h"
 #include "core/LoadSave.h"
 #include "core/Targets.h"
+#include "core/LanguageRows.h"
 
 #include <QLocale>
 
@@ -94,7 +95,7 @@ QString NextFiringsText(const std::vector<Firing>& firings, int language)
             text += u'-' + ClockText(f.WindowEnd);
         parts << text;
     }
-    return LanguageText(162, index) + parts.join(QStringLiteral(", "));
+    return LanguageText(Text::Next, index) + parts.join(QStringLiteral(", "));
 }
 
 // ---------------------------------------------------------------------------

@@ -10,16 +10,16 @@
 
 namespace {
 
-constexpr int kUpdatingRow = 1;
-constexpr int kToRow = 2;
-constexpr int kNotConnectedRow = 31;
-constexpr int kErasingRow = 132;
-constexpr int kProgrammingRow = 133;
-constexpr int kWaitRow = 134;
-constexpr int kEraseErrorRow = 135;
-constexpr int kVerifyErrorRow = 136;
-constexpr int kTitleRow = 137;
-constexpr int kNoRealFirmwareRow = 149;
+constexpr int kUpdatingRow = Text::Updating;
+constexpr int kToRow = Text::UpdatingTo;
+constexpr int kNotConnectedRow = Text::NotConnected;
+constexpr int kErasingRow = Text::Erasing;
+constexpr int kProgrammingRow = Text::Programming;
+constexpr int kWaitRow = Text::WaitForReconnection;
+constexpr int kEraseErrorRow = Text::EraseError;
+constexpr int kVerifyErrorRow = Text::VerifyErrorAt;
+constexpr int kTitleRow = Text::UpdatingToVersion;
+constexpr int kNoRealFirmwareRow = Text::NoRealFirmware;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LanguageRows.h"
 #include "device/TransferResult.h"
 #include "device/TransferSteps.h"
 
@@ -15,13 +16,13 @@ class THidLink;
 inline constexpr int kFlashLimit = 0x7000;     // application flash 0x0000..0x6FFF
 inline constexpr int kImageSize = 0x7001;      // image buffers cover 0x0000..0x7000
 inline constexpr int kFlashPageSize = 128;
-inline constexpr int kHexAddressRow = 138;     // "Address excedes flash size"
-inline constexpr int kHexChecksumRow = 139;    // "File corrupt: Checksum error"
+inline constexpr int kHexAddressRow = Text::AddressBeyondFlash;
+inline constexpr int kHexChecksumRow = Text::ChecksumError;
 
 // The outcome of reading an Intel HEX text into an image.
 struct HexParseResult {
     bool Ok = true;
-    int MessageRow = 0; // 138 or 139 when not Ok
+    int MessageRow = 0; // kHexAddressRow or kHexChecksumRow when not Ok
     int LineNumber = 0; // 1-based line of the bad record
     QString Detail;     // what is wrong, in English (for the command line and the build)
     int BytesAboveLimit = 0; // data at or above the limit, which is not written

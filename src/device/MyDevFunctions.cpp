@@ -1,6 +1,7 @@
 #include "device/MyDevFunctions.h"
 
 #include "core/Language.h"
+#include "core/LanguageRows.h"
 #include "device/DeviceLog.h"
 
 #include <QCoreApplication>
@@ -10,8 +11,8 @@
 
 namespace {
 
-constexpr int kUpdatedRow = 74;
-constexpr int kReadyRow = 75;
+constexpr int kUpdatedRow = Text::HasBeenUpdated;
+constexpr int kReadyRow = Text::AndIsReady;
 
 } // namespace
 

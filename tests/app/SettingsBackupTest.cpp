@@ -259,7 +259,7 @@ TEST_F(SettingsBackup, ADamagedNamedConfigurationIsRefusedAndTheCurrentOneStays)
     click(form().ButLaden);
     ASSERT_TRUE(answers.AllAnswered());
     ASSERT_EQ(answers.Lines.size(), 2);
-    EXPECT_EQ(answers.Lines[1], GetLangText(kRowDamagedNotLoaded) + QStringLiteral("kapot | ") + GetLangText(145)
+    EXPECT_EQ(answers.Lines[1], GetLangText(Text::DamagedNotLoaded) + QStringLiteral("kapot | ") + GetLangText(145)
                                     + QStringLiteral("kapot/CustomAppImageList.dat"));
     EXPECT_EQ(GetLoadSave(), storeBefore);
     EXPECT_EQ(store().Rooms[0].Name, QStringLiteral("Zolder"));
@@ -311,10 +311,10 @@ TEST_F(SettingsBackup, NamesThatAreNoPlainFolderNameDoNothingAndSayWhy)
         const char* Name;
         int WhyRow;
     } cases[] = {
-        {"../x", kRowNameSeparator},
-        {"a/b", kRowNameSeparator},
-        {"..", kRowNameDots},
-        {"", kRowNameEmpty},
+        {"../x", Text::OneFolderName},
+        {"a/b", Text::OneFolderName},
+        {"..", Text::DotsAreNoNames},
+        {"", Text::NameFirst},
     };
     for (const auto& c : cases) {
         for (TGradBtn* button : {form().ButLaden, form().ButOpslaan, form().butVerwijderen}) {
@@ -322,7 +322,7 @@ TEST_F(SettingsBackup, NamesThatAreNoPlainFolderNameDoNothingAndSayWhy)
             typeName(QString::fromLatin1(c.Name));
             click(button);
             ASSERT_TRUE(answers.AllAnswered()) << c.Name;
-            EXPECT_EQ(answers.Lines, QStringList{GetLangText(kRowNameRefused) + " | " + GetLangText(c.WhyRow)})
+            EXPECT_EQ(answers.Lines, QStringList{GetLangText(Text::NameNotAllowed) + " | " + GetLangText(c.WhyRow)})
                 << c.Name;
         }
     }
@@ -407,7 +407,7 @@ TEST_F(SettingsBackup, AFailedCopyIsReportedByName)
     click(form().butExport);
     ASSERT_TRUE(answers.AllAnswered());
     ASSERT_EQ(answers.Lines.size(), 2);
-    EXPECT_TRUE(answers.Lines[1].startsWith(GetLangText(kRowCopyFailed) + QStringLiteral("b/omnivel.dat |")))
+    EXPECT_TRUE(answers.Lines[1].startsWith(GetLangText(Text::CopyFailed) + QStringLiteral("b/omnivel.dat |")))
         << answers.Lines[1].toStdString();
     // A configuration goes whole or not at all; the others go.
     EXPECT_FALSE(QFileInfo::exists(stick.filePath(QStringLiteral("Omnivel back up/b/environment.dat"))));
@@ -429,7 +429,7 @@ TEST_F(SettingsBackup, ImportAsksOnceForEachNameThatExistsAndReplacesOnlyOnYes)
     ModalSequence answers({chooseFolder(stick.filePath(QStringLiteral("Omnivel back up"))), ModalSequence::Meld(1),
                            ModalSequence::Meld(2), ModalSequence::Meld(1)});
     click(form().butImport);
-    const QString question = GetLangText(kRowReplaceExisting) + QStringLiteral(" | ");
+    const QString question = GetLangText(Text::ReplaceFromBackup) + QStringLiteral(" | ");
     EXPECT_EQ(answers.Lines, (QStringList{question + "'winter'", question + "'zomer'"}));
     EXPECT_FALSE(answers.AllAnswered()) << "no failure is told for a name kept at the user's word";
 

@@ -305,7 +305,7 @@ TEST_F(Settings, ARestartThatDoesNotStartIsToldAndTheProgramStays)
     click(column().ButOK);
     ASSERT_TRUE(answers.AllAnswered());
     EXPECT_EQ(events, (QStringList{"release", "start", "reacquire"}));
-    EXPECT_EQ(answers.Lines, QStringList{GetLangText(kRowRestartFailed) + " | " + GetLangText(kRowStartAgain)});
+    EXPECT_EQ(answers.Lines, QStringList{GetLangText(Text::RestartFailed) + " | " + GetLangText(Text::StartAgain)});
 }
 
 TEST_F(Settings, OkSendsTheConfigurationToAConnectedController)

@@ -133,8 +133,8 @@ TGradBtn* TfrmMeld::EscapeButton() const
     const bool second = !btn2->isHidden();
     if (second) {
         const QString caption = btn2->Caption();
-        // annuleren, nee (row 9), terug (row 76)
-        for (int row : {static_cast<int>(Text::Cancel), 9, 76})
+        // annuleren, nee, terug
+        for (int row : {Text::Cancel, Text::No, Text::Back})
             if (caption == GetLangText(row))
                 return btn2;
         return first ? nullptr : btn2;

@@ -218,6 +218,6 @@ bool TUtilities::ConfirmRemoval(const QString& name, const RemovalCounts& counts
         return true;
     const int language = GetLoadSave()->LanguageIndex;
     return ShowDeleteQuestion(GetLangText(Text::DeleteQuestion) + QLatin1Char('\'') + name + QStringLiteral("'?"),
-                    RemovalText(counts, language), GetLangText(8), GetLangText(9))
+                    RemovalText(counts, language), GetLangText(Text::Yes), GetLangText(Text::No))
         == TfrmMeld::kResultOK;
 }

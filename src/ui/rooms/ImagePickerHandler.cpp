@@ -7,6 +7,7 @@
 #include "ui/controls/RoundPanel.h"
 #include "ui/rooms/RuimteAppSelButHandler.h"
 #include "ui/rooms/ThumbnailModel.h"
+#include "core/LanguageRows.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -90,5 +91,5 @@ void TImagePickerHandler::CancelClick()
 void TImagePickerHandler::showUnreadable(const QString& file)
 {
     // Row 145: "Bestand beschadigd: " / "Damaged file: ".
-    ShowMeld(GetLangText(29), GetLangText(145) + QFileInfo(file).fileName(), GetLangText(41), QString());
+    ShowMeld(GetLangText(Text::Attention), GetLangText(Text::DamagedFile) + QFileInfo(file).fileName(), GetLangText(Text::OK), QString());
 }

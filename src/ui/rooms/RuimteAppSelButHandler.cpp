@@ -7,6 +7,7 @@
 #include "ui/common/Utilities.h"
 #include "ui/controls/DesignUnits.h"
 #include "ui/controls/GradBtn.h"
+#include "core/LanguageRows.h"
 
 namespace {
 
@@ -53,12 +54,12 @@ TfrmRuimteAppSelButInterface::~TfrmRuimteAppSelButInterface()
 TRuimteAppSelButHandler::TRuimteAppSelButHandler(QWidget* buttonHost)
     : m_host(buttonHost)
 {
-    m_form.ButExit->SetCaption(GetLangText(3));
-    m_form.ButOK->SetCaption(GetLangText(41));
+    m_form.ButExit->SetCaption(GetLangText(Text::Cancel));
+    m_form.ButOK->SetCaption(GetLangText(Text::OK));
     MarkCancelButton(m_form.ButExit);
     MarkOKButton(m_form.ButOK);
-    m_form.butLeren->SetCaption(GetLangText(112));
-    m_form.ButWissen->SetCaption(GetLangText(122));
+    m_form.butLeren->SetCaption(GetLangText(Text::LearnCode));
+    m_form.ButWissen->SetCaption(GetLangText(Text::Delete));
     if (m_host) {
         m_form.MainBtnContainer->setParent(m_host);
         m_form.MainBtnContainer->hide();
@@ -142,12 +143,12 @@ void TRuimteAppSelButHandler::SetLearnState(int state)
     case LearnIdle:
         button->SetBeginColor(TUtilities::ButtonGray);
         button->SetEndColor(Qt::white);
-        button->SetCaption(GetLangText(112));
+        button->SetCaption(GetLangText(Text::LearnCode));
         break;
     case LearnActive:
         button->SetBeginColor(Qt::red);
         button->SetEndColor(Qt::white);
-        button->SetCaption(GetLangText(113));
+        button->SetCaption(GetLangText(Text::StopLearning));
         break;
     case LearnBlinkOff:
         button->SetBeginColor(TUtilities::ButtonGray);

@@ -48,13 +48,13 @@ TRuimteAppSelHandler::TRuimteAppSelHandler(bool isRoom, QWidget* buttonHost, QWi
         4, [this](QWidget* sender) { GoToPage(TUtilities::ControlTag(sender)); });
 
     TfrmRuimteAppSel& f = m_form;
-    f.pnlHeeftCodeSchijf->SetCaption(GetLangText(115));
-    f.pnlCode->SetCaption(GetLangText(117));
-    f.pnlDimBaar->SetCaption(GetLangText(116));
-    f.Label1->setText(GetLangText(8));
-    f.Label2->setText(GetLangText(9));
-    f.dimbaarJa->setText(GetLangText(8));
-    f.dimbaarNee->setText(GetLangText(9));
+    f.pnlHeeftCodeSchijf->SetCaption(GetLangText(Text::CodeWheelReceiver));
+    f.pnlCode->SetCaption(GetLangText(Text::Code));
+    f.pnlDimBaar->SetCaption(GetLangText(Text::DimmableReceiver));
+    f.Label1->setText(GetLangText(Text::Yes));
+    f.Label2->setText(GetLangText(Text::No));
+    f.dimbaarJa->setText(GetLangText(Text::Yes));
+    f.dimbaarNee->setText(GetLangText(Text::No));
     m_defaultDescriptionColor = f.edtOmschrijving->palette().color(QPalette::Base);
     m_defaultMirrorColor = f.pnlSelected->ColorMirror();
     for (TPictureBox* indicator : f.Indicators)
@@ -64,12 +64,12 @@ TRuimteAppSelHandler::TRuimteAppSelHandler(bool isRoom, QWidget* buttonHost, QWi
 
     if (IsRoom) {
         f.pnlDimBaar->hide();
-        f.pnlAfbeeldingen->SetCaption(GetLangText(118));
-        f.pnlOmschrijving->SetCaption(GetLangText(119));
+        f.pnlAfbeeldingen->SetCaption(GetLangText(Text::RoomPicture));
+        f.pnlOmschrijving->SetCaption(GetLangText(Text::RoomDescription));
     } else {
         f.pnlDimBaar->show();
-        f.pnlAfbeeldingen->SetCaption(GetLangText(120));
-        f.pnlOmschrijving->SetCaption(GetLangText(121));
+        f.pnlAfbeeldingen->SetCaption(GetLangText(Text::DevicePicture));
+        f.pnlOmschrijving->SetCaption(GetLangText(Text::DeviceDescription));
     }
 
     for (TPictureBox* image : f.Images) {
@@ -140,7 +140,7 @@ void TRuimteAppSelHandler::Open(const QString& description, int imageIndex, bool
                                 bool isCodeWheel, int code, ApplyHandler onApply)
 {
     TfrmRuimteAppSel& f = m_form;
-    f.pnlAfbeeldingen->setToolTip(store().ShowHints ? GetLangText(114) : QString());
+    f.pnlAfbeeldingen->setToolTip(store().ShowHints ? GetLangText(Text::DoubleClickForOwnPicture) : QString());
     fetchLibraries();
 
     OnApply = std::move(onApply);

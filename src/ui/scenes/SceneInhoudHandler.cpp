@@ -14,6 +14,7 @@
 #include "ui/controls/RoundPanel.h"
 #include "ui/rooms/RuimteAppSelButHandler.h"
 #include "ui/scenes/SceneSamenstellenUIHandler.h"
+#include "core/LanguageRows.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -159,9 +160,9 @@ void TSceneItemUI::ShowNotSelected()
 TSceneInhoudHandler::TSceneInhoudHandler(QWidget* hostPanel, QWidget* buttonHost)
     : HostPanel(hostPanel)
 {
-    Form.Frame->SetCaption(GetLangText(123));
+    Form.Frame->SetCaption(GetLangText(Text::Scene));
     Form.pnlScene->hide();
-    Form.Label1->setText(GetLangText(124));
+    Form.Label1->setText(GetLangText(Text::Description));
 
     ButtonHandler = std::make_unique<TRuimteAppSelButHandler>(buttonHost);
     ButtonHandler->BindCancel([this] { CancelClick(); });
@@ -222,7 +223,7 @@ void TSceneInhoudHandler::EditScene(int index, CompletionHandler onDone)
         TUtilities::ShowName(Form.edtOmschrijving, WorkingCopy.Name, kDescriptionLength);
     }
     updateCaption();
-    Form.pnlScene->setToolTip(store().ShowHints ? GetLangText(125) : QString());
+    Form.pnlScene->setToolTip(store().ShowHints ? GetLangText(Text::DoubleClickToSelect) : QString());
 
     // Page 0 is drawn as new, its first slot selected.
     PageIndicator->CurrentPage = -1;
@@ -328,7 +329,7 @@ void TSceneInhoudHandler::DeleteClick()
 
 void TSceneInhoudHandler::updateCaption()
 {
-    Form.Frame->SetCaption(SceneCaption(GetLangText(123), SceneIndex, Form.edtOmschrijving->text()));
+    Form.Frame->SetCaption(SceneCaption(GetLangText(Text::Scene), SceneIndex, Form.edtOmschrijving->text()));
 }
 
 void TSceneInhoudHandler::setDescriptionColour(bool red)

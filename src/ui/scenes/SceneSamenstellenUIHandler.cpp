@@ -14,6 +14,7 @@
 #include "ui/controls/RoundPanel.h"
 #include "ui/rooms/RuimteAppButHandler.h"
 #include "ui/rooms/RuimteApparaat.h"
+#include "core/LanguageRows.h"
 
 #include <QLabel>
 
@@ -132,7 +133,7 @@ TSceneAppUIHandler::TSceneAppUIHandler(QWidget* hostPanel, QWidget* buttonHost, 
                                        TRuimteAppButHandler* buttons, TRuimteApparaat* form)
     : TSceneSamenstellenUIHandler(hostPanel, buttonHost, timerMode, buttons, form)
 {
-    form->Apparaten.Title->setText(GetLangText(126));
+    form->Apparaten.Title->setText(GetLangText(Text::SceneDevices));
     for (std::size_t i = 0; i < Tiles.size(); ++i) {
         TPictureBox* leds = timerMode ? nullptr : form->imgLeds[i];
         Tiles[i] = std::make_unique<TSceneSamenstellenUI>(this, static_cast<int>(i), form->Apparaten.TileBackgrounds[i],
@@ -315,8 +316,8 @@ TSceneRuimteUIHandler::TSceneRuimteUIHandler(QWidget* hostPanel, bool timerMode,
         m_buttons->SetDimLevel(kMaxDimLevel);
     }
 
-    m_buttons->Form().ButExit->SetCaption(GetLangText(76));
-    m_form->Ruimtes.Title->setText(GetLangText(127));
+    m_buttons->Form().ButExit->SetCaption(GetLangText(Text::Back));
+    m_form->Ruimtes.Title->setText(GetLangText(Text::SceneRooms));
     for (std::size_t i = 0; i < Tiles.size(); ++i)
         Tiles[i] = std::make_unique<TSceneSamenstellenUI>(this, static_cast<int>(i), m_form->Ruimtes.TileBackgrounds[i],
                                                           m_form->Ruimtes.Pictures[i], m_form->Ruimtes.Captions[i],

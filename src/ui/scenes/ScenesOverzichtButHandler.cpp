@@ -7,6 +7,7 @@
 #include "ui/common/Utilities.h"
 #include "ui/controls/DesignUnits.h"
 #include "ui/controls/GradBtn.h"
+#include "core/LanguageRows.h"
 
 namespace {
 
@@ -51,12 +52,12 @@ TfrmScenesOverzichtBut::~TfrmScenesOverzichtBut()
 TScenesOverzichtButHandler::TScenesOverzichtButHandler(QWidget* buttonHost)
     : m_host(buttonHost)
 {
-    m_form.ButTerug->SetCaption(GetLangText(76));
-    m_form.ButOK->SetCaption(GetLangText(41));
+    m_form.ButTerug->SetCaption(GetLangText(Text::Back));
+    m_form.ButOK->SetCaption(GetLangText(Text::OK));
     MarkCancelButton(m_form.ButTerug);
     MarkOKButton(m_form.ButOK);
-    m_form.ButTimer->SetCaption(GetLangText(44));
-    m_form.ButUitvoeren->SetCaption(GetLangText(58));
+    m_form.ButTimer->SetCaption(GetLangText(Text::Timer));
+    m_form.ButUitvoeren->SetCaption(GetLangText(Text::Execute));
     for (TGradBtn* button : {m_form.ButTerug, m_form.ButOK, m_form.ButTimer, m_form.ButUitvoeren}) {
         button->OnClick = nullptr;
         button->hide();

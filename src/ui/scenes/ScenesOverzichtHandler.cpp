@@ -17,6 +17,7 @@
 #include "ui/controls/RoundPanel.h"
 #include "ui/scenes/SceneInhoudHandler.h"
 #include "ui/scenes/ScenesOverzichtButHandler.h"
+#include "core/LanguageRows.h"
 
 #include <QApplication>
 
@@ -133,7 +134,7 @@ TScenesOverzichtHandler::TScenesOverzichtHandler(QWidget* hostPanel, QWidget* bu
     : HostPanel(hostPanel)
     , ChooseMode(chooseMode)
 {
-    Form.Frame->SetCaption(GetLangText(128));
+    Form.Frame->SetCaption(GetLangText(Text::ScenesOverview));
     Form.pnl16Scenes->hide();
 
     ButtonHandler = std::make_unique<TScenesOverzichtButHandler>(buttonHost);
@@ -195,7 +196,7 @@ void TScenesOverzichtHandler::ShowScenes(int index, ChosenHandler onChosen)
     if (index < 0 || index >= kSceneCount)
         index = 0;
     if (!ChooseMode)
-        Form.pnl16Scenes->setToolTip(store().ShowHints ? GetLangText(129) : QString());
+        Form.pnl16Scenes->setToolTip(store().ShowHints ? GetLangText(Text::DoubleClickToSetUpScene) : QString());
     QWidget* panel = Form.pnl16Scenes;
     if (panel->parentWidget() != HostPanel)
         panel->setParent(HostPanel);
@@ -298,6 +299,6 @@ void TScenesOverzichtHandler::ExecuteClick()
                     if (result == TransferResult::Done && OnSceneRun)
                         OnSceneRun(scene);
                     if (result != TransferResult::Done && result != TransferResult::Busy)
-                        ShowMeld(GetLangText(29), TransferFailureText(result, 31), GetLangText(41), QString());
+                        ShowMeld(GetLangText(Text::Attention), TransferFailureText(result, Text::NotConnected), GetLangText(Text::OK), QString());
                 });
 }

@@ -8,6 +8,7 @@
 #include "ui/common/Utilities.h"
 #include "ui/controls/DesignUnits.h"
 #include "ui/controls/GradBtn.h"
+#include "core/LanguageRows.h"
 
 namespace {
 
@@ -55,11 +56,11 @@ TfrmExtraBut::~TfrmExtraBut()
 TExtraButHandler::TExtraButHandler(QWidget* buttonHost)
     : m_host(buttonHost)
 {
-    caption(m_form.ButExit, GetLangText(3));
-    caption(m_form.ButOK, GetLangText(41));
+    caption(m_form.ButExit, GetLangText(Text::Cancel));
+    caption(m_form.ButOK, GetLangText(Text::OK));
     MarkCancelButton(m_form.ButExit);
     MarkOKButton(m_form.ButOK);
-    caption(m_form.butNaarOmnivel, GetLangText(140));
+    caption(m_form.butNaarOmnivel, GetLangText(Text::SendToOmnivel));
     if (m_host)
         m_form.MainBtnContainer->setParent(m_host);
     m_form.MainBtnContainer->hide();

@@ -83,10 +83,10 @@ QString TExtraHandler::checkedName()
     const NameProblem problem = CheckConfigurationName(name);
     if (problem == NameProblem::None)
         return name;
-    const int why = problem == NameProblem::Empty       ? kRowNameEmpty
-                    : problem == NameProblem::Separator ? kRowNameSeparator
-                                                        : kRowNameDots;
-    ShowMeld(GetLangText(kRowNameRefused), GetLangText(why), GetLangText(41), QString());
+    const int why = problem == NameProblem::Empty       ? Text::NameFirst
+                    : problem == NameProblem::Separator ? Text::OneFolderName
+                                                        : Text::DotsAreNoNames;
+    ShowMeld(GetLangText(Text::NameNotAllowed), GetLangText(why), GetLangText(Text::OK), QString());
     return {};
 }
 
@@ -98,19 +98,19 @@ bool TExtraHandler::reportResult(const NamedConfigResult& result, const QString&
     case Status::NotFound:
         return result.Ok();
     case Status::RefusedName:
-        ShowMeld(GetLangText(kRowNameRefused), GetLangText(kRowNameSeparator), GetLangText(41), QString());
+        ShowMeld(GetLangText(Text::NameNotAllowed), GetLangText(Text::OneFolderName), GetLangText(Text::OK), QString());
         return false;
     case Status::Damaged:
-        ShowMeld(GetLangText(kRowDamagedNotLoaded) + name, GetLangText(145) + FileNames(result.Problems),
-                 GetLangText(41), QString());
+        ShowMeld(GetLangText(Text::DamagedNotLoaded) + name, GetLangText(Text::DamagedFile) + FileNames(result.Problems),
+                 GetLangText(Text::OK), QString());
         return false;
     case Status::CopyFailed:
-        ShowMeld(GetLangText(kRowCopyFailed) + FileNames(result.Problems), result.Problems.front().Problem,
-                 GetLangText(41), QString());
+        ShowMeld(GetLangText(Text::CopyFailed) + FileNames(result.Problems), result.Problems.front().Problem,
+                 GetLangText(Text::OK), QString());
         return false;
     case Status::NoFolder:
-        ShowMeld(GetLangText(kRowCannotRemove) + FileNames(result.Problems), result.Problems.front().Problem,
-                 GetLangText(41), QString());
+        ShowMeld(GetLangText(Text::CannotBeRemoved) + FileNames(result.Problems), result.Problems.front().Problem,
+                 GetLangText(Text::OK), QString());
         return false;
     }
     return false;
@@ -140,7 +140,7 @@ void TExtraHandler::RemoveClick()
 void TExtraHandler::OfferSaveCurrent()
 {
     const QString automatic = configurations().FreeAutomaticName(Now());
-    if (ShowMeld(GetLangText(22), automatic + QLatin1Char('?'), GetLangText(8), GetLangText(9)) == TfrmMeld::kResultOK)
+    if (ShowMeld(GetLangText(Text::SaveCurrentSettingsAs), automatic + QLatin1Char('?'), GetLangText(Text::Yes), GetLangText(Text::No)) == TfrmMeld::kResultOK)
         SaveConfigurationAs(automatic);
 }
 
@@ -157,7 +157,7 @@ void TExtraHandler::SaveConfigurationAs(const QString& name)
     }
     if (!failed.empty()) {
         // An older copy of the files must not be kept under the name as if it were current.
-        ShowMeld(GetLangText(147) + FileNames(failed), failed.front().Problem, GetLangText(41), QString());
+        ShowMeld(GetLangText(Text::SavingFailed) + FileNames(failed), failed.front().Problem, GetLangText(Text::OK), QString());
         return;
     }
     if (reportResult(result, name))
@@ -190,7 +190,7 @@ void TExtraHandler::LoadConfiguration(const QString& name)
 
 void TExtraHandler::DeleteConfiguration(const QString& name)
 {
-    if (ShowDeleteQuestion(GetLangText(30), QLatin1Char('\'') + name + QLatin1Char('\''), GetLangText(41), GetLangText(3))
+    if (ShowDeleteQuestion(GetLangText(Text::SettingsRemovedForGood), QLatin1Char('\'') + name + QLatin1Char('\''), GetLangText(Text::OK), GetLangText(Text::Cancel))
         != TfrmMeld::kResultOK)
         return;
     std::vector<FileProblem> failed;
@@ -202,7 +202,7 @@ void TExtraHandler::DeleteConfiguration(const QString& name)
         FillConfigurationList();
     }
     if (!failed.empty())
-        ShowMeld(GetLangText(147) + FileNames(failed), failed.front().Problem, GetLangText(41), QString());
+        ShowMeld(GetLangText(Text::SavingFailed) + FileNames(failed), failed.front().Problem, GetLangText(Text::OK), QString());
     if (reportResult(result, name))
         SayDone(GetLangText(Text::DeletedName).arg(name));
 }
@@ -226,7 +226,7 @@ void TExtraHandler::copyWithProgress(const std::function<NamedConfigResult(const
         FillConfigurationList();
     }
     if (result.Result == NamedConfigResult::Status::NotFound)
-        ShowMeld(GetLangText(kRowNoSettingsFound), QDir::toNativeSeparators(source), GetLangText(41), QString());
+        ShowMeld(GetLangText(Text::NoSettingsFoundIn), QDir::toNativeSeparators(source), GetLangText(Text::OK), QString());
     else if (reportResult(result, QString()))
         SayDone(doneText);
 }
@@ -253,8 +253,8 @@ void TExtraHandler::ImportClick()
     const QString backup = dialog.SelectedPath;
     const NamedConfigurations::ReplaceExisting replace = [](const QString& name) {
         CursorLifted asking;
-        return ShowMeld(GetLangText(kRowReplaceExisting), QLatin1Char('\'') + name + QLatin1Char('\''), GetLangText(8),
-                        GetLangText(9))
+        return ShowMeld(GetLangText(Text::ReplaceFromBackup), QLatin1Char('\'') + name + QLatin1Char('\''), GetLangText(Text::Yes),
+                        GetLangText(Text::No))
             == TfrmMeld::kResultOK;
     };
     copyWithProgress([&](const CopyProgress& progress) { return configs.Import(backup, replace, progress); }, backup,

@@ -133,27 +133,27 @@ TExtraHandler::TExtraHandler(QWidget* host, QWidget* buttonHost)
 
     {
         Filling filling(m_filling);
-        f.pnlFrame->SetCaption(GetLangText(42));
-        f.lblLanguage->setText(GetLangText(7));
-        f.lblHints->setText(GetLangText(6));
-        f.lblHintsJa->setText(GetLangText(8));
-        f.lblHintsNee->setText(GetLangText(9));
-        f.lblOudModel->setText(GetLangText(5));
-        f.lblOudModelJa->setText(GetLangText(8));
-        f.lbllblOudModelNee->setText(GetLangText(9));
-        f.lblBestand->setText(GetLangText(4));
-        f.ButLaden->SetCaption(GetLangText(17));
-        f.ButOpslaan->SetCaption(GetLangText(18));
-        f.butVerwijderen->SetCaption(GetLangText(19));
-        f.butImport->SetCaption(GetLangText(21));
-        f.butExport->SetCaption(GetLangText(20));
-        f.lblLocatie->setText(GetLangText(10));
-        f.lblLand->setText(GetLangText(11));
-        f.lblPlaats->setText(GetLangText(12));
-        f.cmbxLonEW->addItems({GetLangText(25), GetLangText(26)});
-        f.cmbxLatNS->addItems({GetLangText(27), GetLangText(28)});
-        f.lblSunRise->setText(GetLangText(13));
-        f.lblSunSet->setText(GetLangText(14));
+        f.pnlFrame->SetCaption(GetLangText(Text::Extra));
+        f.lblLanguage->setText(GetLangText(Text::LanguageChoice));
+        f.lblHints->setText(GetLangText(Text::ShowHints));
+        f.lblHintsJa->setText(GetLangText(Text::Yes));
+        f.lblHintsNee->setText(GetLangText(Text::No));
+        f.lblOudModel->setText(GetLangText(Text::CodeWheels));
+        f.lblOudModelJa->setText(GetLangText(Text::Yes));
+        f.lbllblOudModelNee->setText(GetLangText(Text::No));
+        f.lblBestand->setText(GetLangText(Text::Settings));
+        f.ButLaden->SetCaption(GetLangText(Text::Load));
+        f.ButOpslaan->SetCaption(GetLangText(Text::Save));
+        f.butVerwijderen->SetCaption(GetLangText(Text::Remove));
+        f.butImport->SetCaption(GetLangText(Text::Import));
+        f.butExport->SetCaption(GetLangText(Text::Export));
+        f.lblLocatie->setText(GetLangText(Text::Location));
+        f.lblLand->setText(GetLangText(Text::Country));
+        f.lblPlaats->setText(GetLangText(Text::City));
+        f.cmbxLonEW->addItems({GetLangText(Text::EastLongitude), GetLangText(Text::WestLongitude)});
+        f.cmbxLatNS->addItems({GetLangText(Text::NorthLatitude), GetLangText(Text::SouthLatitude)});
+        f.lblSunRise->setText(GetLangText(Text::SunRise));
+        f.lblSunSet->setText(GetLangText(Text::SunSet));
         for (const char* name : kLanguageNames)
             f.cmbxTaal->addItem(QString::fromUtf8(name));
     }
@@ -174,8 +174,8 @@ void TExtraHandler::Show(ClosedHandler onClosed)
         f.pnlExtra->setParent(m_host);
     TUtilities::RoundButtons(f.pnlExtra);
 
-    f.lblVersie->setText(GetLangText(0) + QString::fromLatin1(ProgramVersionText));
-    f.lblVersie->setToolTip(GetLangText(0) + ProgramVersion());
+    f.lblVersie->setText(GetLangText(Text::Version) + QString::fromLatin1(ProgramVersionText));
+    f.lblVersie->setToolTip(GetLangText(Text::Version) + ProgramVersion());
 
     f.pnlExtra->move(0, 0);
     f.pnlExtra->show();
@@ -235,9 +235,9 @@ void TExtraHandler::applyHints()
 {
     TfrmExtra& f = *m_form;
     const bool hints = store().ShowHints != 0;
-    f.cmbxPlaats->setToolTip(hints ? hintText(34) : QString());
+    f.cmbxPlaats->setToolTip(hints ? hintText(Text::ChooseCityOrMyLocation) : QString());
     const bool ownLocation = f.cmbxPlaats->currentIndex() == 0;
-    f.ImgCoords->setToolTip(hints && !ownLocation ? hintText(35) : QString());
+    f.ImgCoords->setToolTip(hints && !ownLocation ? hintText(Text::ChooseMyLocationToEdit) : QString());
 }
 
 void TExtraHandler::CancelAndClose()
@@ -290,7 +290,7 @@ void TExtraHandler::restart()
     if (!failed.empty()) {
         // Restarting now would lose what could not be saved.
         QApplication::restoreOverrideCursor();
-        ShowMeld(GetLangText(147) + FileNames(failed), failed.front().Problem, GetLangText(41), QString());
+        ShowMeld(GetLangText(Text::SavingFailed) + FileNames(failed), failed.front().Problem, GetLangText(Text::OK), QString());
         return;
     }
     const int previous = s.LanguageIndex;
@@ -298,7 +298,7 @@ void TExtraHandler::restart()
     if (!s.WriteLanguageSetting()) {
         s.LanguageIndex = previous;
         QApplication::restoreOverrideCursor();
-        ShowMeld(GetLangText(kRowRestartFailed), GetLangText(kRowStartAgain), GetLangText(41), QString());
+        ShowMeld(GetLangText(Text::RestartFailed), GetLangText(Text::StartAgain), GetLangText(Text::OK), QString());
         return;
     }
     RestartHooks& hooks = GetRestartHooks();
@@ -310,7 +310,7 @@ void TExtraHandler::restart()
         // The new language is stored; it shows at the next start.
         if (hooks.ReacquireInstanceGuard)
             hooks.ReacquireInstanceGuard();
-        ShowMeld(GetLangText(kRowRestartFailed), GetLangText(kRowStartAgain), GetLangText(41), QString());
+        ShowMeld(GetLangText(Text::RestartFailed), GetLangText(Text::StartAgain), GetLangText(Text::OK), QString());
         return;
     }
     if (hooks.EndProgram)
@@ -322,7 +322,7 @@ void TExtraHandler::sendConfiguration(std::function<void()> then)
     RunTransfer([](TCommunicatie& c) { return c.SendConfigurationSteps(); }, [then](TransferResult result) {
         // Without a controller nothing was meant to go; anything short of the whole is worth saying.
         if (result != TransferResult::Done && result != TransferResult::NotConnected && result != TransferResult::Busy)
-            ShowMeld(GetLangText(29), TransferFailureText(result, kRowSendIncomplete), GetLangText(41), QString());
+            ShowMeld(GetLangText(Text::Attention), TransferFailureText(result, Text::SendNotCompleted), GetLangText(Text::OK), QString());
         if (result == TransferResult::Done)
             SayDone(GetLangText(Text::SentToController));
         if (then)
@@ -358,9 +358,9 @@ void TExtraHandler::CountryChanged()
         for (const std::string& city : store().GetCities(f.cmbxLand->currentText().toStdString()))
             f.cmbxPlaats->addItem(QString::fromStdString(city));
         if (f.cmbxPlaats->count() > 0)
-            f.cmbxPlaats->setItemText(0, GetLangText(36));
+            f.cmbxPlaats->setItemText(0, GetLangText(Text::MyLocation));
         else
-            f.cmbxPlaats->addItem(GetLangText(36));
+            f.cmbxPlaats->addItem(GetLangText(Text::MyLocation));
         f.cmbxPlaats->setCurrentIndex(0);
     }
     CityChanged();
@@ -425,7 +425,7 @@ void TExtraHandler::LocationChanged()
 
     const SunTimesToday sun = ComputeSunTimesToday(WorkLocation, Now(), TimeZone);
     if (sun.DaylightSaving)
-        f.lblDaylight->setText(GetLangText(*sun.DaylightSaving ? 16 : 15));
+        f.lblDaylight->setText(GetLangText(*sun.DaylightSaving ? Text::DaylightSavingTime : Text::StandardTime));
     // A day without the event says so across the caption and the time.
     const struct {
         QLabel* caption;
@@ -434,8 +434,8 @@ void TExtraHandler::LocationChanged()
         bool happens;
         int sign;
         int row;
-    } events[] = {{f.lblSunRise, f.lblZonOp, sun.Sunrise, sun.HasSunrise, kSunRise, 13},
-                  {f.lblSunSet, f.lblZonOnder, sun.Sunset, sun.HasSunset, kSunSet, 14}};
+    } events[] = {{f.lblSunRise, f.lblZonOp, sun.Sunrise, sun.HasSunrise, kSunRise, Text::SunRise},
+                  {f.lblSunSet, f.lblZonOnder, sun.Sunset, sun.HasSunset, kSunSet, Text::SunSet}};
     for (const auto& e : events) {
         const QString text = e.happens ? GetLangText(e.row) : SunEventText(e.at, false, e.sign);
         const int width = e.happens ? kSunCaptionWidth : e.time->geometry().right() + 30 - e.caption->x();

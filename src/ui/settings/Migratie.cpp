@@ -9,6 +9,7 @@
 #include "ui/common/Utilities.h"
 #include "ui/controls/GradBtn.h"
 #include "ui/controls/RoundPanel.h"
+#include "core/LanguageRows.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -70,7 +71,7 @@ TFormMigratie::TFormMigratie(Mode mode, QWidget* parent)
     lblAanwijzing->setAlignment(Qt::AlignCenter);
     lblAanwijzing->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     lblAanwijzing->setObjectName(QStringLiteral("lblAanwijzing"));
-    const QString instruction = GetLangText(mode == Mode::Export ? 23 : 24);
+    const QString instruction = GetLangText(mode == Mode::Export ? Text::ChooseBackupLocation : Text::ChooseBackupFolder);
     lblAanwijzing->setText(instruction);
     lblAanwijzing->setFont(FitFont(arialPx(19), instruction, 380));
 
@@ -93,9 +94,9 @@ TFormMigratie::TFormMigratie(Mode mode, QWidget* parent)
     DirectoryListBox1->setStyleSheet(QStringLiteral("QTreeView { %1 }").arg(QLatin1String(kListStyle)));
     DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
 
-    ButExit = makeButton(this, 80, GetLangText(76), "ButExit");
-    butExport = makeButton(this, 128, GetLangText(20), "butExport");
-    butImport = makeButton(this, 128, GetLangText(21), "butImport");
+    ButExit = makeButton(this, 80, GetLangText(Text::Back), "ButExit");
+    butExport = makeButton(this, 128, GetLangText(Text::Export), "butExport");
+    butImport = makeButton(this, 128, GetLangText(Text::Import), "butImport");
     butExport->setVisible(mode == Mode::Export);
     butImport->setVisible(mode == Mode::Import);
     // Nothing to export to or import from until a folder is chosen.

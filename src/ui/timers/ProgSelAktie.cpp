@@ -4,6 +4,7 @@
 #include "ui/controls/DesignUnits.h"
 #include "ui/controls/GradBtn.h"
 #include "ui/controls/RoundPanel.h"
+#include "core/LanguageRows.h"
 
 #include <QLabel>
 
@@ -20,13 +21,13 @@ TFormAktie::TFormAktie(int command, bool isDimmable, QWidget* parent)
     , Command(command)
 {
     setObjectName(QStringLiteral("FormAktie"));
-    pnlAktie = makePanel(15, 10, 403, 245, GetLangText(77));
+    pnlAktie = makePanel(15, 10, 403, 245, GetLangText(Text::Command));
     pnlAktie->setObjectName(QStringLiteral("pnlAktie"));
-    ButOn = makeButton(pnlAktie, 20, 62, 175, 52, GetLangText(45));
+    ButOn = makeButton(pnlAktie, 20, 62, 175, 52, GetLangText(Text::On));
     ButOn->setObjectName(QStringLiteral("ButOn"));
-    ButOff = makeButton(pnlAktie, 208, 62, 175, 52, GetLangText(47));
+    ButOff = makeButton(pnlAktie, 208, 62, 175, 52, GetLangText(Text::Off));
     ButOff->setObjectName(QStringLiteral("ButOff"));
-    ButDimmer = makeButton(pnlAktie, 20, 150, 175, 52, GetLangText(46));
+    ButDimmer = makeButton(pnlAktie, 20, 150, 175, 52, GetLangText(Text::DimValue));
     ButDimmer->setObjectName(QStringLiteral("ButDimmer"));
     ButDimDn = makeButton(pnlAktie, 208, 150, 52, 52, QStringLiteral("-"));
     ButDimDn->setObjectName(QStringLiteral("ButDimDn"));

@@ -4,6 +4,7 @@
 #include "core/ProgAktie.h"
 #include "ui/controls/GradBtn.h"
 #include "ui/controls/RoundPanel.h"
+#include "core/LanguageRows.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -22,8 +23,9 @@ struct DayButton {
     int Tag; // week-day bit
 };
 constexpr DayButton kDays[7] = {
-    {"ButMaandag", 81, 2}, {"ButDinsdag", 82, 4}, {"ButWoensdag", 83, 8}, {"ButDonderdag", 84, 16},
-    {"ButVrijdag", 85, 32}, {"ButZaterdag", 86, 64}, {"ButZondag", 87, 1},
+    {"ButMaandag", Text::Monday, 2}, {"ButDinsdag", Text::Tuesday, 4}, {"ButWoensdag", Text::Wednesday, 8},
+    {"ButDonderdag", Text::Thursday, 16},
+    {"ButVrijdag", Text::Friday, 32}, {"ButZaterdag", Text::Saturday, 64}, {"ButZondag", Text::Sunday, 1},
 };
 
 } // namespace
@@ -33,20 +35,20 @@ TFormDagDatum::TFormDagDatum(int day, QWidget* parent)
     , Day(day)
 {
     setObjectName(QStringLiteral("FormDagDatum"));
-    ButWeekdagen = makeButton(this, 20, 22, 180, 50, GetLangText(78));
+    ButWeekdagen = makeButton(this, 20, 22, 180, 50, GetLangText(Text::WeekDays));
     ButWeekdagen->setObjectName(QStringLiteral("ButWeekdagen"));
-    ButDatum = makeButton(this, 20, 84, 180, 50, GetLangText(79));
+    ButDatum = makeButton(this, 20, 84, 180, 50, GetLangText(Text::Date));
     ButDatum->setObjectName(QStringLiteral("ButDatum"));
     ButWeekdagen->OnClick = [this](TGradBtn*) { WeekdagenClick(); };
     ButDatum->OnClick = [this](TGradBtn*) { DatumClick(); };
 
-    pnlDagen = makePanel(215, 10, 380, 257, GetLangText(78));
+    pnlDagen = makePanel(215, 10, 380, 257, GetLangText(Text::WeekDays));
     pnlDagen->setObjectName(QStringLiteral("pnlDagen"));
     for (int i = 0; i < 8; ++i) {
         const int x = 14 + (i % 2) * 182;
         const int y = 42 + (i / 2) * 53;
         if (i == 7) {
-            ButElkeDag = makeButton(pnlDagen, x, y, 170, 46, GetLangText(80));
+            ButElkeDag = makeButton(pnlDagen, x, y, 170, 46, GetLangText(Text::EveryDay));
             ButElkeDag->setObjectName(QStringLiteral("ButElkeDag"));
             ButElkeDag->OnClick = [this](TGradBtn*) { ElkeDagClick(); };
             break;
@@ -60,7 +62,7 @@ TFormDagDatum::TFormDagDatum(int day, QWidget* parent)
         DayTags[static_cast<std::size_t>(i)] = tag;
     }
 
-    pnlDatum = makePanel(215, 10, 380, 257, GetLangText(79));
+    pnlDatum = makePanel(215, 10, 380, 257, GetLangText(Text::Date));
     pnlDatum->setObjectName(QStringLiteral("pnlDatum"));
     EdDatum = makeEdit(pnlDatum, 150, 105, 80, 52);
     EdDatum->setObjectName(QStringLiteral("EdDatum"));

@@ -3,6 +3,7 @@
 #include "core/Language.h"
 #include "ui/controls/GradBtn.h"
 #include "ui/controls/RoundPanel.h"
+#include "core/LanguageRows.h"
 
 namespace {
 
@@ -16,13 +17,13 @@ TFormMaand::TFormMaand(int month, QWidget* parent)
     , Month(month)
 {
     setObjectName(QStringLiteral("FormMaand"));
-    pnlMaand = makePanel(20, 12, 572, 405, GetLangText(88));
+    pnlMaand = makePanel(20, 12, 572, 405, GetLangText(Text::Month));
     for (int m = 1; m <= 13; ++m) {
         const int i = m - 1;
         const bool every = m == 13;
         const int x = every ? 206 : 30 + (i % 3) * 176;
         const int y = every ? 330 : 58 + (i / 3) * 66;
-        TGradBtn* button = makeButton(pnlMaand, x, y, 160, 50, GetLangText(every ? 101 : 88 + m));
+        TGradBtn* button = makeButton(pnlMaand, x, y, 160, 50, GetLangText(every ? Text::EveryMonth : Text::Month + m));
         button->setObjectName(QString::fromLatin1(kNames[i]));
         button->OnClick = [this, m](TGradBtn*) { MonthClick(m); };
         MonthButtons[static_cast<std::size_t>(i)] = button;

@@ -3,6 +3,7 @@
 #include "core/Language.h"
 #include "ui/controls/GradBtn.h"
 #include "ui/controls/RoundPanel.h"
+#include "core/LanguageRows.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -25,14 +26,14 @@ TFormTijd::TFormTijd(int hour, int minute, int sunOffset, int isRandom, std::fun
     , IsRandom(isRandom)
 {
     setObjectName(QStringLiteral("FormTijd"));
-    ButTijdstip = makeButton(this, 12, 18, 140, 48, GetLangText(103));
+    ButTijdstip = makeButton(this, 12, 18, 140, 48, GetLangText(Text::TimeOfDay));
     ButTijdstip->setObjectName(QStringLiteral("ButTijdstip"));
-    ButDaglicht = makeButton(this, 12, 78, 140, 48, GetLangText(106));
+    ButDaglicht = makeButton(this, 12, 78, 140, 48, GetLangText(Text::DayLight));
     ButDaglicht->setObjectName(QStringLiteral("ButDaglicht"));
     ButTijdstip->OnClick = [this](TGradBtn*) { TijdstipClick(); };
     ButDaglicht->OnClick = [this](TGradBtn*) { DaglichtClick(); };
 
-    pnlTijd = makePanel(162, 8, 325, 205, GetLangText(103));
+    pnlTijd = makePanel(162, 8, 325, 205, GetLangText(Text::TimeOfDay));
     pnlTijd->setObjectName(QStringLiteral("pnlTijd"));
     EdUur = makeEdit(pnlTijd, 16, 50, 56, 44);
     EdUur->setObjectName(QStringLiteral("EdUur"));
@@ -42,28 +43,28 @@ TFormTijd::TFormTijd(int hour, int minute, int sunOffset, int isRandom, std::fun
     EdMinuut->setObjectName(QStringLiteral("EdMinuut"));
     LRandom = makeLabel(pnlTijd, 154, 44, 165, 56, Qt::AlignLeft | Qt::AlignVCenter);
     LRandom->setObjectName(QStringLiteral("LRandom"));
-    ButVasteTijd = makeButton(pnlTijd, 12, 132, 146, 48, GetLangText(104));
+    ButVasteTijd = makeButton(pnlTijd, 12, 132, 146, 48, GetLangText(Text::FixedTime));
     ButVasteTijd->setObjectName(QStringLiteral("ButVasteTijd"));
-    ButRandom = makeButton(pnlTijd, 167, 132, 146, 48, GetLangText(105));
+    ButRandom = makeButton(pnlTijd, 167, 132, 146, 48, GetLangText(Text::Random));
     ButRandom->setObjectName(QStringLiteral("ButRandom"));
     ButVasteTijd->OnClick = [this](TGradBtn*) { VasteTijdClick(); };
     ButRandom->OnClick = [this](TGradBtn*) { RandomClick(); };
     connect(EdUur, &QLineEdit::textChanged, this, [this] { validateTime(); });
     connect(EdMinuut, &QLineEdit::textChanged, this, [this] { validateTime(); });
 
-    pnlDaglicht = makePanel(162, 8, 325, 205, GetLangText(106));
+    pnlDaglicht = makePanel(162, 8, 325, 205, GetLangText(Text::DayLight));
     pnlDaglicht->setObjectName(QStringLiteral("pnlDaglicht"));
     EdZonOffset = makeEdit(pnlDaglicht, 16, 42, 56, 42);
     EdZonOffset->setObjectName(QStringLiteral("EdZonOffset"));
     Loffset = makeLabel(pnlDaglicht, 82, 42, 236, 42, Qt::AlignLeft | Qt::AlignVCenter);
     Loffset->setObjectName(QStringLiteral("Loffset"));
-    ButVoor = makeButton(pnlDaglicht, 12, 95, 146, 46, GetLangText(107));
+    ButVoor = makeButton(pnlDaglicht, 12, 95, 146, 46, GetLangText(Text::Before));
     ButVoor->setObjectName(QStringLiteral("ButVoor"));
-    ButNa = makeButton(pnlDaglicht, 167, 95, 146, 46, GetLangText(108));
+    ButNa = makeButton(pnlDaglicht, 167, 95, 146, 46, GetLangText(Text::After));
     ButNa->setObjectName(QStringLiteral("ButNa"));
-    ButZonOp = makeButton(pnlDaglicht, 12, 149, 146, 46, GetLangText(13));
+    ButZonOp = makeButton(pnlDaglicht, 12, 149, 146, 46, GetLangText(Text::SunRise));
     ButZonOp->setObjectName(QStringLiteral("ButZonOp"));
-    ButZonOnder = makeButton(pnlDaglicht, 167, 149, 146, 46, GetLangText(14));
+    ButZonOnder = makeButton(pnlDaglicht, 167, 149, 146, 46, GetLangText(Text::SunSet));
     ButZonOnder->setObjectName(QStringLiteral("ButZonOnder"));
     ButVoor->OnClick = [this](TGradBtn*) { DaylightChoice(m_choice.Sunset, true); };
     ButNa->OnClick = [this](TGradBtn*) { DaylightChoice(m_choice.Sunset, false); };
@@ -81,8 +82,8 @@ TFormTijd::TFormTijd(int hour, int minute, int sunOffset, int isRandom, std::fun
         TijdstipClick();
     if (randomAllowed && !randomAllowed()) {
         ButRandom->setEnabled(false);
-        setToolTip(GetLangText(102));
-        ButRandom->setToolTip(GetLangText(102));
+        setToolTip(GetLangText(Text::RandomLimitReached));
+        ButRandom->setToolTip(GetLangText(Text::RandomLimitReached));
         VasteTijdClick();
     }
 }
@@ -138,12 +139,12 @@ bool TFormTijd::validateHour()
     const bool valid = TimerInput::IsHour(hour);
     markValid(EdUur, valid);
     if (!valid) {
-        setFittedText(LRandom, GetLangText(109));
+        setFittedText(LRandom, GetLangText(Text::InvalidTime));
         return false;
     }
     Hour = hour;
     if (IsRandom == 1)
-        setFittedText(LRandom, GetLangText(110));
+        setFittedText(LRandom, GetLangText(Text::UpToOneHourLater));
     return true;
 }
 
@@ -153,11 +154,11 @@ bool TFormTijd::validateMinute()
     const bool valid = TimerInput::IsMinute(minute);
     markValid(EdMinuut, valid);
     if (!valid) {
-        setFittedText(LRandom, GetLangText(109));
+        setFittedText(LRandom, GetLangText(Text::InvalidTime));
         return false;
     }
     Minute = minute;
-    setFittedText(LRandom, GetLangText(IsRandom == 1 ? 110 : 104));
+    setFittedText(LRandom, GetLangText(IsRandom == 1 ? Text::UpToOneHourLater : Text::FixedTime));
     return true;
 }
 
@@ -172,7 +173,7 @@ bool TFormTijd::validateOffset()
     const int minutes = TimerInput::Number(EdZonOffset->text(), 60);
     const bool valid = TimerInput::IsSunMinutes(minutes);
     markValid(EdZonOffset, valid);
-    setFittedText(Loffset, GetLangText(valid ? 111 : 109));
+    setFittedText(Loffset, GetLangText(valid ? Text::Minutes : Text::InvalidTime));
     if (valid) {
         m_choice.Minutes = minutes;
         SunOffset = JoinSunOffset(m_choice);

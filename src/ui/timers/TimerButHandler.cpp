@@ -1,6 +1,7 @@
 #include "ui/timers/TimerButHandler.h"
 
 #include "core/Language.h"
+#include "core/LanguageRows.h"
 #include "ui/common/FitText.h"
 #include "ui/common/KeyRouting.h"
 #include "ui/common/Utilities.h"
@@ -12,8 +13,8 @@ TTimerButHandler::TTimerButHandler(QWidget* buttonHost)
     const struct {
         TGradBtn* button;
         int row;
-    } captions[] = {{m_form.ButOK, 41}, {m_form.ButExit, 76}, {m_form.ButKopie, 130}, {m_form.ButWissen, 122},
-                    {m_form.butToevoegen, 131}};
+    } captions[] = {{m_form.ButOK, Text::OK}, {m_form.ButExit, Text::Back}, {m_form.ButKopie, Text::Copy},
+                    {m_form.ButWissen, Text::Delete}, {m_form.butToevoegen, Text::Add}};
     for (const auto& c : captions) {
         const QString caption = GetLangText(c.row);
         c.button->SetCaption(caption);

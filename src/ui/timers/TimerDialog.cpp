@@ -9,6 +9,7 @@
 #include "ui/controls/GradBtn.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/RoundPanel.h"
+#include "core/LanguageRows.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -70,9 +71,9 @@ TTimerDialog::TTimerDialog(QWidget* parent, int designWidth, int designHeight, i
     // OK on the left, terug on the right, as in the message dialog.
     const int buttonWidth = 160;
     const int gap = (designWidth - 2 * buttonWidth) / 3;
-    ButOK = makeButton(this, gap, buttonTop, buttonWidth, 45, GetLangText(41));
+    ButOK = makeButton(this, gap, buttonTop, buttonWidth, 45, GetLangText(Text::OK));
     ButOK->setObjectName(QStringLiteral("ButOK"));
-    ButTerug = makeButton(this, designWidth - gap - buttonWidth, buttonTop, buttonWidth, 45, GetLangText(76));
+    ButTerug = makeButton(this, designWidth - gap - buttonWidth, buttonTop, buttonWidth, 45, GetLangText(Text::Back));
     ButTerug->setObjectName(QStringLiteral("ButTerug"));
     ButOK->OnClick = [this](TGradBtn*) { OKClick(); };
     ButTerug->OnClick = [this](TGradBtn*) { reject(); };

@@ -51,7 +51,7 @@ TTimerHandler::TTimerHandler(QWidget* hostPanel, QWidget* buttonHost)
     TBackdrop::AddTo(Buttons->Form().MainBtnContainer);
 
     Form->pnlTimer->hide();
-    Form->lblCaption->setText(GetLangText(67));
+    Form->lblCaption->setText(GetLangText(Text::ProgramTimer));
     TImageFetcher& pictures = *GetImageFetcher();
     Form->LinesUp->SetPicture(pictures.imgPlineUpU());
     Form->LinesDn->SetPicture(pictures.imgPlineDnU());
@@ -94,7 +94,7 @@ TSceneRuimteUIHandler& TTimerHandler::deviceChooser()
 {
     if (!m_deviceChooser) {
         m_deviceChooser = std::make_unique<TSceneRuimteUIHandler>(HostPanel, true, ButtonHost);
-        m_deviceChooser->SetTitles(68, 69);
+        m_deviceChooser->SetTitles(Text::TimerRooms, Text::TimerDevices);
     }
     return *m_deviceChooser;
 }
@@ -103,7 +103,7 @@ TScenesOverzichtHandler& TTimerHandler::sceneChooser()
 {
     if (!m_sceneChooser) {
         m_sceneChooser = std::make_unique<TScenesOverzichtHandler>(HostPanel, ButtonHost, true);
-        m_sceneChooser->SetCaption(70);
+        m_sceneChooser->SetCaption(Text::TimerScenes);
     }
     return *m_sceneChooser;
 }
@@ -163,9 +163,9 @@ void TTimerHandler::OpenTimerList(int roomIndex, int deviceIndex)
     panel->raise();
 
     const bool hints = store().ShowHints != 0;
-    panel->setToolTip(hints ? GetLangText(71) : QString());
-    SelectedApp->Panel->setToolTip(hints ? GetLangText(72) : QString());
-    SelectedScene->Panel->setToolTip(hints ? GetLangText(73) : QString());
+    panel->setToolTip(hints ? GetLangText(Text::DoubleClickToSetUpTimer) : QString());
+    SelectedApp->Panel->setToolTip(hints ? GetLangText(Text::DoubleClickForOtherDevice) : QString());
+    SelectedScene->Panel->setToolTip(hints ? GetLangText(Text::DoubleClickForOtherScene) : QString());
 }
 
 int TTimerHandler::lineOneIndex() const
@@ -534,7 +534,7 @@ void TTimerHandler::sendToController()
                     if (result == TransferResult::Done)
                         SayDone(GetLangText(Text::SentToController));
                     if (result != TransferResult::Done && result != TransferResult::Busy)
-                        ShowMeld(GetLangText(29), TransferFailureText(result, kNotSentRow), GetLangText(41), QString());
+                        ShowMeld(GetLangText(Text::Attention), TransferFailureText(result, kNotSentRow), GetLangText(Text::OK), QString());
                 });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LanguageRows.h"
 #include "core/ProgAktie.h"
 #include "ui/timers/SelectedTarget.h"
 #include "ui/timers/TimerButHandler.h"
@@ -31,7 +32,7 @@ public:
     static constexpr int kKeyUp = 38;
     static constexpr int kKeyDown = 40;
     // "The timer program was not sent completely"
-    static constexpr int kNotSentRow = 163;
+    static constexpr int kNotSentRow = Text::TimerProgramNotSent;
 
     // roomIndex 0..15 with a device, or 17 + scene with device 0.
     void OpenTimerList(int roomIndex, int deviceIndex);

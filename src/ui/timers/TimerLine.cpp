@@ -8,6 +8,7 @@
 #include "ui/controls/ClickLabel.h"
 #include "ui/controls/DesignUnits.h"
 #include "ui/timers/TimerHandler.h"
+#include "core/LanguageRows.h"
 
 #include <QApplication>
 #include <QHash>
@@ -84,7 +85,7 @@ void PlineClass::updateHint()
     if (Aktie && store.ShowHints != 0 && Owner->Now) {
         const QString next = NextFiringsHint(store, *Aktie, Owner->Now(), Owner->Zone);
         if (!next.isEmpty())
-            hint = GetLangText(71) + u'\n' + next;
+            hint = GetLangText(Text::DoubleClickToSetUpTimer) + u'\n' + next;
     }
     if (Controls.pline->toolTip() != hint)
         Controls.pline->setToolTip(hint);
