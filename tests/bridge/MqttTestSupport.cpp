@@ -91,8 +91,10 @@ TestMqttClient::TestMqttClient(int port) : m_port(port)
 
 TestMqttClient::~TestMqttClient()
 {
+    // The network thread ends on its own once the disconnect is out. Cancelling it instead
+    // can stop it inside a message it is reading, and that message is never freed.
     mosquitto_disconnect(m_mosq);
-    mosquitto_loop_stop(m_mosq, true);
+    mosquitto_loop_stop(m_mosq, false);
     mosquitto_destroy(m_mosq);
 }
 
