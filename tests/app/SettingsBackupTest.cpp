@@ -327,8 +327,11 @@ TEST_F(SettingsBackup, NamesThatAreNoPlainFolderNameDoNothingAndSayWhy)
         }
     }
     EXPECT_EQ(configs().List(), QStringList{"x"});
-    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("a"))));
-    EXPECT_FALSE(QFileInfo::exists(QDir(folder.path()).filePath(QStringLiteral("../x"))));
+    // Where the names would have led: inside the configuration folder's own parent, which is
+    // this test's folder (a place outside it may hold an "x" of someone else's).
+    const QDir named(configs().ConfigFolder());
+    EXPECT_FALSE(QFileInfo::exists(named.filePath(QStringLiteral("a"))));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("x"))));
     EXPECT_EQ(settings->ConfigurationLoaded, 0);
 }
 
