@@ -467,7 +467,9 @@ void Bridge::command(const QString& topic, const BridgeTarget& target, const QBy
     }
     if (!m_link->DeviceConnected) {
         answerError(topic, payload,
-                    m_link->CurrentHidDevice ? QStringLiteral("the controller needs a firmware update") : english(kNotConnectedRow));
+                    m_link->CurrentHidDevice ? QStringLiteral("the controller needs a firmware update")
+                    : m_link->Status() == LinkStatus::NotAnswering ? english(Text::ConnectedButNotAnswering)
+                                                                   : english(kNotConnectedRow));
         return;
     }
     // The controller is this bridge's only for the command: another program may use it between two.
@@ -490,7 +492,9 @@ void Bridge::command(const QString& topic, const BridgeTarget& target, const QBy
     }
     if (result != TransferResult::Done) {
         answerError(topic, payload,
-                    result == TransferResult::LinkLost ? QStringLiteral("the controller stopped answering")
+                    result == TransferResult::LinkLost
+                        ? (m_link->Status() == LinkStatus::NotAnswering ? english(Text::ConnectedButNotAnswering)
+                                                                        : QStringLiteral("the controller stopped answering"))
                                                        : QStringLiteral("not sent: %1").arg(TransferResultText(result)));
         return;
     }

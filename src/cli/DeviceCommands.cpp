@@ -213,7 +213,9 @@ int lockRefused(const QString& problem, bool json)
 int noController(const Controller& c, bool json)
 {
     QString message = english(Text::NotConnected);
-    if (c.cannotOpen)
+    if (c.link.Status() == LinkStatus::NotAnswering)
+        message = english(Text::ConnectedButNotAnswering);
+    else if (c.cannotOpen)
         message = english(Text::FoundButCannotOpen) + QStringLiteral(". ") + english(Text::InstallUdevRule);
     else if (c.link.CurrentHidDevice)
         message = QStringLiteral("the attached controller (%1, firmware %2) needs a firmware update; "
@@ -249,11 +251,13 @@ QString tableName(const QString& key)
 
 
 // The controller went away; `partlyWritten` is the table a write left part new, part old.
-int wentAway(bool json, std::optional<ControllerTable> partlyWritten = std::nullopt)
+// `hung`: it is still plugged in but did not take or answer a report in time.
+int wentAway(bool json, std::optional<ControllerTable> partlyWritten = std::nullopt, bool hung = false)
 {
+    const QString why = hung ? english(Text::ConnectedButNotAnswering) : QStringLiteral("the controller stopped answering");
     const QString message = partlyWritten
-        ? QStringLiteral("the controller stopped answering; %1").arg(lowerFirst(english(PartlyNewRow(*partlyWritten))))
-        : QStringLiteral("the controller stopped answering; nothing more was sent");
+        ? QStringLiteral("%1; %2").arg(why, lowerFirst(english(PartlyNewRow(*partlyWritten))))
+        : QStringLiteral("%1; nothing more was sent").arg(why);
     if (json) {
         QJsonObject object{{QStringLiteral("error"), message}};
         if (partlyWritten)
@@ -270,7 +274,7 @@ int transferFailed(const Controller& c, TransferResult result, bool json,
 {
     if (result == TransferResult::NotConnected)
         return noController(c, json);
-    return wentAway(json, partlyWritten);
+    return wentAway(json, partlyWritten, c.link.Status() == LinkStatus::NotAnswering);
 }
 
 int status(Controller& c, TLoadSave& store, bool json)
@@ -285,7 +289,7 @@ int status(Controller& c, TLoadSave& store, bool json)
         out[1] = 'd';
         // A controller that stops answering here is lost, not one that needs new firmware.
         if (!c.link.WriteReport(out) || !c.link.ReadReport(c.link.InReport))
-            return wentAway(json);
+            return wentAway(json, std::nullopt, c.link.Status() == LinkStatus::NotAnswering);
         const HidReport& in = c.link.InReport;
         address = QStringLiteral("0x%1").arg((in[1] << 16) | (in[2] << 8) | in[3], 6, 16, QLatin1Char('0'));
     }
@@ -297,7 +301,7 @@ int status(Controller& c, TLoadSave& store, bool json)
         TCommunicatie comm(c.link, store);
         const TCommunicatie::VerifyResult r = comm.VerifyEach();
         if (!r.Complete)
-            return wentAway(json);
+            return wentAway(json, std::nullopt, c.link.Status() == LinkStatus::NotAnswering);
         holdsThisHouse = r.allEqual();
         for (ControllerTable table : c.link.House().Differing)
             differing.append(tableKey(table));
@@ -523,7 +527,7 @@ int controller(const QStringList& arguments)
     attach(c, std::move(backend), waitMs);
     // Lost while it was set up (clock, address): nothing it says can be trusted.
     if (c.link.LinkLossCount() > 0)
-        return wentAway(json);
+        return c.link.Status() == LinkStatus::NotAnswering ? noController(c, json) : wentAway(json);
     if (c.link.ControllerBusy() && !c.link.LockProblem().isEmpty())
         return lockRefused(c.link.LockProblem(), json);
     if (c.link.ControllerBusy())

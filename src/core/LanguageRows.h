@@ -198,6 +198,7 @@ enum Row : int {
     SentToController = 206,   // "Verstuurd naar de Omnivel" / "Sent to the Omnivel"
     NoSunriseToday = 207,     // "geen zonsopkomst vandaag" / "no sunrise today"
     NoSunsetToday = 208,      // "geen zonsondergang vandaag" / "no sunset today"
+    ConnectedButNotAnswering = 209, // "De Omnivel is aangesloten maar antwoordt niet" / "The Omnivel is connected but does not answer"
 };
 
 } // namespace Text

@@ -32,11 +32,15 @@ public:
 
     bool write(const HidReport& report) override
     {
+        errno = 0;
         const int n = hid_write(m_device, report.data(), report.size());
+        const int writeErrno = errno;
+        m_timedOut = n < 0 && writeErrno == ETIMEDOUT;
         if (n != static_cast<int>(report.size()))
-            qCWarning(lcDevice) << "write failed:" << fromWide(hid_error(m_device));
+            qCWarning(lcDevice) << "write failed:" << fromWide(hid_error(m_device)) << (m_timedOut ? "(timed out)" : "");
         return n == static_cast<int>(report.size());
     }
+    bool writeTimedOut() const override { return m_timedOut; }
 
     HidReadResult read(HidReport& report, int timeoutMs) override
     {
@@ -63,6 +67,7 @@ public:
 
 private:
     hid_device* m_device;
+    bool m_timedOut = false;
 };
 
 // hidapi is initialised once for all backends alive at a time.

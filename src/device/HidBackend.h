@@ -37,6 +37,9 @@ public:
     // Writes one 65-byte output report (byte 0 the report id). False when the write failed
     // (on a real device: usually because it was unplugged).
     virtual bool write(const HidReport& report) = 0;
+    // After a failed write: true when the device is still there but did not take the report
+    // in time (usbhid's ETIMEDOUT: a hung controller), false when it is gone.
+    virtual bool writeTimedOut() const { return false; }
     // Reads one input report into `report` (byte 0 the report id) waiting at most
     // timeoutMs. On Timeout or Error the buffer is left unchanged.
     virtual HidReadResult read(HidReport& report, int timeoutMs) = 0;

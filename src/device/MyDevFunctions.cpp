@@ -21,6 +21,8 @@ THidLink::THidLink()
     LangText = [](int row) { return GetLangText(row); };
     m_changeTimer.setSingleShot(true);
     connect(&m_changeTimer, &QTimer::timeout, this, [this] { HandleDeviceChange(m_backend.get()); });
+    m_retryTimer.setSingleShot(true);
+    connect(&m_retryTimer, &QTimer::timeout, this, &THidLink::retryUnresponsive);
 }
 
 THidLink::~THidLink()
@@ -33,7 +35,8 @@ bool THidLink::WriteReport(const HidReport& buffer)
     if (!DeviceConnected || !CurrentHidDevice)
         return false;
     if (!CurrentHidDevice->write(buffer)) {
-        linkLost(true);
+        // A write that times out is a controller that hangs, not one that went away.
+        linkLost(!CurrentHidDevice->writeTimedOut());
         return false;
     }
     ++ReportCount;
@@ -62,16 +65,23 @@ void THidLink::linkLost(bool deviceGone)
 {
     // A controller that is still there but does not answer is left alone until the next
     // notification, so that detection does not wait for it again and again.
-    qCInfo(lcDevice) << "link lost:" << (deviceGone ? "the controller went away" : "no reply within the time limit")
+    qCInfo(lcDevice) << "link lost:" << (deviceGone ? "the controller went away" : "it did not answer in time")
                      << CurrentDeviceInfo.Path;
-    if (!deviceGone && !CurrentDeviceInfo.Path.isEmpty())
+    // A try after a pause that fails again was told already: only the next pause follows.
+    bool toldAlready = false;
+    if (!deviceGone && !CurrentDeviceInfo.Path.isEmpty()) {
+        toldAlready = m_retryMs != 0;
         m_unresponsive.insert(CurrentDeviceInfo.Path);
+        m_lastPassUnresponsive = true;
+        scheduleRetry();
+    }
     ReleaseDevice();
     DeviceConnected = false;
     ++m_lossCount;
     emit linkStateChanged();
     // The detection pass tells the user (once, together with the removal notification).
-    scheduleDeviceChange();
+    if (!toldAlready)
+        scheduleDeviceChange();
 }
 
 void THidLink::scheduleDeviceChange()
@@ -86,6 +96,27 @@ void THidLink::onBackendChanged()
     scheduleDeviceChange();
 }
 
+void THidLink::scheduleRetry()
+{
+    // Each try of a hung controller costs a blocked write: the pauses grow.
+    m_retryMs = m_retryMs == 0 ? RetryFirstMs : std::min(2 * m_retryMs, RetryLongestMs);
+    m_retryMs = std::max(m_retryMs, 1);
+    qCInfo(lcDevice) << "trying the controller that does not answer again in" << m_retryMs << "ms";
+    m_retryTimer.start(m_retryMs);
+}
+
+void THidLink::retryUnresponsive()
+{
+    if (m_unresponsive.isEmpty())
+        return;
+    if (m_transferActive || m_inMessage) {
+        m_retryTimer.start(m_retryMs);
+        return;
+    }
+    m_unresponsive.clear();
+    HandleDeviceChange(nullptr); // quiet: the user was told when it stopped answering
+}
+
 void THidLink::ReleaseDevice()
 {
     m_connectionLock.reset();
@@ -96,6 +127,7 @@ void THidLink::ReleaseDevice()
 void THidLink::Shutdown()
 {
     m_changeTimer.stop();
+    m_retryTimer.stop();
     ReleaseDevice();
     m_backend.reset();
 }
@@ -111,6 +143,9 @@ void THidLink::SetupHidLink(std::unique_ptr<HidBackend> backend)
     ReleaseDevice();
     m_backend = std::move(backend);
     m_unresponsive.clear();
+    m_retryTimer.stop();
+    m_retryMs = 0;
+    m_lastPassUnresponsive = false;
     if (m_backend)
         connect(m_backend.get(), &HidBackend::devicesChanged, this, &THidLink::onBackendChanged);
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -124,6 +159,8 @@ bool THidLink::MatchController(const HidDeviceInfo& device, int index)
     const bool candidate = device.VendorId == kOmnivelVendorId
         && device.ClassGuid.toUpper() == QLatin1String(kHidClassGuid)
         && (device.ProductId == ApplicationProductId || device.ProductId == BootLoaderProductId);
+    if (candidate && m_unresponsive.contains(device.Path))
+        m_candidateUnresponsive = true;
     if (candidate && !m_unresponsive.contains(device.Path) && m_backend) {
         HidOpenError error = HidOpenError::None;
         if (auto opened = m_backend->open(device, &error)) {
@@ -164,7 +201,9 @@ void THidLink::HandleDeviceChange(QObject* sender)
 
     ReleaseDevice();
     m_candidateUnopenable = false;
+    m_candidateUnresponsive = false;
     m_lastPassUnopenable = false;
+    m_lastPassUnresponsive = false;
     for (int i = 0; i < static_cast<int>(devices.size()); ++i) {
         if (!MatchController(devices[static_cast<std::size_t>(i)], i))
             break;
@@ -191,9 +230,14 @@ void THidLink::HandleDeviceChange(QObject* sender)
             if (m_busy) {
                 qCInfo(lcDevice) << "busy with another program: clock and address left for now";
             } else {
+                const int losses = m_lossCount;
                 SendClock();
                 CheckControllerAddress();
-                if (KeepConnectionLock)
+                if (m_lossCount == losses) {
+                    m_retryMs = 0; // it answers
+                    m_retryTimer.stop();
+                }
+                if (KeepConnectionLock && CurrentHidDevice)
                     m_connectionLock = std::move(lock);
             }
         } else {
@@ -207,13 +251,18 @@ void THidLink::HandleDeviceChange(QObject* sender)
         return;
     }
 
-    qCInfo(lcDevice) << "no controller" << (m_candidateUnopenable ? "that can be opened" : "attached");
+    qCInfo(lcDevice) << "no controller"
+                     << (m_candidateUnresponsive ? "that answers" : m_candidateUnopenable ? "that can be opened" : "attached");
     m_lastPassUnopenable = m_candidateUnopenable;
+    m_lastPassUnresponsive = m_candidateUnresponsive;
     emit linkStateChanged(); // before the message, so the mark already says why
     if (!FirmwareUpdateActive && sender != nullptr) {
         m_inMessage = true;
         const bool cannotOpen = m_candidateUnopenable;
-        if (cannotOpen && Hooks.showCannotOpen)
+        const bool notAnswering = m_candidateUnresponsive;
+        if (notAnswering && Hooks.showNotAnswering)
+            Hooks.showNotAnswering();
+        else if (cannotOpen && Hooks.showCannotOpen)
             Hooks.showCannotOpen();
         else if (!cannotOpen && Hooks.showNotConnected)
             Hooks.showNotConnected();
@@ -396,6 +445,8 @@ LinkStatus THidLink::Status() const
         return m_house.State == ControllerHouse::Match::AnotherHouse ? LinkStatus::HoldsAnotherHouse
                                                                       : LinkStatus::Connected;
     }
+    if (m_lastPassUnresponsive)
+        return LinkStatus::NotAnswering;
     return m_lastPassUnopenable ? LinkStatus::NoPermission : LinkStatus::NotConnected;
 }
 

@@ -26,6 +26,7 @@ enum class LinkStatus {
     Updating,     // a boot loader or another firmware: the update runs or is about to
     NoPermission, // a controller is there but cannot be opened (on Linux: the udev rule)
     HoldsAnotherHouse, // connected, but its tables are not this house's (or a send was cut off)
+    NotAnswering, // plugged in, but it did not take a report or answer one in time (hung)
 };
 
 // Where the link makes the user interface act. Unset hooks do nothing (command line, tests).
@@ -34,6 +35,9 @@ struct LinkHooks {
     std::function<void()> showNotConnected;
     // A controller is present but cannot be opened (rows 29, 143, 144), modal.
     std::function<void()> showCannotOpen;
+    // A controller is present but does not answer (rows 29, NotAnswering, 41), modal; unset:
+    // showNotConnected.
+    std::function<void()> showNotAnswering;
     // Whether the process-wide MessageDialog reference is set.
     std::function<bool()> isMessageDialogOpen;
     // Enables the main window's Timer1, whose tick opens the firmware update.
@@ -74,6 +78,12 @@ public:
     int ChangeCoalesceMs = 100;
     // Reports written and read since the link was made (for benchmarks and tests).
     std::uint64_t ReportCount = 0;
+    // A controller that does not answer is tried again after these pauses, each twice the
+    // one before up to the longest, until it answers (a hung one blocks each write for 5 s).
+    int RetryFirstMs = 1000;
+    int RetryLongestMs = 60000;
+    // The pause before the next try of a controller that does not answer (0: none due).
+    int NextRetryMs() const { return m_retryTimer.isActive() ? m_retryMs : 0; }
 
     // Writes one output report. False when skipped (not connected) or when the write
     // failed, in which case the controller counts as gone (see linkLost).
@@ -165,12 +175,18 @@ private:
     bool updateOwnsDevice() const;
     void scheduleDeviceChange();
     void onBackendChanged();
+    void scheduleRetry();
+    void retryUnresponsive();
     bool readReply(HidReport& buffer);
 
     std::unique_ptr<HidBackend> m_backend;
     QTimer m_changeTimer;        // coalesces a burst of notifications into one pass
-    QSet<QString> m_unresponsive; // opened but did not answer; skipped until a notification
+    QSet<QString> m_unresponsive; // opened but did not answer; skipped until a notification or a retry
+    QTimer m_retryTimer;
+    int m_retryMs = 0; // the pause last waited before a retry (0: it answered since)
     bool m_candidateUnopenable = false;
+    bool m_candidateUnresponsive = false;
+    bool m_lastPassUnresponsive = false; // the last pass skipped a controller that did not answer
     bool m_lastPassUnopenable = false; // the last pass found only controllers it could not open
     bool m_inMessage = false;
     bool m_transferActive = false;

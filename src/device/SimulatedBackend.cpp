@@ -18,6 +18,7 @@ public:
     {
     }
     bool write(const HidReport& report) override { return m_controller->handleOutput(report, m_generation); }
+    bool writeTimedOut() const override { return m_controller->LastWriteTimedOut; }
     HidReadResult read(HidReport& report, int) override { return m_controller->takeInput(report, m_generation); }
 
 private:
@@ -221,6 +222,8 @@ bool ApplySimulatorFaults(SimulatedController& controller, const QString& faults
             controller.Faults.NeverComesBack = true;
         else if (name == QLatin1String("open-denied"))
             controller.Faults.OpenDenied = true;
+        else if (name == QLatin1String("hang-writes") && value > 0 && value <= 600000)
+            controller.Faults.HangWritesMs = value;
         else if (name == QLatin1String("report-time") && value >= 0 && value <= 1000000)
             controller.ReportTime = std::chrono::microseconds(value);
         else

@@ -62,5 +62,6 @@ QString SimulatedControllerIdentity(const QString& statePath);
 
 // Faults by name, comma-separated: no-reply, unplug-after=N, corrupt-read-back=ADDRESS,
 // wrong-erase-checksum, never-comes-back, open-denied, report-time=MICROSECONDS (each
-// report takes that long, as on a slow link).
+// report takes that long, as on a slow link), hang-writes=MILLISECONDS (each write blocks
+// that long and fails as timed out, as a hung controller does).
 bool ApplySimulatorFaults(SimulatedController& controller, const QString& faults, QString* error);

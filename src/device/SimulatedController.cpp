@@ -55,10 +55,37 @@ void SimulatedController::pace() const
         std::this_thread::sleep_for(ReportTime);
 }
 
+void SimulatedController::hang()
+{
+    ++m_hanging;
+    {
+        std::unique_lock lock(m_hangMutex);
+        m_hangEnded.wait_for(lock, std::chrono::milliseconds(Faults.HangWritesMs), [this] { return m_hangsEnded; });
+    }
+    --m_hanging;
+    ++m_hung;
+}
+
+void SimulatedController::EndHangs()
+{
+    {
+        std::lock_guard lock(m_hangMutex);
+        m_hangsEnded = true;
+    }
+    m_hangEnded.notify_all();
+}
+
 bool SimulatedController::handleOutput(const HidReport& report, int generation)
 {
+    LastWriteTimedOut = false;
     if (!Present || generation != Generation)
         return false;
+    if (Faults.HangWritesMs > 0) {
+        // Still plugged in, but the report is never taken.
+        hang();
+        LastWriteTimedOut = true;
+        return false;
+    }
     if (Faults.UnplugAfterReports == 0) {
         unplug();
         return false;

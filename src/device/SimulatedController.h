@@ -5,10 +5,13 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 // Faults the simulated controller can be told to show.
@@ -19,10 +22,13 @@ struct SimulatedFaults {
     bool WrongEraseChecksum = false; // 'S' answers a wrong checksum
     bool NeverComesBack = false;     // after 'X' the controller stays away
     bool OpenDenied = false;         // present, but opening it is refused (no permission)
+    int HangWritesMs = 0;            // each write blocks this long and then fails as timed out
+                                     // (a hung firmware under usbhid: ETIMEDOUT after 5 s)
 };
 
 // A model of the controller's firmware: the application command set with its three tables,
-// clock and address, and the boot loader with its flash. Single-threaded, like the link.
+// clock and address, and the boot loader with its flash. Used from the link's thread only,
+// except for the hang of HangWritesMs, which another thread may watch and end.
 class SimulatedController {
 public:
     enum class Mode { Application, BootLoader };
@@ -78,8 +84,17 @@ public:
 
     HidDeviceInfo info() const;
 
-    // The HID side: false / Error when the controller is not there.
+    // The HID side: false / Error when the controller is not there (or, with HangWritesMs,
+    // when the write timed out: LastWriteTimedOut).
     bool handleOutput(const HidReport& report, int generation);
+    bool LastWriteTimedOut = false;
+    // Writes blocked in HangWritesMs right now (any thread may ask).
+    int HangingWrites() const { return m_hanging.load(); }
+    // Writes that hung so far.
+    int HungWrites() const { return m_hung.load(); }
+    // Ends the writes that hang now and those to come at once, each failing as timed out
+    // (a test need not wait out the hang).
+    void EndHangs();
     HidReadResult takeInput(HidReport& report, int generation);
 
     // Comes back after a restart: the application 2.0 when the flash holds an image.
@@ -114,6 +129,13 @@ private:
     void persist();
     void trace(const HidReport& report) const;
 
+    void hang();
+
+    std::atomic<int> m_hanging{0};
+    std::atomic<int> m_hung{0};
+    std::mutex m_hangMutex;
+    std::condition_variable m_hangEnded;
+    bool m_hangsEnded = false;
     std::deque<HidReport> m_replies;
     int m_programPage = -1;   // 'F' received: the page the next data reports fill
     int m_programPart = 0;

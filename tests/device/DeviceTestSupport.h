@@ -59,6 +59,7 @@ protected:
                 duringMessage();
         };
         link.Hooks.showCannotOpen = [this] { ++cannotOpenShown; };
+        link.Hooks.showNotAnswering = [this] { ++notAnsweringShown; };
         link.Hooks.isMessageDialogOpen = [this] { return messageDialogOpen; };
         link.Hooks.enableTimer1 = [this] { ++timer1Enabled; };
         link.Hooks.updateDialogVisible = [this] { return updateDialogVisible; };
@@ -84,6 +85,7 @@ protected:
 
     int notConnectedShown = 0;
     int cannotOpenShown = 0;
+    int notAnsweringShown = 0;
     int timer1Enabled = 0;
     bool messageDialogOpen = false;
     bool updateDialogVisible = false;

@@ -12,7 +12,7 @@ protected:
     StoreHolder holder;
 };
 
-TEST_F(LinkFaults, AControllerThatDoesNotAnswerIsTreatedAsGoneAndTheUserToldOnce)
+TEST_F(LinkFaults, AControllerThatDoesNotAnswerIsNamedAndTheUserToldOnce)
 {
     SimulatedController& c = addController();
     c.Faults.NoReply = true;
@@ -20,10 +20,12 @@ TEST_F(LinkFaults, AControllerThatDoesNotAnswerIsTreatedAsGoneAndTheUserToldOnce
     EXPECT_FALSE(link.DeviceConnected);
     EXPECT_EQ(link.CurrentHidDevice, nullptr);
     EXPECT_EQ(link.LinkLossCount(), 1);
-    ASSERT_TRUE(WaitFor([&] { return notConnectedShown == 1; }));
+    EXPECT_EQ(link.Status(), LinkStatus::NotAnswering);
+    ASSERT_TRUE(WaitFor([&] { return notAnsweringShown == 1; }));
     DrainEvents();
-    EXPECT_EQ(notConnectedShown, 1);
-    EXPECT_EQ(Letters(c.Received), "Td"); // not asked again until something changes
+    EXPECT_EQ(notAnsweringShown, 1);
+    EXPECT_EQ(notConnectedShown, 0);
+    EXPECT_EQ(Letters(c.Received), "Td"); // not asked again before the pause
 
     c.Faults.NoReply = false; // it recovers; the next notification finds it
     backend->notifyLater();
@@ -191,6 +193,88 @@ TEST_F(LinkFaults, VerifyLostInTheTimerProgramIsNeverTakenForEqual)
     c.Faults.UnplugAfterReports = 2 * (8 + 3); // the scene and sun reads answer, then it goes
     EXPECT_EQ(TCommunicatie(link, holder.store).VerifyController(), TransferResult::LinkLost);
     EXPECT_EQ(Letters(c.Received), std::string(8, 'c') + "eee");
+}
+
+// A controller that stays plugged in but does not take reports (a hung firmware: usbhid
+// fails each write after 5 s) or does not answer them: named, told once, and tried again
+// after pauses that grow instead of being re-opened at every pass.
+struct HangCase {
+    const char* name;
+    std::function<void(SimulatedController&)> fault;
+    std::function<void(SimulatedController&)> heal;
+};
+
+void PrintTo(const HangCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NotAnswering : public LinkFaults, public ::testing::WithParamInterface<HangCase> {};
+
+// Writes, replies and hung writes that reached the controller.
+int Tries(const SimulatedController& c)
+{
+    return static_cast<int>(c.Received.size()) + c.HungWrites();
+}
+
+TEST_P(NotAnswering, IsNamedToldOnceAndTriedAgainAfterGrowingPauses)
+{
+    SimulatedController& c = addController();
+    GetParam().fault(c);
+    link.RetryFirstMs = 1;
+    link.RetryLongestMs = 4;
+    start();
+    EXPECT_FALSE(link.DeviceConnected);
+    EXPECT_EQ(link.Status(), LinkStatus::NotAnswering);
+    EXPECT_EQ(link.NextRetryMs(), 1);
+    ASSERT_TRUE(WaitFor([&] { return notAnsweringShown == 1; }));
+
+    // Each try that fails doubles the pause, up to the longest; no pass in between opens it.
+    for (int expected : {2, 4, 4}) {
+        const int tries = Tries(c);
+        ASSERT_TRUE(WaitFor([&] { return Tries(c) > tries && link.NextRetryMs() == expected; }))
+            << "pause " << expected;
+        EXPECT_EQ(link.Status(), LinkStatus::NotAnswering);
+    }
+    EXPECT_EQ(notAnsweringShown, 1);
+    EXPECT_EQ(notConnectedShown, 0);
+
+    GetParam().heal(c);
+    ASSERT_TRUE(WaitFor([&] { return link.DeviceConnected; }));
+    EXPECT_EQ(link.Status(), LinkStatus::Connected);
+    EXPECT_EQ(link.NextRetryMs(), 0);
+    DrainEvents();
+    EXPECT_EQ(notAnsweringShown, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hangs, NotAnswering,
+    ::testing::Values(HangCase{"WritesTimeOut", [](SimulatedController& c) { c.Faults.HangWritesMs = 1; },
+                               [](SimulatedController& c) { c.Faults.HangWritesMs = 0; }},
+                      HangCase{"RepliesNeverCome", [](SimulatedController& c) { c.Faults.NoReply = true; },
+                               [](SimulatedController& c) { c.Faults.NoReply = false; }}),
+    [](const ::testing::TestParamInfo<HangCase>& param) { return std::string(param.param.name); });
+
+TEST_F(LinkFaults, ASendCutOffByAHungControllerSaysWhatItNowHolds)
+{
+    SimulatedController& c = addController();
+    link.RetryFirstMs = 60000;
+    start();
+    ASSERT_TRUE(link.DeviceConnected);
+    c.Received.clear();
+    TCommunicatie comm(link, holder.store);
+    TransferSteps steps = comm.SendConfigurationSteps();
+    // The empty house's scene table is the controller's: 8 reads, then the first sun block.
+    while (steps.step() && Letters(c.Received).find('E') == std::string::npos) {
+    }
+    c.Faults.HangWritesMs = 1;
+    EXPECT_EQ(steps.run(), TransferResult::LinkLost);
+    EXPECT_EQ(Letters(c.Received), "ccccccccE");
+    EXPECT_EQ(c.HungWrites(), 1);
+    ASSERT_TRUE(comm.PartlyWritten.has_value());
+    EXPECT_EQ(*comm.PartlyWritten, ControllerTable::SunTable);
+    EXPECT_EQ(link.Status(), LinkStatus::NotAnswering);
+    EXPECT_EQ(link.House().State, ControllerHouse::Match::AnotherHouse);
 }
 
 } // namespace

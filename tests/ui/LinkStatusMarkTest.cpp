@@ -124,7 +124,7 @@ TEST_F(StatusMark, StaysUpdatingWhileTheControllerRestartsAndTurnsConnectedWhenT
     EXPECT_EQ(mark->Shown(), LinkStatus::Connected);
 }
 
-TEST_F(StatusMark, AControllerThatStopsAnsweringIsShownAsGone)
+TEST_F(StatusMark, AControllerThatStopsAnsweringIsShownAsNotAnswering)
 {
     SimulatedController& c = add();
     start();
@@ -133,7 +133,8 @@ TEST_F(StatusMark, AControllerThatStopsAnsweringIsShownAsGone)
     link.OutReport[1] = 'd';
     link.WriteReport(link.OutReport);
     link.ReadReport(link.InReport);
-    EXPECT_EQ(mark->Shown(), LinkStatus::NotConnected);
+    EXPECT_EQ(mark->Shown(), LinkStatus::NotAnswering);
+    EXPECT_TRUE(mark->toolTip().contains(GetLangText(Text::ConnectedButNotAnswering))) << mark->toolTip().toStdString();
 }
 
 } // namespace

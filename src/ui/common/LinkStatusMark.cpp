@@ -58,6 +58,7 @@ QColor TLinkStatusMark::LampColour(LinkStatus status)
     case LinkStatus::Updating:
         return QColor(0xf2, 0xb1, 0x2c);
     case LinkStatus::NoPermission:
+    case LinkStatus::NotAnswering:
         return QColor(0xe0, 0x3c, 0x2e);
     case LinkStatus::NotConnected:
         break;
@@ -92,6 +93,8 @@ QString TLinkStatusMark::HintFor(LinkStatus status, const ControllerHouse& house
         return GetLangText(kUpdatingRow);
     case LinkStatus::NoPermission:
         return GetLangText(kCannotOpenRow) + QLatin1Char('\n') + GetLangText(kUdevRuleRow);
+    case LinkStatus::NotAnswering:
+        return GetLangText(Text::ConnectedButNotAnswering);
     case LinkStatus::NotConnected:
         break;
     }

@@ -210,6 +210,10 @@ void ConnectMessageDialogHooks(THidLink& link)
     link.Hooks.showNotConnected = [&link] {
         ShowMeld(link.LangText(Text::Attention), link.LangText(Text::NotConnected), link.LangText(Text::OK), QString());
     };
+    link.Hooks.showNotAnswering = [&link] {
+        ShowMeld(link.LangText(Text::Attention), link.LangText(Text::ConnectedButNotAnswering), link.LangText(Text::OK),
+                 QString());
+    };
     link.Hooks.showCannotOpen = [&link] {
         ShowMeld(link.LangText(Text::FoundButCannotOpen), link.LangText(Text::InstallUdevRule), link.LangText(Text::OK), QString());
     };

@@ -246,6 +246,8 @@ QString TransferFailureText(TransferResult result, int fallbackRow)
     }
     if (result == TransferResult::Busy)
         return GetLangText(Text::ControllerBusy);
+    if (result == TransferResult::LinkLost && GetHidLink().Status() == LinkStatus::NotAnswering)
+        return GetLangText(Text::ConnectedButNotAnswering);
     return GetLangText(fallbackRow);
 }
 
