@@ -118,6 +118,20 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"AfterTheSceneTableWasRewritten", "controller run-scene 1", 44, "nothing more was sent", ""}),
     [](const ::testing::TestParamInfo<CutCase>& param) { return std::string(param.param.name); });
 
+TEST_F(ControllerCli, AHungControllerIsNamedAndNothingIsSent)
+{
+    // Plugged in, but each write times out (as usbhid's ETIMEDOUT): the clock write already.
+    for (const char* command : {"controller status", "controller send", "controller verify"}) {
+        const QStringList words = QString::fromLatin1(command).split(QLatin1Char(' '));
+        const CliRun hung = run(words, QStringLiteral("hang-writes=5"));
+        EXPECT_EQ(hung.ExitCode, 3) << command;
+        EXPECT_TRUE(hung.Err.contains("The Omnivel is connected but does not answer")) << hung.Err.toStdString();
+        EXPECT_FALSE(hung.Out.contains("sent")) << hung.Out.toStdString();
+        const CliRun asJson = run(QStringList(words) << QStringLiteral("--json"), QStringLiteral("hang-writes=5"));
+        EXPECT_EQ(json(asJson)["error"].toString(), QStringLiteral("The Omnivel is connected but does not answer"));
+    }
+}
+
 TEST_F(ControllerCli, ADamagedFolderIsNotSentUnlessForced)
 {
     // The timer section cut short: what is left would empty the controller's program.
