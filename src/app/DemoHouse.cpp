@@ -1,10 +1,10 @@
 #include "app/DemoHouse.h"
+#include "core/BuiltInPictures.h"
 
 #include "device/Communicatie.h"
 #include "device/MyDevFunctions.h"
 #include "device/SimulatedController.h"
 #include "sun/SunTable.h"
-#include "ui/common/Artwork.h"
 
 #include <algorithm>
 
@@ -50,10 +50,8 @@ std::vector<FileProblem> WriteDemoHouse(const QString& folder)
     store.AppImageList.Clear();
     store.CustomRuimteImageList.Clear();
     store.CustomAppImageList.Clear();
-    for (int i = 0; i < Artwork::kBuiltInPictureCount; ++i) {
-        store.RuimteImageList.Add(Artwork::BuiltInRoomPicture(i));
-        store.AppImageList.Add(Artwork::BuiltInDevicePicture(i));
-    }
+    BuiltInPictures::FillEmpty(store.RuimteImageList, PictureLibrary::Rooms);
+    BuiltInPictures::FillEmpty(store.AppImageList, PictureLibrary::Devices);
 
     const std::vector<DemoRoom> rooms = {
         {"Living room", 0, {{"Ceiling lamp", 1, true, -1}, {"Floor lamp", 12, true, -1}, {"Television", 21, false, 0},

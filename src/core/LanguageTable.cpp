@@ -216,6 +216,7 @@ const char* const kLanguageTable[][kLanguageCount] = {
     {"geen zonsopkomst vandaag", "no sunrise today", "heute kein Sonnenaufgang", "pas de lever du soleil aujourd'hui", "hoy no sale el sol", "hoje o sol não nasce", "oggi il sole non sorge", "aurinko ei nouse tänään", "ma nincs napkelte", "bugün gün doğumu yok"},  // 207
     {"geen zonsondergang vandaag", "no sunset today", "heute kein Sonnenuntergang", "pas de coucher du soleil aujourd'hui", "hoy no se pone el sol", "hoje o sol não se põe", "oggi il sole non tramonta", "aurinko ei laske tänään", "ma nincs napnyugta", "bugün gün batımı yok"},  // 208
     {"De Omnivel is aangesloten maar antwoordt niet", "The Omnivel is connected but does not answer", "Der Omnivel ist angeschlossen, antwortet aber nicht", "L'Omnivel est branché mais ne répond pas", "El Omnivel está conectado pero no responde", "O Omnivel está ligado mas não responde", "L'Omnivel è collegato ma non risponde", "Omnivel on liitetty, mutta se ei vastaa", "Az Omnivel csatlakoztatva van, de nem válaszol", "Omnivel bağlı ama yanıt vermiyor"},  // 209
+    {"ingebouwde afbeeldingen", "built-in pictures", "mitgelieferte Bilder", "images intégrées", "imágenes incluidas", "imagens incluídas", "immagini incluse", "valmiit kuvat", "beépített képek", "yerleşik resimler"},  // 210
 };
 
 const int kLanguageRowCount = static_cast<int>(std::size(kLanguageTable));

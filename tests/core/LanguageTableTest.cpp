@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kRows = 210;
+constexpr int kRows = 211;
 constexpr int kDutch = 0;
 constexpr int kMyLocationRow = 36;
 constexpr int kCityFieldLength = 20;

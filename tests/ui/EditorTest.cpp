@@ -1,14 +1,16 @@
 // The room/device editor driven from the overview with clicks, as a user does.
 #include "app/OverviewFixture.h"
+#include "core/BuiltInPictures.h"
 
 #include "device/Communicatie.h"
 #include "support/TimerActions.h"
 #include "ui/common/Melding.h"
-#include "ui/common/Artwork.h"
 #include "ui/common/ImageFetcher.h"
 #include "ui/common/Utilities.h"
 #include "ui/controls/RoundPanel.h"
+#include "core/LanguageRows.h"
 #include "ui/rooms/ImagePickerHandler.h"
+#include "ui/rooms/PickerForm.h"
 #include "ui/rooms/RuimteAppSelButHandler.h"
 #include "ui/rooms/RuimteAppSelHandler.h"
 #include "ui/rooms/ThumbnailModel.h"
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
+#include <QTreeView>
 #include <QTimer>
 
 #include <functional>
@@ -86,8 +89,8 @@ TEST_F(Editor, FirstRunFillsBothLibrariesAndWritesThemAtExit)
     open();
     EXPECT_EQ(store().RuimteImageList.Count(), 32);
     EXPECT_EQ(store().AppImageList.Count(), 32);
-    EXPECT_EQ(store().RuimteImageList.At(5).Image, Artwork::BuiltInRoomPicture(5));
-    EXPECT_EQ(store().AppImageList.At(31).Image, Artwork::BuiltInDevicePicture(31));
+    EXPECT_EQ(store().RuimteImageList.At(5).Image, BuiltInPictures::Image(PictureLibrary::Rooms, 5));
+    EXPECT_EQ(store().AppImageList.At(31).Image, BuiltInPictures::Image(PictureLibrary::Devices, 31));
 
     overview->ExitClick();
     EXPECT_EQ(quits, 1);
@@ -563,7 +566,7 @@ TEST_F(Editor, ACustomPictureReplacesTheLibraryPictureAndCancelKeepsTheItemsOwn)
     ASSERT_EQ(picker.Form().Thumbnails()->rowCount(), 1);
     click(picker.Buttons().Form().ButOK); // nothing previewed yet: nothing changes
     EXPECT_FALSE(picker.IsOpen());
-    EXPECT_EQ(store().RuimteImageList.At(9).Image, Artwork::BuiltInRoomPicture(9));
+    EXPECT_EQ(store().RuimteImageList.At(9).Image, BuiltInPictures::Image(PictureLibrary::Rooms, 9));
 
     doubleClick(e.Form().Images[1]);
     QListView* list = picker.Form().AdvSmoothImageListBox1;
@@ -731,3 +734,73 @@ TEST_F(Editor, TheChosenLibraryPictureIsMarked)
     editDevice(0);
     EXPECT_EQ(marked(), std::vector<int>{}) << "a new edit starts unmarked";
 }
+
+namespace {
+
+// A photo over a device library picture, and the picture as shipped chosen again from the
+// picker's "built-in pictures": the library place is as it was, the device's own picture
+// stays until the edit takes one.
+TEST_F(Editor, TheBuiltInPicturesOfThePickerBringAReplacedLibraryPictureBack)
+{
+    addRooms(1, 1);
+    QImage own(130, 80, QImage::Format_RGB32);
+    own.fill(Qt::cyan);
+    const int ownBefore = store().CustomAppImageList.Add(own);
+    store().Rooms[0].Devices[0].ImageIndex = ownBefore;
+    QTemporaryDir pictures;
+    QImage photo(400, 300, QImage::Format_RGB32);
+    photo.fill(qRgb(200, 120, 40));
+    ASSERT_TRUE(photo.save(pictures.filePath(QStringLiteral("photo.png")), "PNG"));
+    connect(false);
+    open();
+    const TilePicture replaced{photo.scaled(130, 80), qRgb(1, 2, 3)};
+    store().AppImageList.Replace(10, replaced.Image, replaced.Key);
+
+    TRuimteAppSelHandler& e = editDevice(0);
+    e.Picker().Form().CurrentFolder = pictures.path();
+    click(e.Form().Indicators[1]);
+    click(e.Form().Images[2]);
+    ASSERT_EQ(e.SelectedPicture, 10);
+    doubleClick(e.Form().Images[2]);
+    TImagePickerHandler& picker = e.Picker();
+    ASSERT_TRUE(picker.IsOpen());
+    QComboBox* places = picker.Form().DriveComboBox1;
+    EXPECT_EQ(places->itemText(TPickerForm::kBuiltInEntry), GetLangText(Text::BuiltInPictures));
+    EXPECT_NE(places->currentIndex(), TPickerForm::kBuiltInEntry) << "the pick opens in its folder";
+
+    places->setCurrentIndex(TPickerForm::kBuiltInEntry); // as the open list's Enter does
+    ASSERT_TRUE(picker.Form().ShowsBuiltIn());
+    EXPECT_FALSE(picker.Form().DirectoryListBox1->isEnabled());
+    ASSERT_EQ(picker.Form().Thumbnails()->rowCount(), BuiltInPictures::kCount);
+    EXPECT_EQ(picker.Form().AdvSmoothImageListBox1->currentIndex().row(), 10) << "the place's own one";
+    const TilePicture shipped = BuiltInPictures::Picture(PictureLibrary::Devices, 10);
+    EXPECT_EQ(picker.Form().imageSelected->Picture(), shipped.Image) << "and shown as the choice";
+
+    // Cancel keeps the photo; OK brings the shipped picture back.
+    click(picker.Buttons().Form().ButExit);
+    EXPECT_EQ(store().AppImageList.At(10).Image, replaced.Image);
+    doubleClick(e.Form().Images[2]);
+    ASSERT_TRUE(picker.Form().ShowsBuiltIn()) << "opens where the last pick was";
+    EXPECT_EQ(picker.Form().imageSelected->Picture(), replaced.Image) << "the preview shows the current picture";
+    EXPECT_EQ(picker.Form().SelectedBuiltIn, -1) << "nothing chosen in this pick yet";
+    QListView* list = picker.Form().AdvSmoothImageListBox1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(picker.Form().Thumbnails()->index(10)).center());
+    click(picker.Buttons().Form().ButOK);
+    EXPECT_FALSE(picker.IsOpen());
+    EXPECT_TRUE(BuiltInPictures::HoldsOwn(store().AppImageList, PictureLibrary::Devices, 10));
+    EXPECT_EQ(e.Form().Images[2]->Picture(), shipped.Image);
+    EXPECT_EQ(e.Form().imageSelected->Picture(), shipped.Image);
+
+    // A file chosen after it is what OK takes; back on a drive the folder tree works again.
+    doubleClick(e.Form().Images[2]);
+    places->setCurrentIndex(TPickerForm::kBuiltInEntry + 1);
+    EXPECT_FALSE(picker.Form().ShowsBuiltIn());
+    EXPECT_TRUE(picker.Form().DirectoryListBox1->isEnabled());
+    click(picker.Buttons().Form().ButExit);
+
+    click(column(e).ButExit);
+    EXPECT_EQ(store().Rooms[0].Devices[0].ImageIndex, ownBefore);
+    EXPECT_EQ(store().CustomAppImageList.At(ownBefore).Image, own) << "the device keeps its own";
+}
+
+} // namespace

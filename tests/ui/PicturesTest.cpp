@@ -1,4 +1,5 @@
 #include "ui/common/Artwork.h"
+#include "core/BuiltInPictures.h"
 #include "ui/common/ImageFetcher.h"
 #include "ui/common/RoundForm.h"
 #include "ui/controls/DesignUnits.h"
@@ -188,9 +189,9 @@ TEST(RoundedWindows, MaskWhereTheWindowSystemCannotCompose)
 
 TEST(ArtworkPictures, EveryBuiltInPictureIs130By80)
 {
-    for (int i = 0; i < Artwork::kBuiltInPictureCount; ++i) {
-        EXPECT_EQ(Artwork::BuiltInRoomPicture(i).size(), QSize(130, 80)) << i;
-        EXPECT_EQ(Artwork::BuiltInDevicePicture(i).size(), QSize(130, 80)) << i;
+    for (int i = 0; i < BuiltInPictures::kCount; ++i) {
+        EXPECT_EQ(BuiltInPictures::Image(PictureLibrary::Rooms, i).size(), QSize(130, 80)) << i;
+        EXPECT_EQ(BuiltInPictures::Image(PictureLibrary::Devices, i).size(), QSize(130, 80)) << i;
     }
     EXPECT_EQ(Artwork::MainBackground().size(), QSize(800, 600));
     EXPECT_EQ(Artwork::DialogBackground().size(), QSize(480, 360));

@@ -2,6 +2,7 @@
 // the built-in picture sets into PNG files: omnivel_gallery OUT_DIR.
 
 #include "app/UpdateFlash.h"
+#include "core/BuiltInPictures.h"
 #include "core/Language.h"
 #include "device/MyDevFunctions.h"
 #include "ui/common/Artwork.h"
@@ -192,7 +193,7 @@ void controlsSheet()
     mirrorPanel->SetMirrorFill(QColor(192, 192, 192), QColor(230, 230, 230));
     auto* preview = new TPictureBox(mirrorPanel);
     preview->setGeometry(0, 30, 130, 80);
-    preview->SetPicture(Artwork::BuiltInRoomPicture(0));
+    preview->SetPicture(BuiltInPictures::Image(PictureLibrary::Rooms, 0));
     auto* picturePanel = new TRoundPanel(&sheet);
     picturePanel->setGeometry(610, 386, 270, 150);
     picturePanel->SetFillPicture(Artwork::DialogBackground());
@@ -234,7 +235,7 @@ void controlsSheet()
         auto* pic = new TPictureBox(back);
         pic->setGeometry(DesignUnits::Rect(0, 37, 160, 98));
         pic->SetStretch(true);
-        pic->SetPicture(Artwork::BuiltInDevicePicture(9 + i));
+        pic->SetPicture(BuiltInPictures::Image(PictureLibrary::Devices, 9 + i));
         auto* label = new QLabel(i == 0 ? QStringLiteral("pendant lamp") : QStringLiteral("kitchen light"), back);
         label->setGeometry(DesignUnits::Rect(0, 145, 160, 44));
         label->setAlignment(Qt::AlignCenter);
@@ -402,8 +403,8 @@ void pictureSets()
         sheet.fill(QColor(26, 32, 11));
         QPainter p(&sheet);
         p.setFont(arialPx(11));
-        for (int i = 0; i < Artwork::kBuiltInPictureCount; ++i) {
-            const QImage picture = rooms ? Artwork::BuiltInRoomPicture(i) : Artwork::BuiltInDevicePicture(i);
+        for (int i = 0; i < BuiltInPictures::kCount; ++i) {
+            const QImage picture = rooms ? BuiltInPictures::Image(PictureLibrary::Rooms, i) : BuiltInPictures::Image(PictureLibrary::Devices, i);
             const int x = 10 + (i % 8) * 140;
             const int y = 10 + (i / 8) * 104;
             p.drawImage(x, y, picture);

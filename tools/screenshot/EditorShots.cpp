@@ -1,7 +1,7 @@
 // Screenshots of the room/device editor and the picture picker, over the demo house.
 #include "app/BaseForm.h"
+#include "core/BuiltInPictures.h"
 #include "core/LoadSave.h"
-#include "ui/common/Artwork.h"
 #include "ui/controls/GradBtn.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/rooms/ImagePickerHandler.h"
@@ -89,7 +89,7 @@ bool EditorShots(TMainForm& window, const QString& folder)
     // The picker on a folder of photos.
     QTemporaryDir photos;
     for (int i = 0; i < 14; ++i) {
-        const QImage picture = (i % 2 ? Artwork::BuiltInDevicePicture(i) : Artwork::BuiltInRoomPicture(i))
+        const QImage picture = (i % 2 ? BuiltInPictures::Image(PictureLibrary::Devices, i) : BuiltInPictures::Image(PictureLibrary::Rooms, i))
                                    .scaled(520, 320, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         picture.save(photos.filePath(QStringLiteral("photo%1.jpg").arg(i, 2, 10, QLatin1Char('0'))), "JPG", 90);
     }

@@ -1,6 +1,6 @@
 #include "ui/common/Artwork.h"
 
-#include "core/PictureList.h"
+#include "core/BuiltInPictures.h"
 
 #include <QFile>
 #include <QFont>
@@ -10,25 +10,12 @@
 
 #include <initializer_list>
 
-#ifdef OMNIVEL_HAVE_PICTURES
-static void initPictureResources()
-{
-    Q_INIT_RESOURCE(pictures);
-}
-#endif
-
 namespace Artwork {
 namespace {
 
 void ensureResources()
 {
-#ifdef OMNIVEL_HAVE_PICTURES
-    static const bool done = [] {
-        initPictureResources();
-        return true;
-    }();
-    (void)done;
-#endif
+    BuiltInPictures::EnsureResources();
 }
 
 QImage loadFirst(std::initializer_list<QString> names)
@@ -103,41 +90,7 @@ QImage verticalGradient(const QSize& size, const QGradientStops& stops)
     return image;
 }
 
-QImage standInPicture(bool room, int index)
-{
-    QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient fill(0, 0, 0, kPictureHeight);
-    fill.setColorAt(0, room ? QColor(214, 206, 186) : QColor(196, 208, 214));
-    fill.setColorAt(1, room ? QColor(150, 138, 112) : QColor(112, 128, 140));
-    p.fillRect(image.rect(), fill);
-    p.setPen(QColor(60, 60, 60));
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(18);
-    p.setFont(font);
-    p.drawText(image.rect(), Qt::AlignCenter, QString::number(index + 1));
-    return image;
-}
-
 } // namespace
-
-QImage BuiltInRoomPicture(int index)
-{
-    const QString n = QStringLiteral("%1").arg(index, 2, 10, QLatin1Char('0'));
-    QImage image = loadFirst({QStringLiteral(":/pictures/rooms/room%1.png").arg(n)});
-    if (image.isNull())
-        return standInPicture(true, index);
-    return image.convertToFormat(QImage::Format_RGB32);
-}
-
-QImage BuiltInDevicePicture(int index)
-{
-    const QString n = QStringLiteral("%1").arg(index, 2, 10, QLatin1Char('0'));
-    QImage image = loadFirst({QStringLiteral(":/pictures/devices/device%1.png").arg(n)});
-    if (image.isNull())
-        return standInPicture(false, index);
-    return image.convertToFormat(QImage::Format_RGB32);
-}
 
 QImage MainBackground()
 {
@@ -189,11 +142,7 @@ QImage Logo()
 
 bool HasResources()
 {
-#ifdef OMNIVEL_HAVE_PICTURES
-    return true;
-#else
-    return false;
-#endif
+    return BuiltInPictures::HasResources();
 }
 
 } // namespace Artwork

@@ -32,9 +32,12 @@ TImagePickerHandler::TImagePickerHandler(QWidget* editorHost, QWidget* buttonHos
 
 TImagePickerHandler::~TImagePickerHandler() = default;
 
-void TImagePickerHandler::Pick(const TilePicture& current, PickedHandler onPicked)
+void TImagePickerHandler::Pick(const TilePicture& current, PickedHandler onPicked, PictureLibrary library, int slot,
+                               BuiltInHandler onBuiltIn)
 {
     OnPicked = std::move(onPicked);
+    OnBuiltInPicked = std::move(onBuiltIn);
+    m_form.SetTarget(library, slot);
     if (current.Image.isNull())
         m_form.imageSelected->Clear();
     else
@@ -71,6 +74,14 @@ void TImagePickerHandler::OKClick()
     close();
     // The editor shows again before the file is read.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (m_form.SelectedBuiltIn >= 0) {
+        const int builtIn = m_form.SelectedBuiltIn;
+        if (OnBuiltInPicked)
+            OnBuiltInPicked(builtIn);
+        else if (OnPicked)
+            OnPicked(BuiltInPictures::Picture(m_form.Library(), builtIn));
+        return;
+    }
     const QString file = m_form.SelectedFile;
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;

@@ -10,18 +10,23 @@ class QWidget;
 class TRuimteAppSelButHandler;
 
 // The picture picker over the editor: a drive list, a folder tree and the thumbnails of the
-// folder's bitmaps, JPEGs and GIFs. OK hands the chosen file, fitted to 130 x 80, to the
-// opener; the folder and the chosen file are kept for the next pick.
+// folder's pictures. OK hands the chosen file, fitted to 130 x 80, to the opener; the folder
+// and the chosen file are kept for the next pick. The drive list's first entry lists the
+// library's built-in pictures instead, so that a replaced one can be brought back.
 class TImagePickerHandler {
 public:
     using PickedHandler = std::function<void(const TilePicture& picture)>;
+    // A built-in picture was chosen: which one.
+    using BuiltInHandler = std::function<void(int builtInSlot)>;
 
     TImagePickerHandler(QWidget* editorHost, QWidget* buttonHost);
     ~TImagePickerHandler();
     TImagePickerHandler(const TImagePickerHandler&) = delete;
     TImagePickerHandler& operator=(const TImagePickerHandler&) = delete;
 
-    void Pick(const TilePicture& current, PickedHandler onPicked);
+    // For place `slot` of `library` (-1: none in particular).
+    void Pick(const TilePicture& current, PickedHandler onPicked, PictureLibrary library = PictureLibrary::Rooms,
+              int slot = -1, BuiltInHandler onBuiltIn = {});
     void OKClick();
     void CancelClick();
 
@@ -30,6 +35,7 @@ public:
     TRuimteAppSelButHandler& Buttons() { return *m_buttons; }
 
     PickedHandler OnPicked;
+    BuiltInHandler OnBuiltInPicked;
 
 private:
     void close();

@@ -1,5 +1,7 @@
 #include "ui/rooms/PickerForm.h"
 
+#include "core/Language.h"
+#include "core/LanguageRows.h"
 #include "core/PictureFile.h"
 #include "ui/common/Backdrop.h"
 #include "ui/common/Utilities.h"
@@ -224,8 +226,13 @@ void TPickerForm::RefreshDrives()
     {
         ProgrammaticChange programmatic(m_programmatic);
         DriveComboBox1->clear();
+        DriveComboBox1->addItem(GetLangText(Text::BuiltInPictures));
         for (const ReadableDrive& drive : m_drives)
             DriveComboBox1->addItem(drive.Label, drive.RootPath);
+    }
+    if (m_showsBuiltIn) {
+        ShowBuiltIn(false);
+        return;
     }
     // A vanished folder (its stick pulled) gives way to its nearest parent, or the first drive.
     QString folder = existingFolder(CurrentFolder);
@@ -237,9 +244,11 @@ void TPickerForm::RefreshDrives()
 void TPickerForm::ShowFolder(const QString& folder)
 {
     const int drive = DriveIndexOf(m_drives, folder);
+    m_showsBuiltIn = false;
+    DirectoryListBox1->setEnabled(true);
     {
         ProgrammaticChange programmatic(m_programmatic);
-        DriveComboBox1->setCurrentIndex(drive);
+        DriveComboBox1->setCurrentIndex(drive < 0 ? -1 : drive + 1);
         if (drive >= 0)
             setTreeRoot(m_drives[static_cast<std::size_t>(drive)].RootPath);
     }
@@ -271,9 +280,16 @@ void TPickerForm::selectInTree(const QString& folder)
 
 void TPickerForm::DriveComboBox1Change(int index)
 {
-    if (index < 0 || index >= static_cast<int>(m_drives.size()))
+    if (index == kBuiltInEntry) {
+        ShowBuiltIn(true);
         return;
-    const QString root = m_drives[static_cast<std::size_t>(index)].RootPath;
+    }
+    const int drive = index - 1;
+    if (drive < 0 || drive >= static_cast<int>(m_drives.size()))
+        return;
+    m_showsBuiltIn = false;
+    DirectoryListBox1->setEnabled(true);
+    const QString root = m_drives[static_cast<std::size_t>(drive)].RootPath;
     if (!IsDriveReadable(root)) {
         // Gone since the list was made (a stick pulled): offer what is there now.
         RefreshDrives();
@@ -307,6 +323,39 @@ void TPickerForm::LoadFolder()
     QApplication::restoreOverrideCursor();
 }
 
+void TPickerForm::SetTarget(PictureLibrary library, int slot)
+{
+    m_library = library;
+    m_slot = slot;
+    // A built-in choice of an earlier pick was for another place.
+    SelectedBuiltIn = -1;
+}
+
+void TPickerForm::ShowBuiltIn(bool previewOwn)
+{
+    m_showsBuiltIn = true;
+    {
+        ProgrammaticChange programmatic(m_programmatic);
+        DriveComboBox1->setCurrentIndex(kBuiltInEntry);
+    }
+    // No folder belongs to them; the tree waits for a drive to be chosen again.
+    DirectoryListBox1->clearSelection();
+    DirectoryListBox1->setEnabled(false);
+    std::vector<QImage> pictures;
+    for (int slot = 0; slot < BuiltInPictures::kCount; ++slot)
+        pictures.push_back(BuiltInPictures::Image(m_library, slot));
+    m_thumbnails->SetImages(pictures);
+    m_previewedRow = -1;
+    const int own = m_slot >= 0 && m_slot < BuiltInPictures::kCount ? m_slot : 0;
+    {
+        ProgrammaticChange programmatic(m_programmatic);
+        AdvSmoothImageListBox1->setCurrentIndex(m_thumbnails->index(own));
+    }
+    AdvSmoothImageListBox1->scrollTo(m_thumbnails->index(own));
+    if (previewOwn && m_slot >= 0)
+        PreviewItem(own);
+}
+
 void TPickerForm::AdvSmoothImageListBox1ItemSelect(int index)
 {
     // A press selects and the release clicks: one choice, one preview.
@@ -317,6 +366,15 @@ void TPickerForm::AdvSmoothImageListBox1ItemSelect(int index)
 
 void TPickerForm::PreviewItem(int index)
 {
+    if (m_showsBuiltIn) {
+        const TilePicture picture = BuiltInPictures::Picture(m_library, index);
+        if (picture.Image.isNull())
+            return;
+        m_previewedRow = index;
+        SelectedBuiltIn = index;
+        imageSelected->SetPicture(picture);
+        return;
+    }
     const QString file = m_thumbnails->FileAt(index);
     if (file.isEmpty())
         return;
@@ -329,5 +387,6 @@ void TPickerForm::PreviewItem(int index)
         return;
     }
     SelectedFile = file;
+    SelectedBuiltIn = -1;
     imageSelected->SetPicture(picture);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BuiltInPictures.h"
 #include "ui/common/ReadableDrives.h"
 
 #include <QPointer>
@@ -35,6 +36,9 @@ public:
 
     // The file last previewed; empty until one is, and kept between picks.
     QString SelectedFile;
+    // The built-in picture last previewed, or -1 when the last preview was a file (or none
+    // in this pick).
+    int SelectedBuiltIn = -1;
     // The folder whose pictures are listed.
     QString CurrentFolder;
 
@@ -47,6 +51,16 @@ public:
     void RefreshDrives();
     // The user chose a thumbnail: it becomes SelectedFile and the preview, when it reads.
     void PreviewItem(int index);
+
+    // The library and place a pick is for: the first entry of the drive list then lists
+    // that library's built-in pictures, the place's own one marked.
+    void SetTarget(PictureLibrary library, int slot);
+    // Lists the built-in pictures; `previewOwn` shows the place's own one as the choice.
+    void ShowBuiltIn(bool previewOwn);
+    bool ShowsBuiltIn() const { return m_showsBuiltIn; }
+    PictureLibrary Library() const { return m_library; }
+    // The drive list's entry for the built-in pictures, before the drives.
+    static constexpr int kBuiltInEntry = 0;
 
     void DriveComboBox1Change(int index);
     void DirectoryListBox1Change(const QModelIndex& current);
@@ -70,4 +84,7 @@ private:
     QString m_treeRoot;
     int m_previewedRow = -1;
     bool m_programmatic = false;
+    bool m_showsBuiltIn = false;
+    PictureLibrary m_library = PictureLibrary::Rooms;
+    int m_slot = -1;
 };

@@ -1,11 +1,11 @@
 #include "ui/rooms/RuimteAppSelHandler.h"
+#include "core/BuiltInPictures.h"
 
 #include "core/DeviceCodes.h"
 #include "core/Language.h"
 #include "core/LanguageRows.h"
 #include "core/LoadSave.h"
 #include "device/Communicatie.h"
-#include "ui/common/Artwork.h"
 #include "ui/common/ImageFetcher.h"
 #include "ui/common/IndicatorHandler.h"
 #include "ui/common/Utilities.h"
@@ -117,14 +117,8 @@ TRuimteAppSelHandler::~TRuimteAppSelHandler()
 
 void TRuimteAppSelHandler::FillLibraries(TLoadSave& s)
 {
-    if (s.RuimteImageList.IsEmpty()) {
-        for (int i = 0; i < Artwork::kBuiltInPictureCount; ++i)
-            s.RuimteImageList.Add(Artwork::BuiltInRoomPicture(i));
-    }
-    if (s.AppImageList.IsEmpty()) {
-        for (int i = 0; i < Artwork::kBuiltInPictureCount; ++i)
-            s.AppImageList.Add(Artwork::BuiltInDevicePicture(i));
-    }
+    BuiltInPictures::FillEmpty(s.RuimteImageList, PictureLibrary::Rooms);
+    BuiltInPictures::FillEmpty(s.AppImageList, PictureLibrary::Devices);
 }
 
 void TRuimteAppSelHandler::fetchLibraries()
@@ -298,7 +292,21 @@ void TRuimteAppSelHandler::PictureDblClick(QWidget* image)
     if (!ImageChanged || SelectedPicture != index || !Library || !Library->Find(index))
         return;
     TilePicture current{m_form.imageSelected->Picture(), m_form.imageSelected->Key()};
-    Picker().Pick(current, [this](const TilePicture& picked) { CustomPicturePicked(picked); });
+    Picker().Pick(
+        current, [this](const TilePicture& picked) { CustomPicturePicked(picked); }, library(), index,
+        [this](int builtIn) { BuiltInPicturePicked(builtIn); });
+}
+
+PictureLibrary TRuimteAppSelHandler::library() const
+{
+    return IsRoom ? PictureLibrary::Rooms : PictureLibrary::Devices;
+}
+
+void TRuimteAppSelHandler::BuiltInPicturePicked(int builtInSlot)
+{
+    if (!Library || !BuiltInPictures::PutBuiltIn(*Library, library(), SelectedPicture, builtInSlot))
+        return;
+    showPickedPicture();
 }
 
 void TRuimteAppSelHandler::CustomPicturePicked(const TilePicture& picture)
@@ -306,6 +314,11 @@ void TRuimteAppSelHandler::CustomPicturePicked(const TilePicture& picture)
     if (!Library || !Library->Find(SelectedPicture) || picture.Image.isNull())
         return;
     Library->Replace(SelectedPicture, picture.Image, picture.Key);
+    showPickedPicture();
+}
+
+void TRuimteAppSelHandler::showPickedPicture()
+{
     ShowLibraryPage(std::max(0, m_pageIndicator->CurrentPage) * kPicturesPerPage);
     m_form.imageSelected->SetPicture(Library->At(SelectedPicture));
     m_form.AdvSmoothPanel1->update();

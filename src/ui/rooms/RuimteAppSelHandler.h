@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BuiltInPictures.h"
 #include "ui/rooms/RuimteAppSel.h"
 
 #include <QColor>
@@ -55,6 +56,9 @@ public:
     void ShowLibraryPage(int first);
     void GoToPage(int page);
     void CustomPicturePicked(const TilePicture& picture);
+    // The picker's built-in picture `builtInSlot` goes to the chosen library place (its own
+    // one brings the place back as it was shipped).
+    void BuiltInPicturePicked(int builtInSlot);
 
     // Which device the next Open edits (room and device slot), so that the devices sharing
     // its code can be named; -1 for a room.
@@ -94,6 +98,8 @@ public:
 private:
     void apply();
     void showCodeInfo();
+    void showPickedPicture();
+    PictureLibrary library() const;
     int m_editedRoom = -1;
     int m_editedDevice = -1;
     void closeEditor();

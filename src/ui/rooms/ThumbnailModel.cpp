@@ -58,6 +58,22 @@ void TThumbnailModel::SetFiles(const QStringList& files)
         startWorkers();
 }
 
+void TThumbnailModel::SetImages(const std::vector<QImage>& images)
+{
+    if (m_batch)
+        m_batch->cancelled = true;
+    beginResetModel();
+    m_files = QStringList(static_cast<qsizetype>(images.size()), QString());
+    m_thumbnails = images;
+    m_states.assign(images.size(), Ready);
+    m_readyCount = static_cast<int>(images.size());
+    m_failedCount = 0;
+    // A fresh batch, so that what a worker of the last folder still posts is dropped.
+    m_batch = std::make_shared<Batch>();
+    endResetModel();
+    emit completed();
+}
+
 void TThumbnailModel::StopDecoding()
 {
     if (m_batch)

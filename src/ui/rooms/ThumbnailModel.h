@@ -28,6 +28,8 @@ public:
 
     // Replaces the list; decoding of the previous one is abandoned.
     void SetFiles(const QStringList& files);
+    // Replaces the list by pictures already in memory (no files behind them).
+    void SetImages(const std::vector<QImage>& images);
     // Abandons the decoding still to do (the list is no longer shown) and ends the workers.
     void StopDecoding();
     QString FileAt(int row) const;
