@@ -6,17 +6,22 @@
 #include "support/LanguageSetting.h"
 
 #include "app/BaseForm.h"
+#include "core/BuiltInPictures.h"
 #include "core/LoadSave.h"
 #include "device/Communicatie.h"
 #include "device/HouseCheck.h"
 #include "device/MyDevFunctions.h"
+#include "ui/common/ScreenFocus.h"
 #include "ui/common/TransferProgress.h"
 #include "ui/controls/ClickLabel.h"
 #include "ui/controls/FocusMark.h"
 #include "ui/controls/GradBtn.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/RoundPanel.h"
+#include "ui/rooms/ImagePickerHandler.h"
+#include "ui/rooms/PickerForm.h"
 #include "ui/rooms/RuimteAppButHandler.h"
+#include "ui/rooms/ThumbnailModel.h"
 #include "ui/rooms/RuimteAppSel.h"
 #include "ui/rooms/RuimteAppSelButHandler.h"
 #include "ui/rooms/RuimteAppSelHandler.h"
@@ -36,6 +41,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
+#include <QtMath>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -395,4 +402,268 @@ TEST_F(KeyWalk, AnArrowOnAClosedDropDownOpensItAndChangesNothing)
         EXPECT_EQ(language->currentIndex(), before);
     }
     key(Qt::Key_Escape); // leaves the settings unchanged
+}
+
+namespace {
+
+// Pixels of the ring's amber in `area` (window coordinates) of `window` as it is drawn now.
+int amberIn(QWidget* window, const QRect& area)
+{
+    const QImage image = window->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const QRect pixels(QPoint(qFloor(area.left() * ratio), qFloor(area.top() * ratio)),
+                       QPoint(qCeil(area.right() * ratio), qCeil(area.bottom() * ratio)));
+    int amber = 0;
+    for (int y = std::max(0, pixels.top()); y <= std::min(image.height() - 1, pixels.bottom()); ++y)
+        for (int x = std::max(0, pixels.left()); x <= std::min(image.width() - 1, pixels.right()); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            amber += c.red() > 220 && c.green() > 150 && c.green() < 205 && c.blue() < 70 ? 1 : 0;
+        }
+    return amber;
+}
+
+// Where a control and a ring around it lie in its window.
+QRect ringArea(const QWidget* control)
+{
+    return QRect(control->mapTo(control->window(), QPoint(0, 0)), control->size()).adjusted(-5, -5, 5, 5);
+}
+
+// Tabs once round the controls of the screen or dialog on top: each control the focus
+// reaches shows the ring while it has the focus and loses it when the focus goes on.
+void expectEveryStopRinged(const char* where, int stops)
+{
+    SCOPED_TRACE(where);
+    QWidget* previous = nullptr;
+    int previousAmber = 0;
+    for (int i = 0; i <= stops; ++i) {
+        key(Qt::Key_Tab);
+        QWidget* now = focused();
+        ASSERT_NE(now, nullptr);
+        QWidget* window = now->window();
+        if (previous && previous != now && previous->window() == window) {
+            EXPECT_GE(previousAmber - amberIn(window, ringArea(previous)), 40)
+                << previous->metaObject()->className() << " " << previous->objectName().toStdString()
+                << ": the ring goes with the focus";
+        }
+        if (i == stops)
+            break;
+        previousAmber = amberIn(window, ringArea(now));
+        EXPECT_GE(previousAmber, 60) << now->metaObject()->className() << " " << now->objectName().toStdString()
+                                     << " shows no ring";
+        previous = now;
+    }
+}
+
+} // namespace
+
+// A photo of the household's chosen with the keys alone, and the library picture it replaced
+// brought back the same way: the arrows move in the editor's pictures and the thumbnails,
+// the drop-down of places opens on an arrow and takes "built-in pictures" with Enter.
+TEST_F(KeyWalk, APhotoIsChosenInThePickerAndTheBuiltInPictureBroughtBackByKeys)
+{
+    QTemporaryDir photos;
+    const QRgb colours[] = {qRgb(200, 40, 40), qRgb(40, 200, 40), qRgb(40, 40, 200)};
+    for (int i = 0; i < 3; ++i) {
+        QImage photo(260, 160, QImage::Format_RGB32);
+        photo.fill(colours[i]);
+        ASSERT_TRUE(photo.save(photos.filePath(QStringLiteral("photo%1.png").arg(i)), "PNG"));
+    }
+    store().Rooms[0] = RoomRecord{QStringLiteral("Hall"), 0};
+    overview().ReloadImages();
+    ASSERT_TRUE(tabTo(overview().Tiles[0]->Background));
+    key(Qt::Key_Return);
+    TRuimteAppSelHandler& rooms = overview().RoomEditor();
+    ASSERT_TRUE(rooms.IsOpen());
+    rooms.Picker().Form().CurrentFolder = photos.path();
+
+    // The arrows walk the grid of library pictures: Right along the line, Down a line.
+    const auto& images = rooms.Form().Images;
+    ASSERT_TRUE(tabTo(images[1]));
+    const struct {
+        int key, to;
+    } moves[] = {{Qt::Key_Right, 2}, {Qt::Key_Down, 6}, {Qt::Key_Down, 6}, {Qt::Key_Left, 5}, {Qt::Key_Up, 1},
+                 {Qt::Key_Right, 2}};
+    for (const auto& m : moves) {
+        key(m.key);
+        EXPECT_EQ(focused(), images[static_cast<std::size_t>(m.to)]) << m.to;
+    }
+    EXPECT_TRUE(FocusMark::Shows(images[2]));
+    key(Qt::Key_Return); // chooses picture 2 and opens the picker on it
+    TImagePickerHandler& picker = rooms.Picker();
+    ASSERT_TRUE(picker.IsOpen());
+    ASSERT_EQ(rooms.SelectedPicture, 2);
+    TThumbnailModel* thumbnails = picker.Form().Thumbnails();
+    ASSERT_TRUE(WaitFor([thumbnails] { return thumbnails->IsComplete(); }));
+    ASSERT_EQ(thumbnails->rowCount(), 3);
+
+    // Tab reaches the thumbnails; Right moves to the second photo and shows it.
+    QListView* list = picker.Form().AdvSmoothImageListBox1;
+    ASSERT_TRUE(tabTo(list)) << "the thumbnails are a Tab stop";
+    EXPECT_TRUE(FocusMark::Shows(list));
+    EXPECT_GE(amberIn(window.get(), ringArea(list)), 200) << "the current thumbnail is ringed";
+    key(Qt::Key_Right);
+    EXPECT_EQ(list->currentIndex().row(), 1);
+    EXPECT_TRUE(picker.Form().SelectedFile.endsWith(QStringLiteral("photo1.png")));
+    key(Qt::Key_Return); // the picker's OK
+    ASSERT_TRUE(WaitFor([&picker] { return !picker.IsOpen(); }));
+    EXPECT_EQ(store().RuimteImageList.At(2).Image.pixel(65, 40), colours[1]);
+    EXPECT_FALSE(BuiltInPictures::HoldsOwn(store().RuimteImageList, PictureLibrary::Rooms, 2));
+
+    // Back: the picker again, the places' drop-down opened with an arrow, Home, Enter.
+    ASSERT_TRUE(tabTo(images[2]));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(picker.IsOpen());
+    QComboBox* places = picker.Form().DriveComboBox1;
+    ASSERT_TRUE(tabTo(places));
+    const int placeBefore = places->currentIndex();
+    EXPECT_GE(amberIn(window.get(), ringArea(places)), 200) << "the drop-down shows the ring";
+    key(Qt::Key_Up);
+    EXPECT_EQ(places->currentIndex(), placeBefore) << "a closed drop-down keeps its value";
+    ASSERT_TRUE(places->view()->isVisible());
+    QTest::keyClick(places->view(), Qt::Key_Home);
+    QTest::keyClick(places->view(), Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([places] { return !places->view()->isVisible(); }));
+    ASSERT_TRUE(picker.Form().ShowsBuiltIn());
+    EXPECT_EQ(list->currentIndex().row(), 2) << "the place's own picture";
+    EXPECT_EQ(picker.Form().imageSelected->Picture(), BuiltInPictures::Image(PictureLibrary::Rooms, 2));
+    ASSERT_TRUE(tabTo(list));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&picker] { return !picker.IsOpen(); }));
+    EXPECT_TRUE(BuiltInPictures::HoldsOwn(store().RuimteImageList, PictureLibrary::Rooms, 2));
+    EXPECT_TRUE(rooms.IsOpen());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(rooms.IsOpen());
+}
+
+// In the month, day and command dialogs the arrows move between the buttons as they stand:
+// along a line, to the nearest of the next line, nothing past the edge.
+TEST_F(KeyWalk, TheArrowsWalkTheButtonGridsOfTheTimerDialogs)
+{
+    store().Rooms[0] = RoomRecord{QStringLiteral("Hall"), 0};
+    store().Rooms[0].Devices[0] = DeviceRecord{QStringLiteral("Lamp"), 0, 0, 1, 5, 8};
+    overview().ReloadImages();
+    ASSERT_TRUE(tabTo(overview().DeviceHandler->Tiles[0]->Background));
+    ASSERT_TRUE(tabTo(overview().ButtonHandler->Form().ButTimer));
+    key(Qt::Key_Return);
+    TTimerHandler& timers = overview().TimerList();
+    ASSERT_TRUE(timers.IsOpen());
+
+    ASSERT_TRUE(tabTo(selectedColumn(timers, 0)));
+    answer<TFormMaand>("TFormMaand", [](TFormMaand& d) {
+        ASSERT_TRUE(tabTo(d.MonthButtons[0]));
+        // January .. March on the first line, December's line, then "every month" below.
+        const struct {
+            int key, month;
+        } moves[] = {{Qt::Key_Right, 2}, {Qt::Key_Right, 3}, {Qt::Key_Right, 3}, {Qt::Key_Down, 6},
+                     {Qt::Key_Down, 9},  {Qt::Key_Down, 12}, {Qt::Key_Down, 13}, {Qt::Key_Down, 13},
+                     {Qt::Key_Up, 11},   {Qt::Key_Left, 10}, {Qt::Key_Up, 7}};
+        for (const auto& m : moves) {
+            key(m.key);
+            EXPECT_EQ(focused(), d.MonthButtons[static_cast<std::size_t>(m.month - 1)]) << m.month;
+        }
+        key(Qt::Key_Space);
+        EXPECT_EQ(d.Month, 7);
+    });
+    EXPECT_EQ(timers.List->Current->Month, 7);
+
+    ASSERT_TRUE(tabTo(selectedColumn(timers, 1)));
+    answer<TFormDagDatum>("TFormDagDatum", [](TFormDagDatum& d) {
+        ASSERT_TRUE(tabTo(d.ButWeekdagen));
+        key(Qt::Key_Space);
+        key(Qt::Key_Down);
+        EXPECT_EQ(focused(), d.ButDatum);
+        key(Qt::Key_Up);
+        EXPECT_EQ(focused(), d.ButWeekdagen);
+        // Monday Tuesday / Wednesday Thursday / Friday Saturday / Sunday "every day".
+        ASSERT_TRUE(tabTo(d.DayButtons[0]));
+        key(Qt::Key_Right);
+        EXPECT_EQ(focused(), d.DayButtons[1]);
+        key(Qt::Key_Down);
+        EXPECT_EQ(focused(), d.DayButtons[3]);
+        key(Qt::Key_Space); // Thursday
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        EXPECT_EQ(focused(), d.ButElkeDag);
+        key(Qt::Key_Left);
+        EXPECT_EQ(focused(), d.DayButtons[6]);
+        key(Qt::Key_Space); // Sunday
+        key(Qt::Key_Left);
+        EXPECT_EQ(focused(), d.DayButtons[6]) << "nothing past the edge";
+    });
+    EXPECT_EQ(timers.List->Current->Day, 128 | 16 | 1);
+
+    ASSERT_TRUE(tabTo(selectedColumn(timers, 3)));
+    answer<TFormAktie>("TFormAktie", [](TFormAktie& d) {
+        ASSERT_TRUE(tabTo(d.ButOn));
+        key(Qt::Key_Down);
+        EXPECT_EQ(focused(), d.ButDimmer);
+        key(Qt::Key_Right);
+        EXPECT_EQ(focused(), d.ButDimDn);
+        key(Qt::Key_Right);
+        EXPECT_EQ(focused(), d.ButDimUp);
+        key(Qt::Key_Space);
+        key(Qt::Key_Up);
+        EXPECT_EQ(focused(), d.ButOff);
+    });
+    EXPECT_EQ(timers.List->Current->Command, 9);
+    key(Qt::Key_Escape);
+}
+
+// Every control the keys reach shows the ring, on the screens and in the dialogs: the
+// program's own buttons, pictures, labels and tiles, and the drop-downs, fields and lists.
+TEST_F(KeyWalk, EveryControlTheKeysReachShowsTheRing)
+{
+    store().CodeWheels = 1;
+    store().Rooms[0] = RoomRecord{QStringLiteral("Hall"), 0};
+    store().Rooms[0].Devices[0] = DeviceRecord{QStringLiteral("Lamp"), 0, 0, 1, 5, 8};
+    overview().ReloadImages();
+    const auto stops = [this] { return static_cast<int>(ScreenFocus::Stops(window->MainPanel, window->ButtonPanel).size()); };
+
+    ASSERT_TRUE(tabTo(overview().Tiles[0]->Background));
+    expectEveryStopRinged("overview", stops());
+
+    ASSERT_TRUE(tabTo(overview().DeviceHandler->Tiles[0]->Background));
+    key(Qt::Key_Return);
+    TRuimteAppSelHandler& devices = overview().DeviceEditor();
+    ASSERT_TRUE(devices.IsOpen());
+    ASSERT_TRUE(tabTo(devices.Form().imgCodeSchijfJa));
+    key(Qt::Key_Space); // the code wheels: their two drop-downs show
+    expectEveryStopRinged("device editor", stops());
+
+    ASSERT_TRUE(tabTo(devices.Form().Images[0]));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(devices.Picker().IsOpen());
+    expectEveryStopRinged("picker", stops());
+    key(Qt::Key_Escape);
+    key(Qt::Key_Escape);
+    ASSERT_FALSE(devices.IsOpen());
+
+    ASSERT_TRUE(tabTo(overview().ButtonHandler->Form().ButTimer));
+    key(Qt::Key_Return);
+    TTimerHandler& timers = overview().TimerList();
+    ASSERT_TRUE(timers.IsOpen());
+    expectEveryStopRinged("timer list", stops());
+    const struct {
+        int column;
+        const char* kind;
+    } dialogs[] = {{0, "TFormMaand"}, {1, "TFormDagDatum"}, {2, "TFormTijd"}, {3, "TFormAktie"}};
+    for (const auto& d : dialogs) {
+        ASSERT_TRUE(tabTo(selectedColumn(timers, d.column)));
+        NextModal walk(
+            [](QWidget* dialog) {
+                // Painted as a person sees it: the dialog is the active window (the
+                // offscreen platform may leave the window active behind it).
+                QApplication::setActiveWindow(dialog);
+                EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+                int count = 0;
+                for (QWidget* w : dialog->findChildren<QWidget*>())
+                    count += ScreenFocus::IsStop(w) ? 1 : 0;
+                expectEveryStopRinged(dialog->metaObject()->className(), count);
+                static_cast<QDialog*>(dialog)->reject();
+            },
+            kEventLimitMs, d.kind);
+        key(Qt::Key_Return);
+        EXPECT_TRUE(walk.Answered()) << d.kind;
+    }
+    key(Qt::Key_Escape);
 }

@@ -1,6 +1,7 @@
 #include "ui/common/ScreenFocus.h"
 
 #include "ui/common/KeyRouting.h"
+#include "ui/controls/FocusMark.h"
 #include "ui/controls/GradBtn.h"
 #include "ui/controls/PictureBox.h"
 
@@ -21,7 +22,7 @@ QList<QWidget*> visibleChildren(QWidget* host)
     // children() runs from the bottom of the stack to the top.
     for (QObject* child : host->children()) {
         auto* widget = qobject_cast<QWidget*>(child);
-        if (widget && !widget->isWindow() && widget->isVisible())
+        if (widget && !widget->isWindow() && widget->isVisible() && !FocusMark::IsRingOverlay(widget))
             shown << widget;
     }
     return shown;

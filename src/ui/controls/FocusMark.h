@@ -20,11 +20,20 @@ bool Shows(const QWidget* control);
 void NoteFocusIn(QWidget* control, Qt::FocusReason reason);
 // Draws the ring just inside `rect`.
 void Paint(QPainter& p, const QRectF& rect, qreal radius);
+// A control that draws the mark itself where the standard controls get a ring around them
+// (a list that rings its current item).
+void MarkPaintsOwnRing(QWidget* control);
+// Whether `widget` is the ring laid around a standard control (no screen, no control).
+bool IsRingOverlay(const QWidget* widget);
 
 } // namespace FocusMark
 
+class TFocusRing;
+
 // Follows, for the whole program, whether the last input was a key or the mouse, and tells
-// the focused control when that changes. The main window owns one.
+// the focused control when that changes. The main window owns one. The standard controls
+// (drop-down lists, edit fields, lists) paint no mark of ours: the tracker lays a ring
+// around the focused one.
 class TInputTracker : public QObject {
 public:
     TInputTracker();
@@ -39,8 +48,11 @@ protected:
 
 private:
     void setKeyboard(bool keyboard);
+    void followFocus();
 
     bool m_keyboard = false;
+    QPointer<QWidget> m_ringTarget;
+    QPointer<TFocusRing> m_ring;
 };
 
 // A ring over a group of controls (a tile), drawn above them and blind to the mouse.

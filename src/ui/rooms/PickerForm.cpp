@@ -5,6 +5,7 @@
 #include "core/PictureFile.h"
 #include "ui/common/Backdrop.h"
 #include "ui/common/Utilities.h"
+#include "ui/controls/FocusMark.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/controls/RoundPanel.h"
 #include "ui/rooms/ThumbnailModel.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFocusEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -69,7 +71,47 @@ public:
             p->setPen(QPen(Qt::white, 3));
             p->drawRect(slot.adjusted(1, 1, -2, -2));
         }
+        // The keys' place in the grid: the program's ring around the current thumbnail.
+        if ((option.state & QStyle::State_HasFocus) && FocusMark::Shows(option.widget))
+            FocusMark::Paint(*p, QRectF(slot).adjusted(-4, -4, 4, 4), 6);
         p->restore();
+    }
+};
+
+// The thumbnails: Tab stops at the list and the arrows move through it; it rings its
+// current thumbnail itself.
+class ThumbnailList : public QListView {
+public:
+    explicit ThumbnailList(QWidget* parent)
+        : QListView(parent)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        FocusMark::MarkPaintsOwnRing(this);
+    }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == FocusMark::ChangedEvent())
+            viewport()->update();
+        return QListView::event(e);
+    }
+    void paintEvent(QPaintEvent* e) override
+    {
+        QListView::paintEvent(e);
+        // A folder without pictures: the ring goes round the empty list.
+        if (model() && model()->rowCount() == 0 && FocusMark::Shows(this)) {
+            QPainter p(viewport());
+            FocusMark::Paint(p, QRectF(viewport()->rect()), 10);
+        }
+    }
+    void focusInEvent(QFocusEvent* e) override
+    {
+        FocusMark::NoteFocusIn(this, e->reason());
+        // Tab lands on the thumbnail the keys will move from.
+        if (!currentIndex().isValid() && model() && model()->rowCount() > 0)
+            selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);
+        QListView::focusInEvent(e);
     }
 };
 
@@ -155,7 +197,7 @@ TPickerForm::TPickerForm()
     DirectoryListBox1->sortByColumn(0, Qt::AscendingOrder);
 
     m_thumbnails = new TThumbnailModel(imagePickPanel);
-    AdvSmoothImageListBox1 = new QListView(imagePickPanel);
+    AdvSmoothImageListBox1 = new ThumbnailList(imagePickPanel);
     AdvSmoothImageListBox1->setObjectName(QStringLiteral("AdvSmoothImageListBox1"));
     AdvSmoothImageListBox1->setGeometry(192, 0, 393, 504);
     AdvSmoothImageListBox1->setModel(m_thumbnails);

@@ -1,4 +1,5 @@
 #include "ui/rooms/RuimteAppSelHandler.h"
+#include "ui/common/ArrowGrid.h"
 #include "core/BuiltInPictures.h"
 
 #include "core/DeviceCodes.h"
@@ -92,6 +93,7 @@ TRuimteAppSelHandler::TRuimteAppSelHandler(bool isRoom, QWidget* buttonHost, QWi
     // From the keyboard the pictures are chosen as buttons are pressed.
     for (TPictureBox* image : f.Images)
         image->SetKeyboardClickable(true);
+    new TArrowGrid(f.AdvSmoothPanel1, QList<QWidget*>(f.Images.begin(), f.Images.end()));
     for (TPictureBox* choice : {f.imgDimJa, f.imgDimNee, f.imgCodeSchijfJa, f.imgCodeSchijfNee})
         choice->SetKeyboardClickable(true);
     QObject::connect(f.kanaalBox, &QComboBox::currentIndexChanged, f.kanaalBox, [this] { ChannelChange(); });

@@ -1,4 +1,5 @@
 #include "ui/timers/ProgSelAktie.h"
+#include "ui/common/ArrowGrid.h"
 
 #include "core/Language.h"
 #include "ui/controls/DesignUnits.h"
@@ -40,6 +41,8 @@ TFormAktie::TFormAktie(int command, bool isDimmable, QWidget* parent)
     LDimmer->setText(QString::number(kDefaultLevel));
     ButDimUp = makeButton(pnlAktie, 331, 150, 52, 52, QStringLiteral("+"));
     ButDimUp->setObjectName(QStringLiteral("ButDimUp"));
+
+    new TArrowGrid(this, {ButOn, ButOff, ButDimmer, ButDimDn, ButDimUp});
 
     ButOn->OnClick = [this](TGradBtn*) { OnClick(); };
     ButOff->OnClick = [this](TGradBtn*) { OffClick(); };

@@ -1,4 +1,5 @@
 #include "ui/timers/ProgSelDayDate.h"
+#include "ui/common/ArrowGrid.h"
 
 #include "core/Language.h"
 #include "core/ProgAktie.h"
@@ -61,6 +62,10 @@ TFormDagDatum::TFormDagDatum(int day, QWidget* parent)
         DayButtons[static_cast<std::size_t>(i)] = button;
         DayTags[static_cast<std::size_t>(i)] = tag;
     }
+
+    QList<QWidget*> days(DayButtons.begin(), DayButtons.end());
+    new TArrowGrid(this, days << ButElkeDag);
+    new TArrowGrid(this, {ButWeekdagen, ButDatum});
 
     pnlDatum = makePanel(215, 10, 380, 257, GetLangText(Text::Date));
     pnlDatum->setObjectName(QStringLiteral("pnlDatum"));

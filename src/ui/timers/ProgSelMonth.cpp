@@ -1,4 +1,5 @@
 #include "ui/timers/ProgSelMonth.h"
+#include "ui/common/ArrowGrid.h"
 
 #include "core/Language.h"
 #include "ui/controls/GradBtn.h"
@@ -28,6 +29,7 @@ TFormMaand::TFormMaand(int month, QWidget* parent)
         button->OnClick = [this, m](TGradBtn*) { MonthClick(m); };
         MonthButtons[static_cast<std::size_t>(i)] = button;
     }
+    new TArrowGrid(this, QList<QWidget*>(MonthButtons.begin(), MonthButtons.end()));
     finishForm();
 
     // No month chosen yet (0) marks none.
