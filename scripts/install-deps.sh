@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev libgl-dev
+  tzdata
   libhidapi-dev libudev-dev
   libmosquitto-dev mosquitto openssl
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -21,5 +21,9 @@ start_demo_display "$build_dir"
 
 mkdir -p "$out"
 run_on_demo_display "$build_dir/tools/screenshot/omnivel-screenshot" shots "$out"
+# The window at twice the scale on a 1280 x 1024 screen: the screen is scaled down to fit it.
+start_small_display
+display=$small_display platform=$small_platform QT_SCALE_FACTOR=2 \
+  run_on_demo_display "$build_dir/tools/screenshot/omnivel-screenshot" fitted "$out/fitted-2x.png"
 # The demo house's timer program over the year, with the summer time of its own place.
 TZ=Europe/London "$build_dir/src/cli/omnivel-cli" schedule --dir "$work/config" --chart "$out/schedule.png"

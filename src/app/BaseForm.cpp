@@ -126,14 +126,17 @@ void TMainForm::placeOnScreen()
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    qCInfo(lcWindow).noquote() << QStringLiteral("placed at %1,%2 on screen '%3' (available %4,%5 %6x%7)")
+    const QSize pixels = size() * screen->devicePixelRatio();
+    qCInfo(lcWindow).noquote() << QStringLiteral("placed at %1,%2 on screen '%3' (available %4,%5 %6x%7), %8x%9 pixels")
                                       .arg(x())
                                       .arg(y())
                                       .arg(screen->name())
                                       .arg(area.x())
                                       .arg(area.y())
                                       .arg(area.width())
-                                      .arg(area.height());
+                                      .arg(area.height())
+                                      .arg(pixels.width())
+                                      .arg(pixels.height());
 }
 
 TMainForm::~TMainForm()

@@ -1,5 +1,6 @@
 #include "app/BaseForm.h"
 #include "app/CommandLine.h"
+#include "app/ScreenFit.h"
 #include "app/SingleInstance.h"
 #include "core/TermSignal.h"
 #include "core/Language.h"
@@ -7,6 +8,7 @@
 #include "core/LoadSave.h"
 #include "core/Version.h"
 #include "device/MyDevFunctions.h"
+#include "ui/common/DialogPlacement.h"
 #include "ui/common/HintWindow.h"
 #include "ui/settings/ExtraHandler.h"
 #include "ui/common/Melding.h"
@@ -87,6 +89,8 @@ int main(int argc, char** argv)
     GetRestartHooks().ReacquireInstanceGuard = [&guard] { guard.TryAcquire(); };
 
     TMyHintWindow::Install(&app);
+    // Before the first window: the screen it opens on is scaled down when it would not fit.
+    ScreenFit::FitScreen(PointerScreen());
     int result = 0;
     // Every way of ending saves and ends, whatever message is open: SIGTERM, SIGINT, SIGHUP
     // and a logout. The handlers are there before the first message can appear (building

@@ -4,6 +4,7 @@
 #include "Waiting.h"
 
 #include "app/BaseForm.h"
+#include "app/ScreenFit.h"
 #include "core/LoadSave.h"
 #include "device/MyDevFunctions.h"
 #include "ui/common/DialogPlacement.h"
@@ -36,6 +37,29 @@ TEST(WindowPlacement, AWindowIsCentredAndALargerOneKeepsItsTopLeftCornerInside)
     for (const auto& c : cases)
         EXPECT_EQ(CentredIn(c.Area, c.Window), c.TopLeft) << c.Area.x() << "," << c.Area.y() << " " << c.Area.width() << "x"
                                                           << c.Area.height();
+}
+
+TEST(WindowPlacement, AScreenTooSmallForTheWindowIsScaledDownToFitIt)
+{
+    const struct {
+        QRect Area; // in the screen's logical pixels at its current scale
+        double Fit;
+    } cases[] = {
+        {{0, 0, 1920, 1080}, 1.0},
+        {{0, 0, 800, 600}, 1.0},
+        {{0, 0, 640, 512}, 0.8},      // 1280 x 1024 at twice the scale: the width decides
+        {{0, 0, 960, 497}, 497.0 / 600}, // a wide screen below a panel: the height decides
+        {{0, 0, 0, 0}, 1.0},          // no area known: nothing is changed
+    };
+    for (const auto& c : cases) {
+        const double fit = ScreenFit::FitFactor(c.Area, ScreenFit::kWindowSize);
+        EXPECT_DOUBLE_EQ(fit, c.Fit) << c.Area.width() << "x" << c.Area.height();
+        if (fit < 1) {
+            // The window then covers at most the area, in proportion.
+            EXPECT_LE(800 * fit, c.Area.width() + 1e-9);
+            EXPECT_LE(600 * fit, c.Area.height() + 1e-9);
+        }
+    }
 }
 
 TEST(WindowPlacement, TheMainWindowOpensCentredOnItsScreen)
@@ -104,6 +128,45 @@ TEST(WindowPlacement, TheProgramOpensOnTheScreenOfThePointerElseOnThePrimaryOne)
         ASSERT_TRUE(placed) << output.toStdString();
         EXPECT_TRUE(output.contains(c.Placed)) << output.toStdString();
     }
+}
+
+// At twice the scale a 1280 x 1024 screen is 640 x 512 of the program's pixels: the screen is
+// scaled down until the whole 800 x 600 window fits, and a second screen keeps its scale.
+TEST(WindowPlacement, AtTwiceTheScaleTheWindowIsScaledDownToFitASmallScreen)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile config(folder.filePath(QStringLiteral("screens.json")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1280, "height": 1024},
+                                 {"name": "large", "x": 1280, "y": 0, "width": 3840, "height": 2160}]})");
+    config.close();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("OMNIVEL_CONFIG_DIR"), folder.filePath(QStringLiteral("house")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config.fileName());
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("omnivel.window=true"));
+    env.insert(QStringLiteral("OMNIVEL_SIMULATOR"), QStringLiteral("1"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(OMNIVEL_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(kEventLimitMs));
+    QByteArray output;
+    const bool placed = WaitFor([&] {
+        output += program.readAll();
+        return output.contains("placed at");
+    });
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    EXPECT_TRUE(program.waitForFinished(kEventLimitMs)) << "the program did not end";
+    ASSERT_TRUE(placed) << output.toStdString();
+    EXPECT_TRUE(output.contains("screen 'small' scaled from 2 to 1.6")) << output.toStdString();
+    // 1280 x 1024 pixels are 800 x 640 of the program's own now: the window fills the width.
+    EXPECT_TRUE(output.contains("placed at 0,20 on screen 'small' (available 0,0 800x640), 1280x960 pixels"))
+        << output.toStdString();
+    EXPECT_FALSE(output.contains("'large' scaled")) << output.toStdString();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // Drives the real main window to take screenshots, or measures its start-up.
 //   omnivel-screenshot shots OUT_DIR    the overview's states and the exit question as PNG
+//   omnivel-screenshot fitted OUT_FILE  the whole screen with the window as it opens there (run it
+//                                        with QT_SCALE_FACTOR=2 on a small screen to see it fitted)
 //   omnivel-screenshot startup [--bare | --floor]
 //                                        milliseconds to the first shown frame and peak memory of
 //                                        the main window, a bare window, or a bare window with the
@@ -9,9 +11,11 @@
 #include "TimerShots.h"
 #include "NativeShots.h"
 #include "app/BaseForm.h"
+#include "app/ScreenFit.h"
 #include "core/LoadSave.h"
 #include "device/MyDevFunctions.h"
 #include "ui/common/Artwork.h"
+#include "ui/common/DialogPlacement.h"
 #include "ui/common/HintWindow.h"
 #include "ui/common/Melding.h"
 #include "ui/controls/GradBtn.h"
@@ -21,6 +25,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPixmap>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -130,6 +135,28 @@ int shots(const QString& folder)
     return ok ? 0 : 1;
 }
 
+// The window as the program opens it: on the pointer's screen, scaled down to fit it.
+int fitted(const QString& file)
+{
+    TMyHintWindow::Install(qApp);
+    const ScreenFit::Result fit = ScreenFit::FitScreen(PointerScreen());
+    TMainForm window;
+    window.HideLogoForDutch();
+    window.show();
+    settle(800);
+    QScreen* screen = window.screen();
+    const QPixmap shot = screen->grabWindow(0);
+    const bool ok = shot.save(file);
+    std::printf("%s %s: screen %s %dx%d pixels, scale %g -> %g, window %dx%d pixels\n",
+                ok ? "wrote" : "could not write", qPrintable(file), qPrintable(fit.Screen),
+                shot.width(), shot.height(), fit.Before, fit.After,
+                qRound(window.width() * screen->devicePixelRatio()), qRound(window.height() * screen->devicePixelRatio()));
+    window.Overview()->OnQuit = [] {};
+    window.hide();
+    GetHidLink().Shutdown();
+    return ok ? 0 : 1;
+}
+
 long peakMemoryKiB()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -216,12 +243,14 @@ int main(int argc, char** argv)
     const QStringList args = QApplication::arguments().mid(1);
     if (args.size() == 2 && args[0] == QLatin1String("shots"))
         return shots(args[1]);
+    if (args.size() == 2 && args[0] == QLatin1String("fitted"))
+        return fitted(args[1]);
     if (!args.isEmpty() && args[0] == QLatin1String("startup")) {
         const StartupWindow which = args.contains(QStringLiteral("--bare"))    ? StartupWindow::Bare
                                     : args.contains(QStringLiteral("--floor")) ? StartupWindow::Floor
                                                                                : StartupWindow::Program;
         return startup(which);
     }
-    std::fputs("usage: omnivel-screenshot shots OUT_DIR | startup [--bare | --floor]\n", stderr);
+    std::fputs("usage: omnivel-screenshot shots OUT_DIR | fitted OUT_FILE | startup [--bare | --floor]\n", stderr);
     return 2;
 }
