@@ -1,6 +1,7 @@
 #include "app/BaseForm.h"
 
 #include "app/UpdateFlash.h"
+#include "core/Countries.h"
 #include "core/Language.h"
 #include "core/LanguageRows.h"
 #include "core/HouseAutoSave.h"
@@ -35,10 +36,12 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QTimeZone>
 #include <QWindow>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcWindow, "omnivel.window", QtCriticalMsg)
@@ -267,6 +270,31 @@ void TMainForm::ReportLoadProblems()
         ShowMeld(GetLangText(Text::DamagedFile) + QDir::toNativeSeparators(QFileInfo(problem.File).absoluteFilePath()), kept,
                  GetLangText(Text::OK), QString());
     }
+}
+
+void TMainForm::AskFirstStartQuestions()
+{
+    TLoadSave& store = *GetLoadSave();
+    if (!store.IsFirstStart())
+        return;
+    const QString yes = GetLangText(Text::Yes);
+    const QString no = GetLangText(Text::No);
+    // Code-wheel receivers are offered only once the switch is on, which no one would guess.
+    store.CodeWheels = ShowMeld(GetLangText(Text::CodeWheelsQuestion), GetLangText(Text::ChangeLaterInExtra), yes, no)
+            == TfrmMeld::kResultOK
+        ? 1
+        : 0;
+    const std::optional<LocationRecord> place = PlaceOfTimeZone(QTimeZone::systemTimeZone(), QDateTime::currentDateTime());
+    if (place && (place->Country != store.Location.Country || place->City != store.Location.City)) {
+        const QString where = QStringLiteral("%1 (%2)").arg(QString::fromStdString(place->City),
+                                                            CountryName(place->Country, store.LanguageIndex));
+        if (ShowMeld(GetLangText(Text::PlaceQuestion).arg(where), GetLangText(Text::FromTimeZone), yes, no)
+            == TfrmMeld::kResultOK)
+            store.Location = *place;
+    }
+    // Answered once: kept even where the answers left the defaults.
+    if (m_autoSave)
+        m_autoSave->CommitEvenUnchanged();
 }
 
 void TMainForm::closeEvent(QCloseEvent* e)

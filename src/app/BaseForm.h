@@ -52,6 +52,10 @@ public:
     // Tells the user of configuration files that could not be read, once the window is up.
     void ReportLoadProblems();
 
+    // A household's very first start (an empty house, nothing chosen yet): whether it has
+    // code-wheel receivers, and the place of the PC's time zone for the sun times.
+    void AskFirstStartQuestions();
+
     void Timer1Timer();
 
     // A logout cannot wait for a question: saves the configuration (a failed save is

@@ -117,7 +117,10 @@ int main(int argc, char** argv)
         window.show();
         // A language change has saved and started the new instance: end without the exit question.
         GetRestartHooks().EndProgram = [&window] { window.EndWithoutQuestions(); };
-        QTimer::singleShot(0, &window, [&window] { window.ReportLoadProblems(); });
+        QTimer::singleShot(0, &window, [&window] {
+            window.ReportLoadProblems();
+            window.AskFirstStartQuestions();
+        });
         // A signal while the window was built has ended every loop already.
         if (!ending)
             result = QApplication::exec();

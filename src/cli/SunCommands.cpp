@@ -1,5 +1,6 @@
 // locations, sun-table, sun-times and texts.
 #include "cli/CliCommon.h"
+#include "core/Countries.h"
 #include "core/Language.h"
 #include "sun/LocationTable.h"
 #include "sun/Sunrise.h"
@@ -33,9 +34,12 @@ int locations(CliArguments& args)
     const QStringList words = args.rest();
     if (words.size() > 1)
         throw UsageError{QStringLiteral("locations takes at most one country")};
-    const std::string country = words.isEmpty() ? std::string() : words.first().toStdString();
-    if (!country.empty() && FindLocationIndex(country, {}) < 0)
+    // A country by its stored name or by its name in any of the languages.
+    const std::string country = words.isEmpty() ? std::string() : StoredCountry(words.first());
+    if (!words.isEmpty() && country.empty())
         throw UsageError{QStringLiteral("unknown country '%1'").arg(words.first())};
+    // The command line speaks English, country names included.
+    const int language = kEnglish;
 
     QJsonArray rows;
     for (const LocationRow& row : LocationTable()) {
@@ -45,7 +49,7 @@ int locations(CliArguments& args)
         if (json)
             rows.append(locationJson(record));
         else
-            printLine(QString::fromStdString(record.Country) + QStringLiteral("  ") + describe(record));
+            printLine(CountryNameWithStored(record.Country, language) + QStringLiteral("  ") + describe(record));
     }
     if (json)
         printJson(QJsonDocument(rows));
@@ -65,14 +69,15 @@ Place takePlace(CliArguments& args)
     if (country || city) {
         if (!country || !city)
             throw UsageError{QStringLiteral("--country and --city go together")};
-        const int index = FindLocationIndex(country->toStdString(), city->toStdString());
+        const std::string stored = StoredCountry(*country);
+        const int index = stored.empty() ? -1 : FindLocationIndex(stored, city->toStdString());
         if (index < 0)
             throw UsageError{QStringLiteral("unknown country '%1'").arg(*country)};
         const LocationRecord r = ToRecord(LocationTable()[static_cast<std::size_t>(index)]);
         // As in the program: a place that is not in the table gives the country's own location.
         if (r.City != city->toStdString())
             std::fprintf(stderr, "omnivel-cli: no place '%s' in %s: using %s\n", city->toUtf8().constData(),
-                         country->toUtf8().constData(),
+                         CountryName(stored, kEnglish).toUtf8().constData(),
                          r.City == kOwnLocationName ? "the country's own location" : r.City.c_str());
         return {r.latitude(), r.longitude(), r.timeZone()};
     }

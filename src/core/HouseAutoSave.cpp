@@ -51,6 +51,13 @@ bool HouseAutoSave::HasChanges()
     return store && differs(store->FileImages());
 }
 
+void HouseAutoSave::CommitEvenUnchanged()
+{
+    current(); // a store not adopted yet would forget this at its adoption
+    m_known = false;
+    Touch();
+}
+
 void HouseAutoSave::CommitSoon()
 {
     m_timer.stop();

@@ -29,6 +29,9 @@ public:
 
     // Something may have changed: the house is committed once nothing has for DelayMs.
     void Touch();
+    // The house is committed a moment from now even where it equals what was read (the
+    // first start's answers that kept the defaults: the next start must not ask again).
+    void CommitEvenUnchanged();
     // Starts a commit of what changed now (before a send), without waiting for it.
     void CommitSoon();
     // Commits now when the house differs from what was last committed, after a commit that

@@ -217,6 +217,25 @@ const char* const kLanguageTable[][kLanguageCount] = {
     {"geen zonsondergang vandaag", "no sunset today", "heute kein Sonnenuntergang", "pas de coucher du soleil aujourd'hui", "hoy no se pone el sol", "hoje o sol não se põe", "oggi il sole non tramonta", "aurinko ei laske tänään", "ma nincs napnyugta", "bugün gün batımı yok"},  // 208
     {"De Omnivel is aangesloten maar antwoordt niet", "The Omnivel is connected but does not answer", "Der Omnivel ist angeschlossen, antwortet aber nicht", "L'Omnivel est branché mais ne répond pas", "El Omnivel está conectado pero no responde", "O Omnivel está ligado mas não responde", "L'Omnivel è collegato ma non risponde", "Omnivel on liitetty, mutta se ei vastaa", "Az Omnivel csatlakoztatva van, de nem válaszol", "Omnivel bağlı ama yanıt vermiyor"},  // 209
     {"ingebouwde afbeeldingen", "built-in pictures", "mitgelieferte Bilder", "images intégrées", "imágenes incluidas", "imagens incluídas", "immagini incluse", "valmiit kuvat", "beépített képek", "yerleşik resimler"},  // 210
+    {"België", "Belgium", "Belgien", "Belgique", "Bélgica", "Bélgica", "Belgio", "Belgia", "Belgium", "Belçika"},  // 211
+    {"Duitsland", "Germany", "Deutschland", "Allemagne", "Alemania", "Alemanha", "Germania", "Saksa", "Németország", "Almanya"},  // 212
+    {"Engeland", "England", "England", "Angleterre", "Inglaterra", "Inglaterra", "Inghilterra", "Englanti", "Anglia", "İngiltere"},  // 213
+    {"Spanje", "Spain", "Spanien", "Espagne", "España", "Espanha", "Spagna", "Espanja", "Spanyolország", "İspanya"},  // 214
+    {"Frankrijk", "France", "Frankreich", "France", "Francia", "França", "Francia", "Ranska", "Franciaország", "Fransa"},  // 215
+    {"Italië", "Italy", "Italien", "Italie", "Italia", "Itália", "Italia", "Italia", "Olaszország", "İtalya"},  // 216
+    {"Luxemburg", "Luxembourg", "Luxemburg", "Luxembourg", "Luxemburgo", "Luxemburgo", "Lussemburgo", "Luxemburg", "Luxemburg", "Lüksemburg"},  // 217
+    {"Hongarije", "Hungary", "Ungarn", "Hongrie", "Hungría", "Hungria", "Ungheria", "Unkari", "Magyarország", "Macaristan"},  // 218
+    {"Nederland", "Netherlands", "Niederlande", "Pays-Bas", "Países Bajos", "Países Baixos", "Paesi Bassi", "Alankomaat", "Hollandia", "Hollanda"},  // 219
+    {"Noorwegen", "Norway", "Norwegen", "Norvège", "Noruega", "Noruega", "Norvegia", "Norja", "Norvégia", "Norveç"},  // 220
+    {"Polen", "Poland", "Polen", "Pologne", "Polonia", "Polónia", "Polonia", "Puola", "Lengyelország", "Polonya"},  // 221
+    {"Portugal", "Portugal", "Portugal", "Portugal", "Portugal", "Portugal", "Portogallo", "Portugali", "Portugália", "Portekiz"},  // 222
+    {"Finland", "Finland", "Finnland", "Finlande", "Finlandia", "Finlândia", "Finlandia", "Suomi", "Finnország", "Finlandiya"},  // 223
+    {"Zweden", "Sweden", "Schweden", "Suède", "Suecia", "Suécia", "Svezia", "Ruotsi", "Svédország", "İsveç"},  // 224
+    {"Turkije", "Türkiye", "Türkei", "Turquie", "Turquía", "Turquia", "Turchia", "Turkki", "Törökország", "Türkiye"},  // 225
+    {"Heeft u ontvangers met codeschijfjes (letter en cijfer)?", "Do you have receivers with code wheels (letter and number)?", "Haben Sie Empfänger mit Codierrädern (Buchstabe und Zahl)?", "Avez-vous des récepteurs à roues codeuses (lettre et chiffre) ?", "¿Tiene receptores con ruedas de código (letra y número)?", "Tem recetores com rodas de código (letra e número)?", "Ha ricevitori con ruote di codifica (lettera e numero)?", "Onko sinulla vastaanottimia, joissa on koodipyörät (kirjain ja numero)?", "Vannak kódtárcsás vevői (betű és szám)?", "Kod çarklı (harf ve sayı) alıcılarınız var mı?"},  // 226
+    {"Dit kunt u later wijzigen onder extra", "You can change this later under extra", "Das können Sie später unter Extras ändern", "Vous pourrez le modifier plus tard dans options", "Puede cambiarlo más tarde en opciones", "Pode alterá-lo mais tarde em opções", "Potrà cambiarlo più tardi in opzioni", "Voit muuttaa tätä myöhemmin kohdassa asetukset", "Ezt később a beállításokban módosíthatja", "Bunu daha sonra seçenekler altında değiştirebilirsiniz"},  // 227
+    {"Uw plaats voor zon op en zon onder: %1?", "Your place for sunrise and sunset: %1?", "Ihr Ort für Sonnenauf- und -untergang: %1?", "Votre lieu pour le lever et le coucher du soleil : %1 ?", "¿Su lugar para la salida y la puesta del sol: %1?", "O seu local para o nascer e o pôr do sol: %1?", "Il suo luogo per alba e tramonto: %1?", "Paikkasi auringonnousulle ja -laskulle: %1?", "Az Ön helye napkeltéhez és napnyugtához: %1?", "Gün doğumu ve batımı için yeriniz: %1?"},  // 228
+    {"Volgens de tijdzone van deze pc", "From this PC's time zone", "Nach der Zeitzone dieses PCs", "D'après le fuseau horaire de ce PC", "Según la zona horaria de este PC", "Segundo o fuso horário deste PC", "Secondo il fuso orario di questo PC", "Tämän tietokoneen aikavyöhykkeen mukaan", "A számítógép időzónája szerint", "Bu bilgisayarın saat dilimine göre"},  // 229
 };
 
 const int kLanguageRowCount = static_cast<int>(std::size(kLanguageTable));

@@ -151,7 +151,8 @@ void TLoadSave::LoadSet(const HouseSetRead& files)
     else
         ClearRoomsAndScenes();
     bytes.clear();
-    if (take(kEnvironmentFileName, bytes))
+    EnvironmentFromDefaults = !take(kEnvironmentFileName, bytes);
+    if (!EnvironmentFromDefaults)
         LoadEnvironmentBytes(bytes, FilePath(QString::fromLatin1(kEnvironmentFileName)));
     else
         SetDefaultEnvironment();

@@ -100,6 +100,11 @@ public:
     PictureList CustomAppImageList;
     GlobalProgAktieList TimerActions;
 
+    // No environment file was read: the switches and the place are the defaults, never chosen.
+    bool EnvironmentFromDefaults = false;
+    // An empty house whose switches and place were never chosen: a household's very first start.
+    bool IsFirstStart() const { return EnvironmentFromDefaults && RoomCount() == 0 && LoadProblems.empty(); }
+
     // What went wrong while loading (damaged files); empty after a clean load.
     std::vector<FileProblem> LoadProblems;
     // The commit of the folder this house was read from or last saved as (HouseLock).

@@ -99,9 +99,12 @@ protected:
     TfrmExtra& form() { return settings->Form(); }
     TfrmExtraBut& column() { return settings->Buttons().Form(); }
 
+    // By the shown text, or by the stored value (a country's stored name).
     static void choose(QComboBox* box, const QString& text)
     {
-        const int index = box->findText(text);
+        int index = box->findText(text);
+        if (index < 0)
+            index = box->findData(text);
         ASSERT_GE(index, 0) << text.toStdString();
         box->setCurrentIndex(index);
     }

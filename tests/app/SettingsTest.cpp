@@ -41,6 +41,31 @@ TEST_F(Settings, ACityFillsAndDisablesTheCoordinatesAndMyLocationEnablesThem)
     EXPECT_EQ(settings->WorkLocation.City, "London");
 }
 
+// The list says "Italië" and "Finland" in Dutch, in Dutch order; the house keeps "Italiana".
+TEST_F(Settings, TheCountryListShowsTheNamesOfTheLanguageAndTheHouseKeepsTheStoredOnes)
+{
+    openSettings();
+    QStringList shown;
+    for (int i = 0; i < form().cmbxLand->count(); ++i)
+        shown << form().cmbxLand->itemText(i);
+    EXPECT_EQ(shown, (QStringList{"België", "Duitsland", "Engeland", "Finland", "Frankrijk", "Hongarije", "Italië",
+                                  "Luxemburg", "Nederland", "Noorwegen", "Polen", "Portugal", "Spanje", "Turkije",
+                                  "Zweden"}));
+    EXPECT_EQ(form().cmbxLand->currentText(), QStringLiteral("Nederland")) << "the house's country is chosen";
+
+    choose(form().cmbxLand, QStringLiteral("Italië"));
+    choose(form().cmbxPlaats, QStringLiteral("Rome"));
+    EXPECT_EQ(form().edLatEB->text(), QStringLiteral("41"));
+    click(column().ButOK);
+    EXPECT_EQ(store().Location.Country, "Italiana");
+    EXPECT_EQ(store().Location.City, "Rome");
+
+    // Shown again under its name in the language.
+    openSettings();
+    EXPECT_EQ(form().cmbxLand->currentText(), QStringLiteral("Italië"));
+    EXPECT_EQ(form().cmbxPlaats->currentText(), QStringLiteral("Rome"));
+}
+
 TEST_F(Settings, HintsNoAndCancelKeepHintsOn)
 {
     connect(false);

@@ -98,9 +98,12 @@ inline void retype(QLineEdit* edit, const QString& text)
     QTest::keyClicks(edit, text);
 }
 
+// By the shown text, or by the stored value (a country's stored name).
 inline void choose(QComboBox* box, const QString& text)
 {
-    const int index = box->findText(text);
+    int index = box->findText(text);
+    if (index < 0)
+        index = box->findData(text);
     ASSERT_GE(index, 0) << text.toStdString();
     box->setCurrentIndex(index);
 }

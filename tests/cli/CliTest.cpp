@@ -57,6 +57,27 @@ TEST(Cli, SunTimesAndLocations)
     EXPECT_EQ(first.keys().size(), 10);
 }
 
+// People read "Finland"; scripts and files keep "Suomesta", and either name is taken.
+TEST(Cli, LocationsNameCountriesAsPeopleDoAndJsonKeepsTheStoredNames)
+{
+    for (const char* asked : {"Suomesta", "Finland", "suomi"}) {
+        const CliRun places = cli({"locations", asked});
+        ASSERT_EQ(places.ExitCode, 0) << asked << places.Err.toStdString();
+        const QList<QByteArray> lines = places.Out.trimmed().split('\n');
+        ASSERT_EQ(lines.size(), 11) << asked;
+        EXPECT_TRUE(lines[1].startsWith("Finland (Suomesta)  Espoo")) << lines[1].toStdString();
+    }
+    const CliRun json = cli({"locations", "Finland", "--json"});
+    ASSERT_EQ(json.ExitCode, 0);
+    EXPECT_EQ(QJsonDocument::fromJson(json.Out).array()[0].toObject()["Country"].toString(), QStringLiteral("Suomesta"));
+    // A name that is the stored one too is printed once.
+    EXPECT_TRUE(cli({"locations", "Portugal"}).Out.startsWith("Portugal  ")) << "no '(Portugal)'";
+
+    const CliRun times = cli({"sun-times", "--country", "Italy", "--city", "Roma", "--date", "2026-01-01"});
+    ASSERT_EQ(times.ExitCode, 0) << times.Err.toStdString();
+    EXPECT_TRUE(times.Err.contains("no place 'Roma' in Italy")) << times.Err.toStdString();
+}
+
 TEST(Cli, SunTimesSayWhenTheSunNeitherRisesNorSets)
 {
     const QStringList place{"--lat", "69.9", "--lon", "23.3", "--zone", "1"};
@@ -184,7 +205,7 @@ TEST(Cli, APlaceThatIsNotInTheTableIsNotedInEnglish)
 {
     const CliRun run = cli({"sun-times", "--country", "Nederland", "--city", "Atlantis", "--date", "2026-01-01"});
     EXPECT_EQ(run.ExitCode, 0);
-    EXPECT_TRUE(run.Err.contains("no place 'Atlantis' in Nederland: using the country's own location"))
+    EXPECT_TRUE(run.Err.contains("no place 'Atlantis' in Netherlands: using the country's own location"))
         << run.Err.toStdString();
     EXPECT_FALSE(run.Err.contains("eigen")) << run.Err.toStdString();
 }

@@ -2,6 +2,7 @@
 #include "core/Language.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 
 using LoadSave = ConfigFixture;
@@ -34,6 +35,25 @@ TEST_F(LoadSave, FirstStartInEnglishWithoutALanguageValue)
     EXPECT_TRUE(store->LoadProblems.empty());
     EXPECT_EQ(GetLangText(41), QStringLiteral("OK"));
     EXPECT_EQ(GetLangText(40), QStringLiteral("exit"));
+}
+
+// The first start's questions come only with an empty house whose switches were never saved.
+TEST_F(LoadSave, OnlyAnEmptyHouseWithoutSavedSwitchesIsAFirstStart)
+{
+    TLoadSave* store = ReloadLoadSave();
+    EXPECT_TRUE(store->IsFirstStart());
+
+    ASSERT_TRUE(store->SaveAll().empty());
+    EXPECT_FALSE(ReloadLoadSave()->IsFirstStart()) << "the defaults were saved: chosen once";
+
+    // Rooms but no environment file (an early house, a file removed by hand): no question.
+    ASSERT_TRUE(QFile::remove(QDir(dir.path()).filePath(QString::fromLatin1(kEnvironmentFileName))));
+    store = ReloadLoadSave();
+    EXPECT_TRUE(store->IsFirstStart());
+    store->Rooms[0].Name = QStringLiteral("Hall");
+    ASSERT_TRUE(store->SaveAll().empty());
+    ASSERT_TRUE(QFile::remove(QDir(dir.path()).filePath(QString::fromLatin1(kEnvironmentFileName))));
+    EXPECT_FALSE(ReloadLoadSave()->IsFirstStart());
 }
 
 TEST_F(LoadSave, DefaultCityFollowsTheLanguage)

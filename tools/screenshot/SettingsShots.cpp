@@ -40,7 +40,7 @@ bool SettingsShots(QWidget* window, const QString& folder)
     auto* city = child<QComboBox>(window, "cmbxPlaats");
     if (!country || !city)
         return false;
-    country->setCurrentIndex(country->findText(QStringLiteral("Nederland")));
+    country->setCurrentIndex(country->findData(QStringLiteral("Nederland")));
     city->setCurrentIndex(city->findText(QStringLiteral("Amsterdam")));
     settle(300);
     bool ok = save(window, folder, "9-settings-city.png");

@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -64,6 +65,19 @@ void sortReading(QList<QWidget*>& controls)
         std::stable_sort(controls.begin() + start, controls.begin() + end,
                          [&](QWidget* a, QWidget* b) { return at(a).x() < at(b).x(); });
         start = end;
+    }
+    // A column read top to bottom (a country above its city) keeps together: its controls
+    // follow its first one, before what stands beside them.
+    for (qsizetype first = 0; first < controls.size(); ++first) {
+        const QVariant column = controls[first]->property(ScreenFocus::kColumnProperty);
+        if (!column.isValid())
+            continue;
+        qsizetype next = first + 1;
+        for (qsizetype i = first + 1; i < controls.size(); ++i) {
+            if (controls[i]->property(ScreenFocus::kColumnProperty) == column)
+                controls.move(i, next++);
+        }
+        first = next - 1;
     }
 }
 

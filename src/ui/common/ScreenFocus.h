@@ -10,6 +10,10 @@ class QWidget;
 // (with what was placed over it) in the button host.
 namespace ScreenFocus {
 
+// Controls that carry the same value of this property are one column: Tab goes down it
+// before it goes to what stands beside it.
+inline constexpr const char* kColumnProperty = "focusColumn";
+
 // The screen panel on top of the main host, or null.
 QWidget* TopScreen(QWidget* mainHost);
 // The button column on top of the button host and what lies over it.

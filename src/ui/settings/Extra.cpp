@@ -1,6 +1,7 @@
 #include "ui/settings/Extra.h"
 
 #include "ui/common/Backdrop.h"
+#include "ui/common/ScreenFocus.h"
 #include "ui/common/Utilities.h"
 #include "ui/controls/ClickLabel.h"
 #include "ui/controls/GradBtn.h"
@@ -172,6 +173,9 @@ TfrmExtra::TfrmExtra()
     cmbxLand = combo(p, 33, 342, 210, false, "cmbxLand");
     lblPlaats = whiteLabel(p, 33, 373, 210, 22, 16, "lblPlaats");
     cmbxPlaats = combo(p, 33, 396, 210, false, "cmbxPlaats");
+    // Country, then its city, then the coordinates beside them.
+    for (QWidget* place : {static_cast<QWidget*>(cmbxLand), static_cast<QWidget*>(cmbxPlaats)})
+        place->setProperty(ScreenFocus::kColumnProperty, QStringLiteral("place"));
 
     // Under the edits, so that its hint shows where the disabled controls take no mouse.
     ImgCoords = new QWidget(p);

@@ -2,6 +2,7 @@
 #include "ui/common/HouseConflict.h"
 
 #include "core/Language.h"
+#include "core/Countries.h"
 #include "core/LanguageRows.h"
 #include "core/LoadSave.h"
 #include "core/LocationOverrides.h"
@@ -115,8 +116,9 @@ TExtraHandler::TExtraHandler(QWidget* host, QWidget* buttonHost)
 
     {
         Filling filling(m_filling);
-        for (const std::string& country : store().GetCountries())
-            f.cmbxLand->addItem(QString::fromStdString(country));
+        // Each country by its name in the language, sorted so; the stored name is the value.
+        for (const std::string& country : CountriesByName(store().LanguageIndex))
+            f.cmbxLand->addItem(CountryName(country, store().LanguageIndex), QString::fromStdString(country));
     }
     QObject::connect(f.cmbxLand, &QComboBox::currentIndexChanged, f.pnlExtra, [this] {
         if (!m_filling)
@@ -203,7 +205,7 @@ void TExtraHandler::fillFromStore()
     LocationOverrides().StandIn(location);
     {
         Filling filling(m_filling);
-        f.cmbxLand->setCurrentIndex(f.cmbxLand->findText(QString::fromStdString(location.Country)));
+        f.cmbxLand->setCurrentIndex(f.cmbxLand->findData(QString::fromStdString(location.Country)));
     }
     CountryChanged();
     {
@@ -214,6 +216,11 @@ void TExtraHandler::fillFromStore()
     WorkLocation = location;
     CityChanged();
     LocationChanged();
+}
+
+std::string TExtraHandler::storedCountry() const
+{
+    return m_form->cmbxLand->currentData().toString().toStdString();
 }
 
 LocationRecord TExtraHandler::tableEntry(const std::string& country, const std::string& city) const
@@ -355,7 +362,7 @@ void TExtraHandler::CountryChanged()
     {
         Filling filling(m_filling);
         f.cmbxPlaats->clear();
-        for (const std::string& city : store().GetCities(f.cmbxLand->currentText().toStdString()))
+        for (const std::string& city : store().GetCities(storedCountry()))
             f.cmbxPlaats->addItem(QString::fromStdString(city));
         if (f.cmbxPlaats->count() > 0)
             f.cmbxPlaats->setItemText(0, GetLangText(Text::MyLocation));
@@ -381,7 +388,7 @@ void TExtraHandler::fillCoordinates(const LocationRecord& entry)
 void TExtraHandler::CityChanged()
 {
     TfrmExtra& f = *m_form;
-    fillCoordinates(tableEntry(f.cmbxLand->currentText().toStdString(), f.cmbxPlaats->currentText().toStdString()));
+    fillCoordinates(tableEntry(storedCountry(), f.cmbxPlaats->currentText().toStdString()));
     const bool ownLocation = f.cmbxPlaats->currentIndex() == 0;
     for (QWidget* control : f.coordinateControls)
         control->setEnabled(ownLocation);
@@ -408,7 +415,7 @@ void TExtraHandler::LocationChanged()
     if (m_filling)
         return;
     TfrmExtra& f = *m_form;
-    const QString country = f.cmbxLand->currentText();
+    const QString country = QString::fromStdString(storedCountry());
     const QString city = f.cmbxPlaats->currentText();
     const LocationRecord entry = tableEntry(country.toStdString(), city.toStdString());
 

@@ -82,6 +82,8 @@ private:
     // The switches and the location of the store on the screen (not the language).
     void fillFromStore();
     void setChoicePictures();
+    // The country chosen, as the table and the files name it.
+    std::string storedCountry() const;
     // The table entry of a place, or the place that stands in for it during this run.
     LocationRecord tableEntry(const std::string& country, const std::string& city) const;
     void fillCoordinates(const LocationRecord& entry);
