@@ -26,6 +26,7 @@
 #include "ui/controls/RoundPanel.h"
 #include "ui/rooms/RuimteAppUIHandler.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -519,6 +520,27 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* e)
         if (arrow && !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
             box->showPopup();
             return true;
+        }
+        // A typed letter would choose the first entry it starts silently too: it opens the
+        // list and looks there.
+        const QString typed = key->text();
+        if (!typed.isEmpty() && typed.at(0).isPrint() && !typed.at(0).isSpace()
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            box->showPopup();
+            if (box->view()->isVisible())
+                box->view()->keyboardSearch(typed);
+            return true;
+        }
+    }
+    // In the open list Space takes the choice as Enter does.
+    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+        if (auto* list = qobject_cast<QAbstractItemView*>(widget)) {
+            auto* box = qobject_cast<QComboBox*>(list->window()->parentWidget());
+            if (box && box->view() == list && list->isVisible()) {
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QCoreApplication::sendEvent(list, &enter);
+                return true;
+            }
         }
     }
     if (widget->window() != this)

@@ -667,3 +667,42 @@ TEST_F(KeyWalk, EveryControlTheKeysReachShowsTheRing)
     }
     key(Qt::Key_Escape);
 }
+
+// A drop-down list changes its value only in its open list, with Enter or Space: here the
+// letter of a code wheel in the device editor.
+TEST_F(KeyWalk, AnOpenDropDownTakesItsChoiceWithEnterOrSpace)
+{
+    store().CodeWheels = 1;
+    store().Rooms[0] = RoomRecord{QStringLiteral("Hall"), 0};
+    store().Rooms[0].Devices[0] = DeviceRecord{QStringLiteral("Lamp"), 0, 1, 0, 0, 8};
+    overview().ReloadImages();
+    ASSERT_TRUE(tabTo(overview().DeviceHandler->Tiles[0]->Background));
+    key(Qt::Key_Return);
+    TRuimteAppSelHandler& devices = overview().DeviceEditor();
+    ASSERT_TRUE(devices.IsOpen());
+    QComboBox* letter = devices.Form().kanaalBox;
+    ASSERT_TRUE(tabTo(letter));
+    ASSERT_EQ(letter->currentText(), QStringLiteral("A"));
+    for (int take : {Qt::Key_Space, Qt::Key_Return}) {
+        SCOPED_TRACE(take);
+        const int before = letter->currentIndex();
+        key(Qt::Key_Down);
+        EXPECT_EQ(letter->currentIndex(), before) << "a bare arrow only opens the list";
+        ASSERT_TRUE(letter->view()->isVisible());
+        QTest::keyClick(letter->view(), Qt::Key_Down);
+        EXPECT_EQ(letter->currentIndex(), before) << "moving in the open list takes nothing yet";
+        QTest::keyClick(letter->view(), static_cast<Qt::Key>(take));
+        ASSERT_TRUE(WaitFor([letter] { return !letter->view()->isVisible(); }));
+        EXPECT_EQ(letter->currentIndex(), before + 1);
+    }
+    EXPECT_EQ(devices.Code, 2) << "C1";
+    // A typed letter looks in the opened list; the choice is still Enter's.
+    QTest::keyClick(letter, Qt::Key_K);
+    EXPECT_EQ(letter->currentText(), QStringLiteral("C"));
+    ASSERT_TRUE(letter->view()->isVisible());
+    EXPECT_EQ(letter->view()->currentIndex().data().toString(), QStringLiteral("K"));
+    QTest::keyClick(letter->view(), Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([letter] { return !letter->view()->isVisible(); }));
+    EXPECT_EQ(letter->currentText(), QStringLiteral("K"));
+    key(Qt::Key_Escape);
+}
