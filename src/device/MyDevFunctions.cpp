@@ -103,6 +103,7 @@ void THidLink::scheduleRetry()
     m_retryMs = std::max(m_retryMs, 1);
     qCInfo(lcDevice) << "trying the controller that does not answer again in" << m_retryMs << "ms";
     m_retryTimer.start(m_retryMs);
+    emit retryScheduled(m_retryMs);
 }
 
 void THidLink::retryUnresponsive()

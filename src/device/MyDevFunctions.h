@@ -166,6 +166,8 @@ signals:
     void linkStateChanged();
     // A transfer job has ended (EndTransfer): another may start.
     void transferEnded();
+    // A controller that does not answer will be tried again after this pause.
+    void retryScheduled(int pauseMs);
 
 private:
     void linkLost(bool deviceGone);

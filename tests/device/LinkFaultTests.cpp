@@ -2,6 +2,8 @@
 
 #include "device/Communicatie.h"
 
+#include <QSignalSpy>
+
 #include <functional>
 #include <ostream>
 
@@ -223,19 +225,22 @@ TEST_P(NotAnswering, IsNamedToldOnceAndTriedAgainAfterGrowingPauses)
     GetParam().fault(c);
     link.RetryFirstMs = 1;
     link.RetryLongestMs = 4;
+    // Each pause is recorded when it is chosen: sampling NextRetryMs can miss a 2 ms one.
+    QSignalSpy pauses(&link, &THidLink::retryScheduled);
     start();
     EXPECT_FALSE(link.DeviceConnected);
     EXPECT_EQ(link.Status(), LinkStatus::NotAnswering);
-    EXPECT_EQ(link.NextRetryMs(), 1);
     ASSERT_TRUE(WaitFor([&] { return notAnsweringShown == 1; }));
 
     // Each try that fails doubles the pause, up to the longest; no pass in between opens it.
-    for (int expected : {2, 4, 4}) {
-        const int tries = Tries(c);
-        ASSERT_TRUE(WaitFor([&] { return Tries(c) > tries && link.NextRetryMs() == expected; }))
-            << "pause " << expected;
-        EXPECT_EQ(link.Status(), LinkStatus::NotAnswering);
-    }
+    const int triesBefore = Tries(c);
+    ASSERT_TRUE(WaitFor([&] { return pauses.size() >= 4; }));
+    QList<int> chosen;
+    for (const QList<QVariant>& pause : pauses)
+        chosen << pause.at(0).toInt();
+    EXPECT_EQ(chosen.mid(0, 4), (QList<int>{1, 2, 4, 4}));
+    EXPECT_GT(Tries(c), triesBefore);
+    EXPECT_EQ(link.Status(), LinkStatus::NotAnswering);
     EXPECT_EQ(notAnsweringShown, 1);
     EXPECT_EQ(notConnectedShown, 0);
 
