@@ -9,7 +9,7 @@ build_dir=${OMNIVEL_TEST_BUILD_DIR:-build/test}
 mkdir -p "$build_dir"
 log="$build_dir/build.log"
 echo "configuring and building in $build_dir ..."
-if ! { cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Debug -DOMNIVEL_SANITIZE=ON &&
+if ! { cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Debug -DOMNIVEL_SANITIZE=ON -DOMNIVEL_RIG=ON &&
        cmake --build "$build_dir" --parallel "$(nproc)"; } >"$log" 2>&1; then
   grep -E -B2 -A6 'error|Error' "$log" | tail -60
   echo "build failed (whole log: $log)"

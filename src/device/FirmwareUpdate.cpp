@@ -36,6 +36,21 @@ bool EmbeddedFirmwareIsDemo()
     return OMNIVEL_FIRMWARE_DEMO != 0;
 }
 
+namespace {
+
+// Only a build for the hidraw rig (OMNIVEL_RIG, never packaged) sends the demo image to a
+// kernel device, and then only when the rig asks for it: its controller is simulated too.
+bool RigTakesDemoImage()
+{
+#if OMNIVEL_RIG
+    return qEnvironmentVariableIsSet("OMNIVEL_RIG_DEMO_FLASH");
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
 QString FirmwareUpdateFirstLine(const THidLink& link)
 {
     return link.LangText(kUpdatingRow) + link.AttachedProductName() + link.LangText(kToRow) + link.DeviceModelName
@@ -81,7 +96,7 @@ std::optional<TransferResult> TFirmwareUpdate::checkController()
         return TransferResult::NotConnected;
     }
     // The demo image is no program for a real controller: nothing is sent to one.
-    if (EmbeddedFirmwareIsDemo() && !m_link.CurrentDeviceIsSimulated()) {
+    if (EmbeddedFirmwareIsDemo() && !m_link.CurrentDeviceIsSimulated() && !RigTakesDemoImage()) {
         qCWarning(lcUpdate) << "the demo image is not sent to a real controller";
         m_link.DeviceConnected = false;
         m_view.showError(m_link.LangText(kNoRealFirmwareRow));

@@ -73,20 +73,21 @@ private:
 // hidapi is initialised once for all backends alive at a time.
 int g_hidapiUsers = 0;
 
-// systemd-udevd keeps this socket while it runs; without it a monitor never hears anything.
-bool udevIsRunning()
-{
-    return QFileInfo::exists(QStringLiteral("/run/udev/control"));
-}
-
 } // namespace
 
-HidApiBackend::HidApiBackend(QObject* parent) : HidBackend(parent)
+// systemd-udevd keeps this socket while it runs; without it a monitor never hears anything.
+HidApiBackend::HidApiBackend(QObject* parent)
+    : HidApiBackend(QStringLiteral("/run/udev/control"), 1000, parent)
+{
+}
+
+HidApiBackend::HidApiBackend(const QString& udevControlPath, int pollIntervalMs, QObject* parent)
+    : HidBackend(parent), m_udevControlPath(udevControlPath)
 {
     m_initialised = g_hidapiUsers > 0 || hid_init() == 0;
     if (m_initialised)
         ++g_hidapiUsers;
-    m_pollTimer.setInterval(1000);
+    m_pollTimer.setInterval(pollIntervalMs);
     connect(&m_pollTimer, &QTimer::timeout, this, &HidApiBackend::pollEnumeration);
     if (!startUdevMonitor()) {
         m_lastEnumeration = enumerate();
@@ -110,7 +111,7 @@ HidApiBackend::~HidApiBackend()
 bool HidApiBackend::startUdevMonitor()
 {
 #ifdef OMNIVEL_HAVE_UDEV
-    if (!udevIsRunning())
+    if (!QFileInfo::exists(m_udevControlPath))
         return false;
     m_udev = udev_new();
     if (!m_udev)
@@ -149,11 +150,20 @@ void HidApiBackend::readUdevMonitor()
 
 void HidApiBackend::pollEnumeration()
 {
+    // A udev daemon that came up after us (early in a boot, a container that starts one)
+    // takes over; the comparison below still reports what changed before the monitor listened.
+    const bool switched = startUdevMonitor();
+    if (switched) {
+        m_pollTimer.stop();
+        qCInfo(lcDevice) << "the udev daemon is running now: notifications come from its monitor";
+    }
     std::vector<HidDeviceInfo> now = enumerate();
     if (now != m_lastEnumeration) {
         m_lastEnumeration = std::move(now);
         emit devicesChanged();
     }
+    if (switched)
+        emit udevMonitorStarted();
 }
 
 std::vector<HidDeviceInfo> HidApiBackend::enumerate()

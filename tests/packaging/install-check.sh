@@ -28,6 +28,15 @@ expect "$prefix/share/metainfo/nl.varnholt.omnivel.metainfo.xml"
 expect "$prefix/share/man/man1/omnivel.1"
 expect "$prefix/share/man/man1/omnivel-cli.1"
 expect "$rules/70-omnivel.rules"
+expect "$rules/71-omnivel-group.rules"
+# Both rules reach the controller in normal use and in its boot loader (a firmware update).
+for rule in 70-omnivel.rules 71-omnivel-group.rules; do
+  for product in 0802 0801; do
+    grep -q "^SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"feff\", ATTRS{idProduct}==\"$product\"" "$root$rules/$rule" \
+      || { echo "$rule: product $product"; missing=1; }
+  done
+done
+grep -q 'GROUP="omnivel", MODE="0660"$' "$root$rules/71-omnivel-group.rules" || { echo "group rule"; missing=1; }
 expect "$prefix/lib/systemd/user/omnivel-bridge.service"
 grep -q "^ExecStart=$prefix/bin/omnivel-cli bridge --config %h/.config/omnivel/bridge.conf$" \
   "$root$prefix/lib/systemd/user/omnivel-bridge.service" || { echo "bridge unit ExecStart"; missing=1; }
@@ -45,7 +54,7 @@ for lang in nl de fr es pt it fi hu tr; do
   grep -q "^Comment\[$lang\]=." "$desktop" || { echo "desktop Comment[$lang]"; missing=1; }
 done
 # Nothing of the tests, benchmarks or tools is installed.
-extra=$(find "$root" -type f | grep -v -e '/bin/omnivel$' -e '/bin/omnivel-cli$' -e '/bin/omnivel-full$' -e '/share/' -e '/70-omnivel.rules$' -e '/lib/systemd/user/omnivel-bridge.service$' || true)
+extra=$(find "$root" -type f | grep -v -e '/bin/omnivel$' -e '/bin/omnivel-cli$' -e '/bin/omnivel-full$' -e '/share/' -e '/70-omnivel.rules$' -e '/71-omnivel-group.rules$' -e '/lib/systemd/user/omnivel-bridge.service$' || true)
 if [ -n "$extra" ]; then
   echo "installed but not part of the program: $extra"
   missing=1
