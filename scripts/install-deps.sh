@@ -16,6 +16,7 @@ packages=(
   cmark zip unzip
   clang libclang-rt-14-dev
   locales
+  qemu-system-x86
 )
 
 missing=()

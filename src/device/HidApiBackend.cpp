@@ -89,7 +89,10 @@ HidApiBackend::HidApiBackend(const QString& udevControlPath, int pollIntervalMs,
         ++g_hidapiUsers;
     m_pollTimer.setInterval(pollIntervalMs);
     connect(&m_pollTimer, &QTimer::timeout, this, &HidApiBackend::pollEnumeration);
-    if (!startUdevMonitor()) {
+    if (startUdevMonitor()) {
+        qCInfo(lcDevice) << "notifications come from the udev monitor";
+    } else {
+        qCInfo(lcDevice) << "no udev daemon: the enumeration is compared every" << pollIntervalMs << "ms";
         m_lastEnumeration = enumerate();
         m_pollTimer.start();
     }

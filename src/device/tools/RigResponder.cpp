@@ -3,8 +3,12 @@
 // answered by SimulatedController. What it is told is printed, one line each, on stdout.
 //
 //   omnivel-rig-responder [--mode app|bootloader] [--gadget DIR] [--udc NAME] [--hidg NODE]
+//                         [--control FIFO] [--trace FILE]
 //
-// SIGUSR1 unplugs the controller, SIGUSR2 plugs it in again, SIGTERM ends (unplugged).
+// Lines written to the control FIFO: "unplug", "plug" (in again), "faults LIST" (the
+// simulator's fault names, e.g. unplug-after=25). SIGTERM ends it (unplugged). --trace
+// appends a line for each report received, as the simulator's trace does.
+#include "device/SimulatedBackend.h"
 #include "device/SimulatedController.h"
 
 #include <QByteArray>
@@ -187,12 +191,22 @@ int main(int argc, char** argv)
 
     if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return 1;
-    for (int number : {SIGUSR1, SIGUSR2, SIGTERM, SIGINT}) {
+    for (int number : {SIGTERM, SIGINT}) {
         struct sigaction action {};
         action.sa_handler = onSignal;
         sigemptyset(&action.sa_mask);
         sigaction(number, &action, nullptr);
     }
+
+    controller.TracePath = argument(argc, argv, "--trace", "");
+    const QByteArray controlPath = argument(argc, argv, "--control", "").toLocal8Bit();
+    // Opened for writing too, so that a writer that closes never ends the stream.
+    const int control = controlPath.isEmpty() ? -1 : ::open(controlPath.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (!controlPath.isEmpty() && control < 0) {
+        std::fprintf(stderr, "omnivel-rig-responder: cannot open %s: %s\n", controlPath.constData(), std::strerror(errno));
+        return 1;
+    }
+    QByteArray pending;
 
     std::optional<Clock::time_point> returnAt;
     bool ok = true;
@@ -217,8 +231,8 @@ int main(int argc, char** argv)
         if (returnAt)
             timeoutMs = static_cast<int>(std::max<long long>(
                 0, std::chrono::duration_cast<std::chrono::milliseconds>(*returnAt - Clock::now()).count()));
-        pollfd fds[2] = {{g_signalPipe[0], POLLIN, 0}, {gadget.fd(), POLLIN, 0}};
-        const int ready = ::poll(fds, controller.Present ? 2 : 1, timeoutMs);
+        pollfd fds[3] = {{g_signalPipe[0], POLLIN, 0}, {control, POLLIN, 0}, {gadget.fd(), POLLIN, 0}};
+        const int ready = ::poll(fds, controller.Present ? 3 : 2, timeoutMs);
         if (ready < 0 && errno != EINTR)
             break;
         if (returnAt && Clock::now() >= *returnAt) {
@@ -227,16 +241,30 @@ int main(int argc, char** argv)
         }
         if (fds[0].revents & POLLIN) {
             unsigned char number = 0;
-            while (::read(g_signalPipe[0], &number, 1) == 1) {
-                if (number == SIGUSR1)
+            while (::read(g_signalPipe[0], &number, 1) == 1)
+                ok = false;
+        }
+        if (fds[1].revents & POLLIN) {
+            char buffer[256];
+            ssize_t n;
+            while ((n = ::read(control, buffer, sizeof buffer)) > 0)
+                pending.append(buffer, static_cast<int>(n));
+            qsizetype end;
+            while ((end = pending.indexOf('\n')) >= 0) {
+                const QByteArray line = pending.left(end).trimmed();
+                pending.remove(0, end + 1);
+                QString error;
+                if (line == "unplug")
                     controller.unplug();
-                else if (number == SIGUSR2)
+                else if (line == "plug")
                     controller.plugIn();
+                else if (line.startsWith("faults ") && ApplySimulatorFaults(controller, QString::fromUtf8(line.mid(7)), &error))
+                    event("faults %s", line.mid(7).constData());
                 else
-                    ok = false;
+                    event("cannot do '%s' %s", line.constData(), qPrintable(error));
             }
         }
-        if (!controller.Present || !(fds[1].revents & (POLLIN | POLLERR | POLLHUP)))
+        if (!controller.Present || !(fds[2].revents & (POLLIN | POLLERR | POLLHUP)))
             continue;
         HidReport report{};
         const ssize_t n = ::read(gadget.fd(), report.data() + 1, kPayload);
