@@ -7,8 +7,6 @@ export HOME=/root XDG_RUNTIME_DIR=/run/user/0 XDG_CONFIG_HOME=/tmp/config
 export OMNIVEL_CONFIG_DIR=/rig/house
 # The sanitizers of a test build: leaks are the unit tests' business, not the rig's.
 export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
-# The hung check counts once the link names a controller that takes no reports.
-hung_counted=${RIG_HUNG_COUNTED:-0}
 mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" /tmp/rig-home
 chmod 700 "$XDG_RUNTIME_DIR"
 chown 1000:1000 /tmp/rig-home
@@ -123,21 +121,19 @@ wait_for 30 node_present
 check "send after the re-plug" cli_exit 0 "configuration sent" controller send
 check "verify after the re-plug" cli_exit 0 "the controller holds the configuration" controller verify
 
-# A controller that stays plugged in but takes no reports (the responder stopped).
+# A controller that stays plugged in but takes no reports (the responder stopped): the
+# program says so and ends well within its bound instead of trying again and again.
+hung_named() {
+  started=$(cut -d. -f1 /proc/uptime)
+  cli_exit 3 "The Omnivel is connected but does not answer" controller status
+  named=$?
+  took=$(( $(cut -d. -f1 /proc/uptime) - started ))
+  echo "(took $took s)" >>"$out"
+  [ "$named" -eq 0 ] && [ "$took" -lt 40 ]
+}
 kill -STOP "$responder_pid"
-started=$(cut -d. -f1 /proc/uptime)
-cli_exit 3 "The Omnivel is connected but does not answer" controller status
-hung=$?
-took=$(( $(cut -d. -f1 /proc/uptime) - started ))
-echo "(took $took s)" >>"$out"
+check "a hung controller is named" hung_named
 kill -CONT "$responder_pid"
-if [ "$hung_counted" = 1 ]; then
-  if [ "$hung" -eq 0 ] && [ "$took" -lt 40 ]; then pass "a hung controller is named"; else fail "a hung controller is named"; fi
-else
-  if [ "$hung" -eq 0 ] && [ "$took" -lt 40 ]; then r=ok; else r=not; fi
-  echo "rig: (not counted: $r) a hung controller is named"
-  sed 's/^/rig:      | /' "$out" | tail -n 5
-fi
 # It answers again: the stale requests it took meanwhile are answered and dropped.
 check "status once it answers again" cli_exit 0 "connected, clock set" controller status
 
