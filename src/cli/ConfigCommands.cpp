@@ -1,5 +1,6 @@
 // config show and config check: read a configuration folder, never write to it.
 #include "cli/CliCommon.h"
+#include "core/Countries.h"
 #include "core/ConfigRules.h"
 #include "core/DeviceCodes.h"
 #include "core/HouseStore.h"
@@ -109,7 +110,7 @@ int show(CliArguments& args)
                   .arg(store->LanguageIndex)
                   .arg(store->CodeWheels)
                   .arg(store->ShowHints)
-                  .arg(QString::fromStdString(store->Location.Country), QString::fromStdString(store->Location.City)));
+                  .arg(CountryNameWithStored(store->Location.Country, kEnglish), QString::fromStdString(store->Location.City)));
     for (int r = 0; r < kRoomCount; ++r) {
         const RoomRecord& room = store->Rooms[static_cast<std::size_t>(r)];
         if (!room.IsUsed())

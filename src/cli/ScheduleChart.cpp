@@ -1,6 +1,7 @@
 #include "cli/ScheduleChart.h"
 
 #include "core/LoadSave.h"
+#include "core/Countries.h"
 #include "core/Schedule.h"
 
 #include <QBuffer>
@@ -100,7 +101,7 @@ private:
                        .arg(QString::fromStdString(m_store.Location.City == kOwnLocationName
                                                        ? std::string("own location")
                                                        : m_store.Location.City),
-                            QString::fromStdString(m_store.Location.Country)));
+                            CountryName(m_store.Location.Country, kEnglish)));
         p.setFont(font(15));
         const double zone = m_schedule.Location().timeZone();
         p.drawText(QPointF(kPlot.left(), 72),

@@ -1,6 +1,7 @@
 // schedule: when the timer program switches what, as a list or as a chart of the year.
 #include "cli/CliCommon.h"
 #include "cli/ScheduleChart.h"
+#include "core/Countries.h"
 #include "core/LoadSave.h"
 #include "core/Schedule.h"
 #include "core/Targets.h"
@@ -199,7 +200,7 @@ int list(CliArguments& args)
                                        .arg(now.toString(QStringLiteral("yyyy-MM-dd HH:mm")))
                                        .arg(24 * days);
     printLine(QStringLiteral("Timer program of %1 (%2 / %3), %4")
-                  .arg(store->Folder(), QString::fromStdString(store->Location.Country),
+                  .arg(store->Folder(), CountryName(store->Location.Country, kEnglish),
                        QString::fromStdString(store->Location.City), span));
     printLine(conventionText(schedule));
     if (firings.empty()) {

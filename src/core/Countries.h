@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Language.h"
 #include "sun/LocationTable.h"
 
 #include <QByteArrayView>

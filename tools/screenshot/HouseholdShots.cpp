@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 
 #include "ShotSupport.h"
 
@@ -127,6 +128,35 @@ bool FirstStartShot(const QString& folder)
         window.show();
         settle(800);
         ok = save(&window, folder, "first-start.png");
+        // The first start's two questions, each answered "no" once it is taken; the place is
+        // the one of a PC in Amsterdam.
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Europe/Amsterdam");
+        tzset();
+        const char* const shots[] = {"first-start-code-wheels.png", "first-start-place.png"};
+        int asked = 0;
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!MessageDialog || !MessageDialog->isVisible() || MessageDialog->property("shot").toBool() || asked >= 2)
+                return;
+            MessageDialog->setProperty("shot", true);
+            settle();
+            ok = save(&window, folder, shots[asked++]) && ok;
+            click(MessageDialog->btn2);
+        });
+        poll.start();
+        window.AskFirstStartQuestions();
+        poll.stop();
+        if (asked != 2) {
+            std::printf("the first start asked %d of its 2 questions\n", asked);
+            ok = false;
+        }
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        tzset();
         window.Overview()->OnQuit = [] {};
         window.hide();
     }
