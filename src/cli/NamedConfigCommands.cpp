@@ -1,7 +1,9 @@
-// config list, save-as, load, delete, export, import: the named configurations for scripts.
+// config list, save-as, load, delete, export, import, take-house: the named configurations
+// and a house brought along, for scripts.
 // Nothing asks; exit 2 for a refused name or bad arguments, 1 when something did not go.
 #include "cli/CliCommon.h"
 #include "core/NamedConfigs.h"
+#include "core/TakeHouse.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -155,12 +157,66 @@ int importAll(CliArguments& args)
     return report(result, QString());
 }
 
+// What a house that was not taken says; 0 when it was.
+int reportTake(const NamedConfigResult& result, const QString& folder)
+{
+    using Status = NamedConfigResult::Status;
+    const QString shown = QDir::toNativeSeparators(folder);
+    switch (result.Result) {
+    case Status::Done:
+        return 0;
+    case Status::NotFound:
+        printError(QStringLiteral("'%1' holds none of the configuration files; nothing was taken").arg(shown));
+        return 1;
+    case Status::Damaged:
+        printError(QStringLiteral("the house in '%1' is damaged; nothing was taken, the current configuration stays")
+                       .arg(shown));
+        break;
+    case Status::RefusedName:
+    case Status::CopyFailed:
+    case Status::NoFolder:
+        printError(QStringLiteral("the house in '%1' was not taken").arg(shown));
+        break;
+    }
+    for (const FileProblem& problem : result.Problems) {
+        for (const QString& detail : problem.Details.isEmpty() ? QStringList{problem.Problem} : problem.Details)
+            printError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(problem.File), detail));
+    }
+    return 1;
+}
+
+// The house of another folder (an earlier installation's) taken whole: checked first, the
+// current house kept under an automatic name as before a load.
+int takeHouse(CliArguments& args)
+{
+    const bool noBackup = args.takeFlag(QStringLiteral("--no-backup"));
+    const QString directory = configDirectory(args);
+    const QString folder = existingFolder(args);
+    const NamedConfigurations configs(directory);
+    if (const int code = reportTake(CheckHouseFolder(directory, folder), folder); code != 0)
+        return code;
+    if (!noBackup && !HouseIsEmpty(directory)) {
+        const QString backup = configs.FreeAutomaticName(QDateTime::currentDateTime());
+        if (const int code = report(configs.SaveAs(backup), backup); code != 0) {
+            printError(QStringLiteral("the current configuration could not be kept; nothing was taken"));
+            return code;
+        }
+        printLine(QStringLiteral("current configuration saved as '%1'").arg(backup));
+    }
+    const NamedConfigResult result = TakeHouse(directory, folder);
+    if (const int code = reportTake(result, folder); code != 0)
+        return code;
+    printLine(QStringLiteral("took the house in '%1' (%2 files)").arg(QDir::toNativeSeparators(folder)).arg(result.FilesCopied));
+    return 0;
+}
+
 } // namespace
 
 bool IsNamedConfigCommand(const QString& sub)
 {
     return sub == QLatin1String("list") || sub == QLatin1String("save-as") || sub == QLatin1String("load")
-        || sub == QLatin1String("delete") || sub == QLatin1String("export") || sub == QLatin1String("import");
+        || sub == QLatin1String("delete") || sub == QLatin1String("export") || sub == QLatin1String("import")
+        || sub == QLatin1String("take-house");
 }
 
 int RunNamedConfigCommand(const QString& sub, const QStringList& arguments)
@@ -176,5 +232,7 @@ int RunNamedConfigCommand(const QString& sub, const QStringList& arguments)
         return remove(args);
     if (sub == QLatin1String("export"))
         return exportAll(args);
+    if (sub == QLatin1String("take-house"))
+        return takeHouse(args);
     return importAll(args);
 }

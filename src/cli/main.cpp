@@ -34,6 +34,11 @@ const char* const kUsage = R"USAGE(usage: omnivel-cli COMMAND [OPTIONS]
                                           copy the configurations of a backup folder DIR
                                           (the "Omnivel back up" folder itself); a name
                                           that exists is kept unless --replace
+  config take-house DIR [--no-backup] [--dir DIR]
+                                          take the house (the six files) of another folder,
+                                          e.g. an earlier installation's: checked whole
+                                          first, nothing changed when it is damaged; the
+                                          current one is kept as with config load
   timer-image [--dir DIR] [--json]        the timer program as sent to the controller
   scene-image [--dir DIR] [--json]        the scene table as sent to the controller
   schedule [--dir DIR] [--from YYYY-MM-DD] [--days N] [--target NAME] [--json]

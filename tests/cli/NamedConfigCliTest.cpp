@@ -134,3 +134,79 @@ TEST_F(NamedConfigCli, WhatDidNotGoExitsWithOne)
 
     EXPECT_EQ(run({"config", "export", QDir(home.path()).filePath("omnivel.dat")}).ExitCode, 2);
 }
+
+TEST_F(NamedConfigCli, TakeHouseTakesAnotherFolderKeepingTheCurrentOneAndRefusesADamagedOne)
+{
+    QTemporaryDir earlier;
+    {
+        TLoadSave store(earlier.path());
+        store.Rooms[0].Name = QStringLiteral("Zolder");
+        store.Rooms[0].ImageIndex = -1;
+        ASSERT_TRUE(store.SaveAll().empty());
+    }
+
+    // Damaged: refused with the file named, and neither the house nor the list changes.
+    const QString environment = QDir(earlier.path()).filePath("environment.dat");
+    const QByteArray sound = [&] {
+        QFile file(environment);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }();
+    {
+        QFile file(environment);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(sound.left(10));
+    }
+    const CliRun damaged = run({"config", "take-house", earlier.path()});
+    EXPECT_EQ(damaged.ExitCode, 1);
+    EXPECT_TRUE(damaged.Err.contains("damaged")) << damaged.Err.toStdString();
+    EXPECT_TRUE(damaged.Err.contains(QDir::toNativeSeparators(environment).toUtf8())) << damaged.Err.toStdString();
+    EXPECT_EQ(currentRoom(), QStringLiteral("Keuken"));
+    EXPECT_TRUE(names().isEmpty());
+    {
+        QFile file(environment);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(sound);
+    }
+
+    const CliRun taken = run({"config", "take-house", earlier.path()});
+    ASSERT_EQ(taken.ExitCode, 0) << taken.Err.toStdString();
+    EXPECT_TRUE(taken.Out.contains("current configuration saved as 'Omnivel ")) << taken.Out.toStdString();
+    EXPECT_EQ(currentRoom(), QStringLiteral("Zolder"));
+    const QStringList kept = names();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(TLoadSave(QDir(home.path()).filePath("config/" + kept.first()), TLoadSave::DamagedFiles::LeaveAlone).Rooms[0].Name,
+              QStringLiteral("Keuken"));
+
+    writeCurrent(QStringLiteral("Kelder"));
+    ASSERT_EQ(run({"config", "take-house", earlier.path(), "--no-backup"}).ExitCode, 0);
+    EXPECT_EQ(currentRoom(), QStringLiteral("Zolder"));
+    EXPECT_EQ(names().size(), 1);
+
+    // No house there, the house itself, no folder: nothing changes.
+    QTemporaryDir empty;
+    EXPECT_EQ(run({"config", "take-house", empty.path()}).ExitCode, 1);
+    EXPECT_EQ(run({"config", "take-house", home.path()}).ExitCode, 1);
+    EXPECT_EQ(run({"config", "take-house", QDir(empty.path()).filePath("nothing")}).ExitCode, 2);
+    EXPECT_EQ(run({"config", "take-house"}).ExitCode, 2);
+    EXPECT_EQ(currentRoom(), QStringLiteral("Zolder"));
+    EXPECT_EQ(names().size(), 1);
+}
+
+TEST(TakeHouseCli, AFirstStartKeepsNoEmptyHouse)
+{
+    QTemporaryDir settings;
+    QTemporaryDir home;
+    QTemporaryDir earlier;
+    {
+        TLoadSave store(earlier.path());
+        store.Rooms[0].Name = QStringLiteral("Zolder");
+        store.Rooms[0].ImageIndex = -1;
+        ASSERT_TRUE(store.SaveAll().empty());
+    }
+    const CliRun taken = cli({"config", "take-house", earlier.path(), "--dir", home.path()}, settings.path());
+    ASSERT_EQ(taken.ExitCode, 0) << taken.Err.toStdString();
+    EXPECT_FALSE(taken.Out.contains("saved as")) << taken.Out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(home.path()).filePath("config")));
+    EXPECT_EQ(TLoadSave(home.path(), TLoadSave::DamagedFiles::LeaveAlone).Rooms[0].Name, QStringLiteral("Zolder"));
+}
