@@ -1,9 +1,14 @@
 #include "app/SingleInstance.h"
 
+#include "core/HouseFolder.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
+
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -13,10 +18,18 @@ namespace {
 
 constexpr char kActivate[] = "activate\n";
 
-// The per-user runtime folder (XDG_RUNTIME_DIR, or the private one Qt makes); the temporary
-// folder only where the platform has none.
+// The per-user runtime folder (XDG_RUNTIME_DIR, or the private one Qt makes); on Windows the
+// user's local application data; the temporary folder only where the platform has none.
 QString runtimeFolder()
 {
+#if defined(Q_OS_WIN)
+    const QString local = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!local.isEmpty()) {
+        const QString folder = QDir(local).filePath(QStringLiteral("Varnholt/Omnivel"));
+        QDir().mkpath(folder);
+        return folder;
+    }
+#endif
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         folder = QDir::tempPath();
@@ -61,12 +74,28 @@ QString SingleInstanceGuard::ServerName() const
 #endif
 }
 
-SingleInstanceGuard::Start SingleInstanceGuard::TryAcquire()
+bool SingleInstanceGuard::lock()
 {
+#if defined(Q_OS_WIN)
+    // QLockFile judges a lock stale by its owner's process id, which a killed instance under
+    // wine left looking alive; a lock of the system's goes with its process.
+    const QFileInfo path(LockPath());
+    m_heldLock = HouseFolder::Open(path.path(), true, nullptr).TakeLock(path.fileName(), true, 100, nullptr);
+    return m_heldLock >= 0;
+#else
     m_lock = std::make_unique<QLockFile>(LockPath());
     // A lock left by a crashed instance is taken over (QLockFile checks the owner's pid).
     m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(100)) {
+    if (m_lock->tryLock(100))
+        return true;
+    m_lock.reset();
+    return false;
+#endif
+}
+
+SingleInstanceGuard::Start SingleInstanceGuard::TryAcquire()
+{
+    if (lock()) {
         QLocalServer::removeServer(ServerName());
         m_server = std::make_unique<QLocalServer>();
         m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -74,7 +103,6 @@ SingleInstanceGuard::Start SingleInstanceGuard::TryAcquire()
             connect(m_server.get(), &QLocalServer::newConnection, this, &SingleInstanceGuard::acceptConnection);
         return Start::First;
     }
-    m_lock.reset();
 
     // The first instance may still be starting its server: try for a moment.
     for (int attempt = 0; attempt < ConnectAttempts; ++attempt) {
@@ -104,6 +132,7 @@ void SingleInstanceGuard::Release()
         m_lock->unlock();
         m_lock.reset();
     }
+    HouseFolder::ReleaseLock(std::exchange(m_heldLock, -1));
 }
 
 void SingleInstanceGuard::acceptConnection()

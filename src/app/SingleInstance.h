@@ -43,9 +43,12 @@ public:
     std::function<void()> OnActivate;
 
 private:
+    bool lock();
     void acceptConnection();
 
     QString m_key;
     std::unique_ptr<QLockFile> m_lock;
+    // Windows: a lock the system lets go of with the process, whatever killed it.
+    int m_heldLock = -1;
     std::unique_ptr<QLocalServer> m_server;
 };

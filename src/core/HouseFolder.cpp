@@ -519,8 +519,10 @@ int flockWithin(int fd, bool exclusive, int waitMs)
 
 } // namespace
 
-int HouseFolder::TakeLock(const QString& name, bool exclusive, int waitMs, QString* error) const
+int HouseFolder::TakeLock(const QString& name, bool exclusive, int waitMs, QString* error, bool* busy) const
 {
+    if (busy)
+        *busy = false;
     if (!IsOpen()) {
         if (error)
             *error = QStringLiteral("the folder cannot be opened");
@@ -562,6 +564,8 @@ int HouseFolder::TakeLock(const QString& name, bool exclusive, int waitMs, QStri
         return fd;
     ::close(fd);
     if (number == EWOULDBLOCK) {
+        if (busy)
+            *busy = true;
         if (error)
             *error = QStringLiteral("%1 is busy: another program is saving or reading it").arg(Path());
     } else {
@@ -592,7 +596,34 @@ void HouseFolder::ReleaseLock(int lock)
         ::close(lock);
 }
 
-#else // A platform without openat: the same operations on paths.
+QByteArray HouseFolder::ReadLockMark(int lock, int maxBytes)
+{
+    if (lock < 0)
+        return {};
+    QByteArray bytes(maxBytes, Qt::Uninitialized);
+    ssize_t n;
+    do {
+        n = ::pread(lock, bytes.data(), static_cast<size_t>(maxBytes), 0);
+    } while (n < 0 && errno == EINTR);
+    bytes.truncate(n > 0 ? static_cast<qsizetype>(n) : 0);
+    return bytes;
+}
+
+bool HouseFolder::WriteLockMark(int lock, const QByteArray& bytes, QString* why)
+{
+    ssize_t n;
+    do {
+        n = ::pwrite(lock, bytes.constData(), static_cast<size_t>(bytes.size()), 0);
+    } while (n < 0 && errno == EINTR);
+    if (n != bytes.size() || ::ftruncate(lock, bytes.size()) != 0 || ::fdatasync(lock) != 0) {
+        if (why)
+            *why = SystemErrorText(n < 0 || n == bytes.size() ? errno : EIO);
+        return false;
+    }
+    return true;
+}
+
+#elif !defined(_WIN32) // A platform without openat nor Windows' calls: the same operations on paths.
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -784,7 +815,7 @@ bool HouseFolder::Sync(QString*) const
 }
 
 // No advisory locks here yet: one program at a time on a folder.
-int HouseFolder::TakeLock(const QString&, bool, int, QString*) const
+int HouseFolder::TakeLock(const QString&, bool, int, QString*, bool*) const
 {
     return kNoLock;
 }
@@ -795,5 +826,15 @@ int HouseFolder::LockFolder(bool, int) const
 }
 
 void HouseFolder::ReleaseLock(int) {}
+
+QByteArray HouseFolder::ReadLockMark(int, int)
+{
+    return {};
+}
+
+bool HouseFolder::WriteLockMark(int, const QByteArray&, QString*)
+{
+    return true;
+}
 
 #endif

@@ -84,13 +84,19 @@ public:
     // (nobody commits there); -1 with why when others hold it all that time or it cannot
     // be opened.
     static constexpr int kNoLock = -2;
-    int TakeLock(const QString& name, bool exclusive, int waitMs, QString* error) const;
+    // busy, when given, tells others holding it from a lock that cannot be had at all.
+    int TakeLock(const QString& name, bool exclusive, int waitMs, QString* error, bool* busy = nullptr) const;
     // A lock on the folder itself, not on a file in it: the mark of a program at work in a
     // folder it made (a set being staged or deleted), so that nobody takes that for a leftover.
     // Waits at most waitMs; the open descriptor that holds it, -1 when others hold it all
     // that time, kNoLock where the file system has no such locks.
     int LockFolder(bool exclusive, int waitMs) const;
     static void ReleaseLock(int lock);
+    // The mark a lock file carries (its first bytes, at most maxBytes), read and written
+    // through the open lock; a write replaces the whole file and is on the disk when it returns.
+    static QByteArray ReadLockMark(int lock, int maxBytes);
+    // why: the system's reason when it fails.
+    static bool WriteLockMark(int lock, const QByteArray& bytes, QString* why);
 
 private:
     struct Fd;

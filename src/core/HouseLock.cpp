@@ -3,11 +3,6 @@
 #include <QUuid>
 
 #include <atomic>
-#include <cerrno>
-
-#if defined(Q_OS_UNIX)
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -61,41 +56,21 @@ HouseLock::~HouseLock()
 
 QString HouseLock::Generation() const
 {
-#if defined(Q_OS_UNIX)
     if (m_fd < 0)
         return {};
-    char buffer[kMaxGeneration + 1];
-    ssize_t n;
-    do {
-        n = ::pread(m_fd, buffer, sizeof buffer, 0);
-    } while (n < 0 && errno == EINTR);
-    if (n <= 0)
-        return {};
-    return QString::fromLatin1(buffer, n).section(QLatin1Char('\n'), 0, 0);
-#else
-    return {};
-#endif
+    return QString::fromLatin1(HouseFolder::ReadLockMark(m_fd, kMaxGeneration + 1)).section(QLatin1Char('\n'), 0, 0);
 }
 
 bool HouseLock::SetGeneration(const QString& generation, QString* error)
 {
-#if defined(Q_OS_UNIX)
     if (m_fd < 0)
         return true;
     const QByteArray line = generation.toLatin1().left(kMaxGeneration - 1) + '\n';
-    ssize_t n;
-    do {
-        n = ::pwrite(m_fd, line.constData(), static_cast<size_t>(line.size()), 0);
-    } while (n < 0 && errno == EINTR);
-    if (n != line.size() || ::ftruncate(m_fd, line.size()) != 0 || ::fdatasync(m_fd) != 0) {
+    QString why;
+    if (!HouseFolder::WriteLockMark(m_fd, line, &why)) {
         if (error)
-            *error = QStringLiteral("%1 cannot be written (%2)").arg(FileName(), SystemErrorText(n < 0 ? errno : EIO));
+            *error = QStringLiteral("%1 cannot be written (%2)").arg(FileName(), why);
         return false;
     }
     return true;
-#else
-    Q_UNUSED(generation);
-    Q_UNUSED(error);
-    return true;
-#endif
 }

@@ -2,6 +2,7 @@
 #include "core/Log.h"
 
 #include "core/Language.h"
+#include "core/TakeHouse.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,6 +34,23 @@ constexpr DefaultCity kDefaultCities[kLanguageCount] = {
 
 } // namespace
 
+QString PerUserDataRoot()
+{
+#if defined(Q_OS_WIN)
+    // The roaming %APPDATA% (AppDataLocation there; GenericDataLocation is the local one),
+    // without the names the running program gave itself, so every program finds one folder.
+    QString root = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    for (const QString& name : {QCoreApplication::applicationName(), QCoreApplication::organizationName()}) {
+        if (!name.isEmpty() && root.endsWith(QLatin1Char('/') + name))
+            root.chop(name.size() + 1);
+    }
+    return root;
+#else
+    // ~/.local/share (the AppDataLocation of "Varnholt/Omnivel" is below it).
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+#endif
+}
+
 QString ConfigDirectory()
 {
     return ConfigDirectoryFor(QCoreApplication::applicationDirPath());
@@ -43,17 +61,11 @@ QString ConfigDirectoryFor(const QString& programFolder)
     const QByteArray overridden = qgetenv("OMNIVEL_CONFIG_DIR");
     if (!overridden.isEmpty())
         return QDir(QString::fromLocal8Bit(overridden)).absolutePath();
-#if defined(Q_OS_WIN)
-    const bool besideProgram = !programFolder.isEmpty();
-#else
     const bool besideProgram = !programFolder.isEmpty()
         && QFileInfo::exists(QDir(programFolder).filePath(QStringLiteral("portable")));
-#endif
     if (besideProgram)
         return QDir(programFolder).absolutePath();
-    // The per-user data folder of "Varnholt/Omnivel" (AppDataLocation of the program), named
-    // explicitly so that omnivel-cli finds the same folder.
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Varnholt/Omnivel");
+    return QDir(PerUserDataRoot()).filePath(QStringLiteral("Varnholt/Omnivel"));
 }
 
 int RoomRecord::DeviceCount() const
@@ -229,7 +241,15 @@ void TLoadSave::SetDefaultEnvironment()
 
 std::int32_t TLoadSave::ReadLanguageSetting()
 {
-    const QSettings settings(QStringLiteral("Varnholt"), QStringLiteral("Omnivel"));
+    QSettings settings(QStringLiteral("Varnholt"), QStringLiteral("Omnivel"));
+    // An earlier installation kept it for the whole machine: taken once into the user's own.
+    if (!settings.contains(QStringLiteral("Language"))) {
+        if (const std::optional<int> earlier = EarlierLanguageSetting()) {
+            settings.setValue(QStringLiteral("Language"), *earlier);
+            settings.sync();
+            return *earlier;
+        }
+    }
     bool ok = false;
     const int value = settings.value(QStringLiteral("Language")).toInt(&ok);
     // Missing, not a number, or no column of the table: English.

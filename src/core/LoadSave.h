@@ -66,10 +66,13 @@ struct FileProblem {
 };
 
 // The configuration folder: OMNIVEL_CONFIG_DIR when set; else the executable's folder for a
-// portable install (a file "portable" beside it) and on Windows; else the per-user data
-// folder, where no build, reinstall or uninstall can delete the house. Nothing is created:
-// the folder is made when the store is first saved.
+// portable install (a file "portable" beside it); else Varnholt/Omnivel in the per-user data
+// folder (~/.local/share, %APPDATA%), where no build, reinstall or uninstall can delete the
+// house and a program under C:\Program Files can write. Nothing is created: the folder is
+// made when the store is first saved.
 QString ConfigDirectory();
+// The per-user data folder the configuration folder lives in.
+QString PerUserDataRoot();
 // The same rule for the program living in programFolder (omnivel-cli asks for the program's).
 QString ConfigDirectoryFor(const QString& programFolder);
 

@@ -1,6 +1,7 @@
 #include "core/TakeHouse.h"
 
 #include "core/HouseStore.h"
+#include "core/Language.h"
 #include "core/LoadSave.h"
 
 #include <QDir>
@@ -150,6 +151,31 @@ QString FindEarlierHouse(const QString& configDirectory, const QString& programF
         }
     }
     return {};
+}
+
+std::optional<int> EarlierLanguageSetting()
+{
+#if defined(_WIN32)
+    const struct {
+        const char* Key;
+        QSettings::Format Format;
+    } places[] = {
+        {"HKEY_CURRENT_USER\\Software\\Classes\\VirtualStore\\MACHINE\\SOFTWARE\\WOW6432Node\\Varnholt\\Omnivel",
+         QSettings::Registry64Format},
+        {"HKEY_CURRENT_USER\\Software\\Classes\\VirtualStore\\MACHINE\\SOFTWARE\\Varnholt\\Omnivel",
+         QSettings::Registry64Format},
+        {"HKEY_LOCAL_MACHINE\\Software\\Varnholt\\Omnivel", QSettings::Registry32Format},
+        {"HKEY_LOCAL_MACHINE\\Software\\Varnholt\\Omnivel", QSettings::Registry64Format},
+    };
+    for (const auto& place : places) {
+        const QSettings machine(QString::fromLatin1(place.Key), place.Format);
+        bool ok = false;
+        const int value = machine.value(QStringLiteral("Language")).toInt(&ok);
+        if (ok && value >= 0 && value < kLanguageCount)
+            return value;
+    }
+#endif
+    return std::nullopt;
 }
 
 bool EarlierHouseOffered()

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // A house brought along: the six files that an earlier installation kept in a folder of its
 // own (beside its executable), or any folder the user names. It is taken whole into the
 // configuration folder, never used in place, and only once it reads as a sound house.
@@ -31,6 +33,11 @@ bool HouseIsEmpty(const QString& configDirectory);
 QStringList EarlierHouseFolders(const QString& configDirectory, const QString& programFolder);
 // The first of them that holds any of the six files; empty when none does.
 QString FindEarlierHouse(const QString& configDirectory, const QString& programFolder);
+
+// The language value an earlier installation kept under HKEY_LOCAL_MACHINE (its 64-bit and
+// 32-bit views, and the copy Windows keeps of what a program without administrator rights
+// wrote there), when it names a column of the table; none elsewhere.
+std::optional<int> EarlierLanguageSetting();
 
 // The earlier house is offered once: after the user's answer it is not asked again.
 bool EarlierHouseOffered();

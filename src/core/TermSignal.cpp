@@ -151,14 +151,21 @@ TerminationSignals::~TerminationSignals()
 void TerminationSignals::readSignal()
 {
     char byte = 0;
-    if (::read(g_signalSockets[1], &byte, 1) != 1 || !m_handler)
+    if (::read(g_signalSockets[1], &byte, 1) == 1)
+        deliver(static_cast<unsigned char>(byte));
+}
+
+#endif
+
+void TerminationSignals::deliver(int number)
+{
+    if (!m_handler)
         return;
-    const int number = static_cast<unsigned char>(byte);
     qCInfo(lcConfig).noquote() << QStringLiteral("signal %1: the program saves and ends").arg(number);
     m_handler(number);
 }
 
-#else
+#if !defined(Q_OS_UNIX) && !defined(_WIN32) // Windows has its own (TermSignalWin.cpp); elsewhere no signals.
 
 TerminationSignals::TerminationSignals(std::function<void(int)> handler, int, QObject* parent)
     : QObject(parent)

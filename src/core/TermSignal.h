@@ -14,6 +14,10 @@ class QSocketNotifier;
 // nor starts a second: the program goes on ending, and when it has not ended endWaitMs after
 // the later signal, it ends without waiting more, with a line on stderr and exit status
 // kCutShortStatus.
+// On Windows the console's events take the signals' place: Ctrl+C and Ctrl+Break come as
+// SIGINT, closing the console as SIGHUP (1), a logoff or a shutdown as SIGTERM. The system ends
+// a process once its handler returns from the last three, so the handler waits there for the
+// program's end, as long as a later signal would.
 class TerminationSignals : public QObject {
     Q_OBJECT
 public:
@@ -23,6 +27,9 @@ public:
     explicit TerminationSignals(std::function<void(int signal)> handler, int endWaitMs = kEndWaitMs,
                                 QObject* parent = nullptr);
     ~TerminationSignals() override;
+
+    // The end path of one signal on the event loop (the platform's handler hands it over).
+    void deliver(int signal);
 
 private:
     void readSignal();

@@ -7,10 +7,15 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
+
+#if defined(_WIN32)
+#include "core/HouseFolder.h"
+#endif
 
 #if defined(Q_OS_UNIX)
 #include <cerrno>
@@ -105,7 +110,10 @@ QString ControllerLock::DefaultParent()
     // shell must land on the same file as the desktop session.
     return QStringLiteral("/tmp");
 #else
-    return QDir::tempPath();
+    // The user's local application data, which a scheduled task of the user's sees too
+    // (TEMP may differ between them).
+    const QString local = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return local.isEmpty() ? QDir::tempPath() : QDir(local).filePath(QStringLiteral("Varnholt/Omnivel"));
 #endif
 }
 
@@ -114,7 +122,7 @@ QString ControllerLock::LockFolder(const QString& parent)
 #if defined(Q_OS_UNIX)
     return QDir(parent).filePath(QStringLiteral("omnivel-%1").arg(::getuid()));
 #else
-    return QDir(parent).filePath(QStringLiteral("omnivel-locks"));
+    return QDir(parent).filePath(QStringLiteral("controller-locks"));
 #endif
 }
 
@@ -218,33 +226,29 @@ void ControllerLock::release()
     m_held = false;
 }
 
-#else // Windows: a lock file in the temporary folder.
+#else // Windows: a lock of the system's on a file in the user's local application data.
 
 bool ControllerLock::lockOnce(bool* busy)
 {
     *busy = false;
-    if (!m_file) {
-        QDir().mkpath(LockFolder(m_parent));
-        m_file = std::make_unique<QLockFile>(m_path);
-        // A transfer (a firmware update above all) may take long: only a holder that is gone
-        // makes the lock stale, never its age.
-        m_file->setStaleLockTime(0);
+    QString error;
+    const HouseFolder folder = HouseFolder::Open(LockFolder(m_parent), true, &error);
+    if (!folder.IsOpen()) {
+        m_problem = QStringLiteral("the controller's lock folder cannot be opened: %1").arg(error);
+        return false;
     }
-    m_held = m_file->tryLock(0);
-    if (m_held)
-        return true;
-    if (m_file->error() == QLockFile::LockFailedError) {
-        *busy = true;
-    } else {
-        m_problem = QStringLiteral("the controller's lock %1 cannot be made").arg(m_path);
-    }
-    return false;
+    // The system lets go of it when the process ends, however it ends: a transfer that takes
+    // long (a firmware update) never makes it stale, a killed holder never blocks the next.
+    m_fd = folder.TakeLock(QFileInfo(m_path).fileName(), true, 0, &error, busy);
+    m_held = m_fd >= 0;
+    if (!m_held && !*busy)
+        m_problem = QStringLiteral("the controller's lock %1 cannot be taken: %2").arg(m_path, error);
+    return m_held;
 }
 
 void ControllerLock::release()
 {
-    if (m_held && m_file)
-        m_file->unlock();
+    HouseFolder::ReleaseLock(std::exchange(m_fd, -1));
     m_held = false;
 }
 

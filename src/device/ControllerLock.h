@@ -10,7 +10,8 @@ class QLockFile;
 // program, omnivel-cli, the bridge, a cron job) takes this lock around each transfer, so that
 // their reports never interleave. The lock is a file per controller in one folder that only
 // the user's id names (/tmp/omnivel-UID), so every process of the user finds it whatever its
-// environment: a cron job without XDG_RUNTIME_DIR, another TMPDIR or HOME. The lock goes when
+// environment: a cron job without XDG_RUNTIME_DIR, another TMPDIR or HOME. On Windows the folder
+// is in the user's local application data (%LOCALAPPDATA%\Varnholt\Omnivel\controller-locks). The lock goes when
 // the object goes, release() is called or the process ends (a crash too: the system lets go).
 //
 //     ControllerLock lock(link.ControllerIdentity());
@@ -60,6 +61,6 @@ private:
     int m_folderFd = -1;
     int m_fd = -1;
 #else
-    std::unique_ptr<QLockFile> m_file;
+    int m_fd = -1; // HouseFolder::TakeLock's lock
 #endif
 };
