@@ -4,6 +4,7 @@
 #include "core/TermSignal.h"
 
 #include <QMetaObject>
+#include <QSocketNotifier>
 
 #include <atomic>
 #include <csignal>
