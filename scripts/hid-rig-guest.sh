@@ -69,22 +69,25 @@ node_present() { [ -n "$(hidraw_node)" ]; }
 node_gone() { [ -z "$(hidraw_node)" ]; }
 tell() { echo "$1" >"$control"; }
 
-# udev's daemon with only the rules we give it; nodes stay root 0600 until a rule says else.
-udevd_up() { [ -S /run/udev/control ]; }
-systemd-udevd --daemon >/tmp/udevd.log 2>&1
-if wait_for 20 udevd_up; then pass "systemd-udevd runs"; else fail "systemd-udevd runs"; fi
-udevadm monitor --udev --subsystem-match=hidraw >/tmp/monitor.log 2>&1 &
-
 # The boot loader, as a controller whose update was cut off leaves it.
 start_responder bootloader
 if wait_for 30 node_present; then pass "the gadget is a hidraw node ($(hidraw_node))"; else fail "the gadget is a hidraw node"; fi
 check "status of the boot loader asks for a firmware update" cli_exit 0 "needs a firmware update to 2.0" controller status
 
 # The firmware update by the program itself, which starts it when it finds the boot loader.
+# It starts before udev's daemon, as early in a boot, and takes the daemon up once it runs.
 update_done() { said "clock set (0x0802)"; }
-OMNIVEL_RIG_DEMO_FLASH=1 QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="omnivel.update.debug=true" \
+gui_said() { grep -q -- "$1" /tmp/gui.log; }
+OMNIVEL_RIG_DEMO_FLASH=1 QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="omnivel.device.info=true;omnivel.update.debug=true" \
   omnivel >/tmp/gui.log 2>&1 &
 gui_pid=$!
+check "the program polls while there is no udev daemon" wait_for 60 gui_said "no udev daemon"
+# udev's daemon with only the rules we give it; nodes stay root 0600 until a rule says else.
+udevd_up() { [ -S /run/udev/control ]; }
+systemd-udevd --daemon >/tmp/udevd.log 2>&1
+check "systemd-udevd runs" wait_for 20 udevd_up
+udevadm monitor --udev --subsystem-match=hidraw >/tmp/monitor.log 2>&1 &
+check "the program takes up the udev daemon that started after it" wait_for 30 gui_said "the udev daemon is running now"
 if wait_for 150 update_done && said "plugged in as 0x0802 version 0x0200"; then
   pass "firmware update from the boot loader (0x0801) to the application (0x0802)"
 else
@@ -107,11 +110,12 @@ check "run-scene reaches the controller" said "scene "
 check "switch" cli_exit 0 "switched" controller switch 1 1 on
 check "switch reaches the controller" said "switch "
 
-# An unplug in the middle of a send, and the controller plugged in again.
+# An unplug in the middle of a send (twenty reports on: in its writes, as it sends today),
+# and the controller plugged in again.
 : >/tmp/monitor.log
-tell "faults unplug-after=12"
-wait_for 10 said "faults unplug-after=12"
-check "a send cut off by an unplug says what the controller holds" cli_exit 3 "stopped answering" controller send
+tell "faults unplug-after=20"
+wait_for 10 said "faults unplug-after=20"
+check "a send cut off by an unplug ends and says the controller stopped answering" cli_exit 3 "the controller stopped answering" controller send
 removed() { grep -q "remove.*hidraw" /tmp/monitor.log; }
 added() { grep -q "add.*hidraw" /tmp/monitor.log; }
 check "the udev monitor saw the unplug" wait_for 10 removed
