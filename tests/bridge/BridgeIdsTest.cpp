@@ -8,17 +8,42 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <map>
 #include <set>
+#include <vector>
 
 namespace {
+
+std::vector<QString> liveConfigs(const TestMqttClient& listener)
+{
+    std::vector<QString> topics;
+    for (const char* component : {"light", "switch", "sensor", "scene", "binary_sensor"})
+        for (const QString& topic : listener.liveTopics(QStringLiteral("homeassistant/%1/").arg(QLatin1String(component))))
+            topics.push_back(topic);
+    return topics;
+}
 
 std::set<QString> uniqueIds(const TestMqttClient& listener)
 {
     std::set<QString> ids;
-    for (const char* component : {"light", "switch", "sensor", "scene", "binary_sensor"})
-        for (const QString& topic : listener.liveTopics(QStringLiteral("homeassistant/%1/").arg(QLatin1String(component))))
-            ids.insert(QJsonDocument::fromJson(*listener.last(topic)).object().value(QStringLiteral("unique_id")).toString());
+    for (const QString& topic : liveConfigs(listener))
+        ids.insert(QJsonDocument::fromJson(*listener.last(topic)).object().value(QStringLiteral("unique_id")).toString());
     return ids;
+}
+
+// Every live config came again after `heardBefore` messages on its topic: the retained ones of
+// the first run alone would pass for the second run's.
+bool announcedAgain(const TestMqttClient& listener, const std::map<QString, std::size_t>& heardBefore)
+{
+    const std::vector<QString> topics = liveConfigs(listener);
+    if (topics.size() != 10)
+        return false;
+    for (const QString& topic : topics) {
+        const auto before = heardBefore.find(topic);
+        if (listener.on(topic).size() <= (before == heardBefore.end() ? 0 : before->second))
+            return false;
+    }
+    return true;
 }
 
 // What happens between two runs of the bridge.
@@ -41,6 +66,9 @@ TEST_P(BridgeIds, IdsFollowTheControllerAndOnlyTheCurrentOnesStayAnnounced)
 {
     const std::set<QString> before = uniqueIds(*listener);
     ASSERT_EQ(before.size(), 10u);
+    std::map<QString, std::size_t> heardBefore;
+    for (const QString& topic : liveConfigs(*listener))
+        heardBefore[topic] = listener->on(topic).size();
     bridge->stop();
     bridge.reset();
     ASSERT_TRUE(waitForStatus("offline"));
@@ -64,7 +92,7 @@ TEST_P(BridgeIds, IdsFollowTheControllerAndOnlyTheCurrentOnesStayAnnounced)
     ASSERT_TRUE(waitForStatus("online"));
     // Announced again and whatever is not the house's now cleared: ten configs live.
     ASSERT_TRUE(WaitFor([&] { return houseAnnounced(); }));
-    ASSERT_TRUE(WaitFor([&] { return uniqueIds(*listener).size() == 10; })) << uniqueIds(*listener).size();
+    ASSERT_TRUE(WaitFor([&] { return announcedAgain(*listener, heardBefore); })) << uniqueIds(*listener).size();
     const std::set<QString> after = uniqueIds(*listener);
     EXPECT_EQ(after == before, GetParam().SameIds);
     if (!GetParam().SameIds) {
