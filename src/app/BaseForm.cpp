@@ -289,7 +289,7 @@ void TMainForm::AskFirstStartQuestions()
     if (place && (place->Country != store.Location.Country || place->City != store.Location.City)) {
         const QString where = QStringLiteral("%1 (%2)").arg(QString::fromStdString(place->City),
                                                             CountryName(place->Country, store.LanguageIndex));
-        if (ShowMeld(GetLangText(Text::PlaceQuestion).arg(where), GetLangText(Text::FromTimeZone), yes, no)
+        if (ShowMeld(GetLangText(Text::PlaceQuestion), where, yes, no)
             == TfrmMeld::kResultOK)
             store.Location = *place;
     }

@@ -217,8 +217,7 @@ enum Row : int {
     CountryTurkey = 225, // the stored country "Türkiye": "Turkije" / "Türkiye"
     CodeWheelsQuestion = 226, // "Heeft u ontvangers met codeschijfjes (letter en cijfer)?" / "Do you have receivers with code wheels (letter and number)?"
     ChangeLaterInExtra = 227, // "Dit kunt u later wijzigen onder extra" / "You can change this later under extra"
-    PlaceQuestion = 228, // "Uw plaats voor zon op en zon onder: %1?" / "Your place for sunrise and sunset: %1?"
-    FromTimeZone = 229, // "Volgens de tijdzone van deze pc" / "From this PC's time zone"
+    PlaceQuestion = 228, // then the place on a line of its own: "Deze plaats gebruiken voor zon op en zon onder?" / "Use this place for sunrise and sunset?"
 };
 
 } // namespace Text

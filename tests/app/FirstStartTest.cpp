@@ -11,10 +11,13 @@
 #include "core/LanguageRows.h"
 #include "core/LoadSave.h"
 #include "device/MyDevFunctions.h"
+#include "core/Language.h"
+#include "ui/common/FitText.h"
 #include "ui/common/Melding.h"
 #include "ui/controls/GradBtn.h"
 #include "ui/rooms/RuimteAppUIHandler.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 
 #include <QDir>
@@ -92,7 +95,7 @@ TEST_F(FirstStart, AnEmptyHouseAsksAboutCodeWheelsAndOffersThePlaceOfTheTimeZone
     window.AskFirstStartQuestions();
     EXPECT_EQ(lines, (QStringList{"Do you have receivers with code wheels (letter and number)? | You can change this "
                                   "later under extra",
-                                  "Your place for sunrise and sunset: Helsinki (Finland)? | From this PC's time zone"}));
+                                  "Use this place for sunrise and sunset? | Helsinki (Finland)"}));
     const TLoadSave& store = *GetLoadSave();
     EXPECT_EQ(store.CodeWheels, 1);
     EXPECT_EQ(store.Location.Country, "Suomesta");
@@ -130,4 +133,22 @@ TEST_F(FirstStart, NoToBothKeepsTheDefaultsAndStillAsksOnlyOnce)
     window.AskFirstStartQuestions();
     EXPECT_TRUE(later.isEmpty());
     window.Overview()->OnQuit = [] {};
+}
+
+// Each question stands whole on its line of the message dialog, in every language, also for
+// a long place name.
+TEST(FirstStartTexts, EveryQuestionFitsItsLineInEveryLanguage)
+{
+    TfrmMeld dialog;
+    for (int language = 0; language < kLanguageCount; ++language) {
+        const QString place = QStringLiteral("Heist-op-den-Berg (%1)").arg(LanguageText(Text::CountryBelgium, language));
+        for (const QString& text : {LanguageText(Text::CodeWheelsQuestion, language),
+                                    LanguageText(Text::ChangeLaterInExtra, language),
+                                    LanguageText(Text::PlaceQuestion, language), place}) {
+            const QFont font = FitFont(dialog.Label1->font(), text, dialog.Label1->width());
+            EXPECT_LE(QFontMetrics(font).horizontalAdvance(text), dialog.Label1->width())
+                << "language " << language << ": " << text.toStdString();
+            EXPECT_GE(font.pixelSize(), 14) << "language " << language << ": " << text.toStdString();
+        }
+    }
 }
