@@ -199,7 +199,7 @@ enum Row : int {
     NoSunriseToday = 207,     // "geen zonsopkomst vandaag" / "no sunrise today"
     NoSunsetToday = 208,      // "geen zonsondergang vandaag" / "no sunset today"
     ConnectedButNotAnswering = 209, // "De Omnivel is aangesloten maar antwoordt niet" / "The Omnivel is connected but does not answer"
-    BuiltInPictures = 210,          // first place of the picture picker: "ingebouwde afbeeldingen" / "built-in pictures"
+    BuiltInPictures = 210,          // first place of the picture picker: "standaardplaatjes" / "built-in pictures"
     CountryBelgium = 211, // the stored country "België": "België" / "Belgium"
     CountryGermany = 212, // the stored country "Deutschland": "Duitsland" / "Germany"
     CountryEngland = 213, // the stored country "England": "Engeland" / "England"

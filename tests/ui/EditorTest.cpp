@@ -770,7 +770,7 @@ TEST_F(Editor, TheBuiltInPicturesOfThePickerBringAReplacedLibraryPictureBack)
 
     places->setCurrentIndex(TPickerForm::kBuiltInEntry); // as the open list's Enter does
     ASSERT_TRUE(picker.Form().ShowsBuiltIn());
-    EXPECT_FALSE(picker.Form().DirectoryListBox1->isEnabled());
+    EXPECT_TRUE(picker.Form().DirectoryListBox1->isHidden());
     ASSERT_EQ(picker.Form().Thumbnails()->rowCount(), BuiltInPictures::kCount);
     EXPECT_EQ(picker.Form().AdvSmoothImageListBox1->currentIndex().row(), 10) << "the place's own one";
     const TilePicture shipped = BuiltInPictures::Picture(PictureLibrary::Devices, 10);
@@ -791,11 +791,11 @@ TEST_F(Editor, TheBuiltInPicturesOfThePickerBringAReplacedLibraryPictureBack)
     EXPECT_EQ(e.Form().Images[2]->Picture(), shipped.Image);
     EXPECT_EQ(e.Form().imageSelected->Picture(), shipped.Image);
 
-    // A file chosen after it is what OK takes; back on a drive the folder tree works again.
+    // Back on a drive the folder tree shows again.
     doubleClick(e.Form().Images[2]);
     places->setCurrentIndex(TPickerForm::kBuiltInEntry + 1);
     EXPECT_FALSE(picker.Form().ShowsBuiltIn());
-    EXPECT_TRUE(picker.Form().DirectoryListBox1->isEnabled());
+    EXPECT_FALSE(picker.Form().DirectoryListBox1->isHidden());
     click(picker.Buttons().Form().ButExit);
 
     click(column(e).ButExit);

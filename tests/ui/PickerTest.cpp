@@ -2,6 +2,7 @@
 #include "ModalHelper.h"
 
 #include "core/Language.h"
+#include "core/LanguageRows.h"
 #include "core/LoadSave.h"
 #include "ui/common/Melding.h"
 #include "ui/common/ReadableDrives.h"
@@ -20,6 +21,8 @@
 #include <QListView>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -342,6 +345,21 @@ TEST_F(Picker, AnotherFolderChosenWhileDecodingShowsOnlyItsOwnThumbnails)
     }
     EXPECT_EQ(model.ReadyCount(), 2);
     EXPECT_GE(completed.count(), 1);
+}
+
+// The place list's first entry is read whole in every language, beside the list's arrow.
+TEST_F(Picker, TheBuiltInPicturesEntryFitsThePlaceListInEveryLanguage)
+{
+    QComboBox* places = picker.Form().DriveComboBox1;
+    QStyleOptionComboBox option;
+    option.initFrom(places);
+    option.editable = false;
+    const QRect field = places->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, places);
+    const QFontMetrics metrics(places->font());
+    for (int language = 0; language < kLanguageCount; ++language) {
+        const QString text = LanguageText(Text::BuiltInPictures, language);
+        EXPECT_LE(metrics.horizontalAdvance(text), field.width() - 4) << text.toStdString();
+    }
 }
 
 TEST(ReadableDrives, HomeFirstAndOnlyReadableDrives)

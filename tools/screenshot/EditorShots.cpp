@@ -5,6 +5,7 @@
 #include "ui/controls/GradBtn.h"
 #include "ui/controls/PictureBox.h"
 #include "ui/rooms/ImagePickerHandler.h"
+#include "ui/rooms/PickerForm.h"
 #include "ui/rooms/RuimteAppSelButHandler.h"
 #include "ui/rooms/RuimteAppSelHandler.h"
 #include "ui/rooms/RuimteAppUIHandler.h"
@@ -104,6 +105,10 @@ bool EditorShots(TMainForm& window, const QString& folder)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third.center());
     settle();
     ok &= save(&window, folder, "8-picture-picker.png");
+    // The first place of the list: the library's built-in pictures, the place's own marked.
+    picker.Form().DriveComboBox1->setCurrentIndex(TPickerForm::kBuiltInEntry);
+    settle();
+    ok &= save(&window, folder, "8-picture-picker-built-in.png");
     click(picker.Buttons().Form().ButExit);
     click(rooms.Buttons().Form().ButExit);
     settle();

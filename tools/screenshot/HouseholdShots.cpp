@@ -1,16 +1,23 @@
 // Screenshots of the question before a deletion that takes scene items and timer actions
 // along, and of the first start with an empty house.
 #include "app/BaseForm.h"
+#include "core/BuiltInPictures.h"
 #include "core/LoadSave.h"
 #include "core/Removal.h"
 #include "ui/common/Melding.h"
 #include "ui/controls/GradBtn.h"
 #include "ui/controls/PictureBox.h"
+#include "ui/rooms/ImagePickerHandler.h"
+#include "ui/rooms/PickerForm.h"
+#include "ui/rooms/RuimteAppButHandler.h"
 #include "ui/rooms/RuimteAppSelButHandler.h"
 #include "ui/rooms/RuimteAppSelHandler.h"
 #include "ui/rooms/RuimteAppUIHandler.h"
+#include "ui/rooms/ThumbnailModel.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QListView>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -105,6 +112,64 @@ bool KeyboardShot(TMainForm& window, const QString& folder)
     ok = save(&window, folder, "keyboard-focus.png") && ok;
     // Back as it was, for the shots after this one.
     key(Qt::Key_Left);
+    click(overview.Tiles[0]->Picture);
+    window.setFocus();
+    settle();
+    return ok;
+}
+
+// The ring the keys leave on a button of the column, on a drop-down list (a code wheel of
+// the device editor) and on a thumbnail of the picture picker.
+bool FocusRingShots(TMainForm& window, const QString& folder)
+{
+    TRuimteUIHandler& overview = *window.Overview();
+    TLoadSave& store = *GetLoadSave();
+    window.activateWindow();
+    settle();
+    const auto key = [&window](Qt::Key k) {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : &window, k);
+    };
+    const auto tabTo = [&](const QWidget* target) {
+        for (int i = 0; i < 60 && QApplication::focusWidget() != target; ++i)
+            key(Qt::Key_Tab);
+        return QApplication::focusWidget() == target;
+    };
+    bool ok = tabTo(overview.ButtonHandler->Form().ButOn);
+    settle();
+    ok = save(&window, folder, "keyboard-focus-button.png") && ok;
+
+    const std::uint8_t codeWheels = store.CodeWheels;
+    store.CodeWheels = 1;
+    ok = tabTo(overview.DeviceHandler->Tiles[0]->Background) && ok;
+    key(Qt::Key_Return);
+    TRuimteAppSelHandler& devices = overview.DeviceEditor();
+    ok = devices.IsOpen() && tabTo(devices.Form().imgCodeSchijfJa) && ok;
+    key(Qt::Key_Space);
+    ok = tabTo(devices.Form().kanaalBox) && ok;
+    settle();
+    ok = save(&window, folder, "keyboard-focus-drop-down.png") && ok;
+
+    QTemporaryDir photos;
+    for (int i = 0; i < 6; ++i)
+        BuiltInPictures::Image(PictureLibrary::Devices, 20 + i)
+            .scaled(390, 240)
+            .save(photos.filePath(QStringLiteral("photo%1.png").arg(i)), "PNG");
+    devices.Picker().Form().CurrentFolder = photos.path();
+    ok = tabTo(devices.Form().Images[1]) && ok;
+    key(Qt::Key_Return);
+    TThumbnailModel* thumbnails = devices.Picker().Form().Thumbnails();
+    QTest::qWaitFor([thumbnails] { return thumbnails->IsComplete(); }, 20000);
+    ok = devices.Picker().IsOpen() && tabTo(devices.Picker().Form().AdvSmoothImageListBox1) && ok;
+    key(Qt::Key_Right);
+    key(Qt::Key_Down);
+    settle();
+    ok = save(&window, folder, "keyboard-focus-thumbnail.png") && ok;
+    if (!ok)
+        std::puts("the keys did not reach the button, the drop-down or the thumbnails");
+    key(Qt::Key_Escape);
+    key(Qt::Key_Escape);
+    store.CodeWheels = codeWheels;
     click(overview.Tiles[0]->Picture);
     window.setFocus();
     settle();

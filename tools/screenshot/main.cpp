@@ -43,6 +43,7 @@ bool DeleteQuestionShot(TMainForm& window, const QString& folder); // HouseholdS
 bool OtherHouseQuestionShot(TMainForm& window, const QString& folder); // HouseholdShots.cpp
 bool FirstStartShot(const QString& folder);
 bool KeyboardShot(TMainForm& window, const QString& folder); // HouseholdShots.cpp
+bool FocusRingShots(TMainForm& window, const QString& folder); // HouseholdShots.cpp
 
 #include "ShotSupport.h"
 
@@ -103,6 +104,7 @@ int shots(const QString& folder)
     ok &= DeleteQuestionShot(window, folder);
     ok &= OtherHouseQuestionShot(window, folder);
     ok &= KeyboardShot(window, folder);
+    ok &= FocusRingShots(window, folder);
 
     // The exit question appears when the controller holds other tables than the configuration.
     overview->OnQuit = [] {};

@@ -287,7 +287,7 @@ void TPickerForm::ShowFolder(const QString& folder)
 {
     const int drive = DriveIndexOf(m_drives, folder);
     m_showsBuiltIn = false;
-    DirectoryListBox1->setEnabled(true);
+    DirectoryListBox1->show();
     {
         ProgrammaticChange programmatic(m_programmatic);
         DriveComboBox1->setCurrentIndex(drive < 0 ? -1 : drive + 1);
@@ -330,7 +330,7 @@ void TPickerForm::DriveComboBox1Change(int index)
     if (drive < 0 || drive >= static_cast<int>(m_drives.size()))
         return;
     m_showsBuiltIn = false;
-    DirectoryListBox1->setEnabled(true);
+    DirectoryListBox1->show();
     const QString root = m_drives[static_cast<std::size_t>(drive)].RootPath;
     if (!IsDriveReadable(root)) {
         // Gone since the list was made (a stick pulled): offer what is there now.
@@ -380,9 +380,9 @@ void TPickerForm::ShowBuiltIn(bool previewOwn)
         ProgrammaticChange programmatic(m_programmatic);
         DriveComboBox1->setCurrentIndex(kBuiltInEntry);
     }
-    // No folder belongs to them; the tree waits for a drive to be chosen again.
+    // No folder belongs to them: the tree goes until a drive is chosen again.
     DirectoryListBox1->clearSelection();
-    DirectoryListBox1->setEnabled(false);
+    DirectoryListBox1->hide();
     std::vector<QImage> pictures;
     for (int slot = 0; slot < BuiltInPictures::kCount; ++slot)
         pictures.push_back(BuiltInPictures::Image(m_library, slot));
