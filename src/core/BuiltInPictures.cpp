@@ -5,7 +5,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-#include <algorithm>
 #include <array>
 #include <mutex>
 
@@ -97,15 +96,6 @@ bool HoldsOwn(const PictureList& list, PictureLibrary library, int slot)
     // The same pixels drawn the same way: a photo that happens to look alike but keys
     // another colour is the user's.
     return held->Key == own.Key && held->Image == own.Image;
-}
-
-std::vector<int> ReplacedSlots(const PictureList& list, PictureLibrary library)
-{
-    std::vector<int> replaced;
-    for (int slot = 0; slot < std::min(list.Count(), kCount); ++slot)
-        if (!HoldsOwn(list, library, slot))
-            replaced.push_back(slot);
-    return replaced;
 }
 
 bool Restore(PictureList& list, PictureLibrary library, int slot)

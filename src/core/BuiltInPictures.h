@@ -22,8 +22,6 @@ QImage Image(PictureLibrary library, int slot);
 // Whether place `slot` of `list` holds its own built-in picture (false for a place the
 // list does not have).
 bool HoldsOwn(const PictureList& list, PictureLibrary library, int slot);
-// The places of `list` whose picture is not their built-in one, in order.
-std::vector<int> ReplacedSlots(const PictureList& list, PictureLibrary library);
 // Puts the place's own built-in picture back at place `slot`; false, and nothing changed,
 // for a place the list does not have.
 bool Restore(PictureList& list, PictureLibrary library, int slot);

@@ -666,6 +666,27 @@ TEST_F(KeyWalk, EveryControlTheKeysReachShowsTheRing)
         EXPECT_TRUE(walk.Answered()) << d.kind;
     }
     key(Qt::Key_Escape);
+
+    // The scenes overview, a scene's content and the chooser of one of its items, with the
+    // window active again after the dialogs.
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(tabTo(overview().ButtonHandler->Form().ButScene));
+    key(Qt::Key_Return);
+    TScenesOverzichtHandler& scenes = *overview().ScenesOverview;
+    expectEveryStopRinged("scenes overview", stops());
+    ASSERT_TRUE(tabTo(scenes.Tiles[0]->imgS));
+    key(Qt::Key_Return);
+    TSceneInhoudHandler& content = *scenes.ContentEditor;
+    ASSERT_TRUE(content.IsShown());
+    expectEveryStopRinged("scene content", stops());
+    ASSERT_TRUE(tabTo(content.Tiles[0]->imgSI));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(content.Chooser->IsShown());
+    expectEveryStopRinged("target chooser", stops());
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Escape);
+    EXPECT_TRUE(scenes.Form.pnl16Scenes->isHidden());
 }
 
 // A drop-down list changes its value only in its open list, with Enter or Space: here the

@@ -18,6 +18,16 @@ QImage photo(QRgb colour)
     return image;
 }
 
+// The places of `list` that do not hold their own built-in picture.
+std::vector<int> replacedSlots(const PictureList& list, PictureLibrary library)
+{
+    std::vector<int> replaced;
+    for (int slot = 0; slot < list.Count(); ++slot)
+        if (!BuiltInPictures::HoldsOwn(list, library, slot))
+            replaced.push_back(slot);
+    return replaced;
+}
+
 const PictureLibrary kLibraries[] = {PictureLibrary::Rooms, PictureLibrary::Devices};
 
 TEST(BuiltInPictures, AnEmptyLibraryGetsThe32PicturesEachKeyedByItsBottomLeftPixel)
@@ -33,7 +43,7 @@ TEST(BuiltInPictures, AnEmptyLibraryGetsThe32PicturesEachKeyedByItsBottomLeftPix
             EXPECT_EQ(held.Key, held.Image.pixel(0, kPictureHeight - 1)) << slot;
             EXPECT_TRUE(BuiltInPictures::HoldsOwn(list, library, slot)) << slot;
         }
-        EXPECT_TRUE(BuiltInPictures::ReplacedSlots(list, library).empty());
+        EXPECT_TRUE(replacedSlots(list, library).empty());
 
         // A library that holds pictures is the user's: never filled over.
         PictureList own;
@@ -56,19 +66,19 @@ TEST(BuiltInPictures, AReplacedPlaceIsFoundAndBroughtBackAsItWasShipped)
     // The same pixels with another transparent colour are drawn otherwise: the user's too.
     const TilePicture own12 = BuiltInPictures::Picture(PictureLibrary::Devices, 12);
     list.Replace(12, own12.Image, qRgb(1, 2, 3));
-    EXPECT_EQ(BuiltInPictures::ReplacedSlots(list, PictureLibrary::Devices), (std::vector<int>{9, 12}));
+    EXPECT_EQ(replacedSlots(list, PictureLibrary::Devices), (std::vector<int>{9, 12}));
     // Another library's picture at a place is no picture of this place either.
     EXPECT_FALSE(BuiltInPictures::HoldsOwn(list, PictureLibrary::Rooms, 0));
 
     EXPECT_TRUE(BuiltInPictures::Restore(list, PictureLibrary::Devices, 9));
     EXPECT_TRUE(BuiltInPictures::Restore(list, PictureLibrary::Devices, 12));
-    EXPECT_TRUE(BuiltInPictures::ReplacedSlots(list, PictureLibrary::Devices).empty());
+    EXPECT_TRUE(replacedSlots(list, PictureLibrary::Devices).empty());
     EXPECT_EQ(list.Serialize(), shipped) << "every byte as the first fill wrote it";
 
     // Another built-in picture may go to a place too; the place is then not its own.
     EXPECT_TRUE(BuiltInPictures::PutBuiltIn(list, PictureLibrary::Devices, 3, 30));
     EXPECT_EQ(list.At(3).Image, BuiltInPictures::Image(PictureLibrary::Devices, 30));
-    EXPECT_EQ(BuiltInPictures::ReplacedSlots(list, PictureLibrary::Devices), (std::vector<int>{3}));
+    EXPECT_EQ(replacedSlots(list, PictureLibrary::Devices), (std::vector<int>{3}));
 }
 
 TEST(BuiltInPictures, PlacesAndPicturesThatDoNotExistChangeNothing)
@@ -94,7 +104,7 @@ TEST(BuiltInPictures, PlacesAndPicturesThatDoNotExistChangeNothing)
     shortList.Add(photo(qRgb(5, 5, 5)));
     EXPECT_FALSE(BuiltInPictures::Restore(shortList, PictureLibrary::Rooms, 20));
     EXPECT_EQ(shortList.Count(), 1);
-    EXPECT_EQ(BuiltInPictures::ReplacedSlots(shortList, PictureLibrary::Rooms), (std::vector<int>{0}));
+    EXPECT_EQ(replacedSlots(shortList, PictureLibrary::Rooms), (std::vector<int>{0}));
 }
 
 class BuiltInPicturesOnDisk : public ConfigFixture {};
@@ -120,7 +130,7 @@ TEST_F(BuiltInPicturesOnDisk, ARestoredPlaceIsSavedAsAValidLibraryFile)
     {
         TLoadSave store(dir.path());
         ASSERT_TRUE(store.LoadProblems.empty());
-        EXPECT_EQ(BuiltInPictures::ReplacedSlots(store.RuimteImageList, PictureLibrary::Rooms), (std::vector<int>{9}));
+        EXPECT_EQ(replacedSlots(store.RuimteImageList, PictureLibrary::Rooms), (std::vector<int>{9}));
         devicesBefore = store.AppImageList.Serialize();
         ASSERT_TRUE(BuiltInPictures::Restore(store.RuimteImageList, PictureLibrary::Rooms, 9));
         ASSERT_TRUE(store.SaveAll().empty());
@@ -128,7 +138,7 @@ TEST_F(BuiltInPicturesOnDisk, ARestoredPlaceIsSavedAsAValidLibraryFile)
     TLoadSave store(dir.path());
     EXPECT_TRUE(store.LoadProblems.empty());
     ASSERT_EQ(store.RuimteImageList.Count(), 32);
-    EXPECT_TRUE(BuiltInPictures::ReplacedSlots(store.RuimteImageList, PictureLibrary::Rooms).empty());
+    EXPECT_TRUE(replacedSlots(store.RuimteImageList, PictureLibrary::Rooms).empty());
     EXPECT_EQ(store.AppImageList.Serialize(), devicesBefore);
     EXPECT_EQ(store.CustomRuimteImageList.Serialize(), customBefore);
     EXPECT_EQ(store.Rooms[0].ImageIndex, 0);
