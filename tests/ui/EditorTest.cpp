@@ -767,6 +767,13 @@ TEST_F(Editor, TheBuiltInPicturesOfThePickerBringAReplacedLibraryPictureBack)
     QComboBox* places = picker.Form().DriveComboBox1;
     EXPECT_EQ(places->itemText(TPickerForm::kBuiltInEntry), GetLangText(Text::BuiltInPictures));
     EXPECT_NE(places->currentIndex(), TPickerForm::kBuiltInEntry) << "the pick opens in its folder";
+    // A photo looked at first: it stays the picker's file, but is not what the built-in
+    // pictures' OK takes.
+    TThumbnailModel* thumbnails = picker.Form().Thumbnails();
+    ASSERT_TRUE(QTest::qWaitFor([thumbnails] { return thumbnails->IsComplete(); }, kEventLimitMs));
+    QListView* files = picker.Form().AdvSmoothImageListBox1;
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualRect(thumbnails->index(0)).center());
+    ASSERT_TRUE(picker.Form().SelectedFile.endsWith(QStringLiteral("photo.png")));
 
     places->setCurrentIndex(TPickerForm::kBuiltInEntry); // as the open list's Enter does
     ASSERT_TRUE(picker.Form().ShowsBuiltIn());
@@ -783,6 +790,9 @@ TEST_F(Editor, TheBuiltInPicturesOfThePickerBringAReplacedLibraryPictureBack)
     ASSERT_TRUE(picker.Form().ShowsBuiltIn()) << "opens where the last pick was";
     EXPECT_EQ(picker.Form().imageSelected->Picture(), replaced.Image) << "the preview shows the current picture";
     EXPECT_EQ(picker.Form().SelectedBuiltIn, -1) << "nothing chosen in this pick yet";
+    click(picker.Buttons().Form().ButOK);
+    EXPECT_EQ(store().AppImageList.At(10).Image, replaced.Image) << "OK with nothing chosen changes nothing";
+    doubleClick(e.Form().Images[2]);
     QListView* list = picker.Form().AdvSmoothImageListBox1;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(picker.Form().Thumbnails()->index(10)).center());
     click(picker.Buttons().Form().ButOK);

@@ -74,6 +74,10 @@ void TImagePickerHandler::OKClick()
     close();
     // The editor shows again before the file is read.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Among the built-in pictures only one chosen in this pick counts, never a file of an
+    // earlier pick that is not on screen.
+    if (m_form.ShowsBuiltIn() && m_form.SelectedBuiltIn < 0)
+        return;
     if (m_form.SelectedBuiltIn >= 0) {
         const int builtIn = m_form.SelectedBuiltIn;
         if (OnBuiltInPicked)
