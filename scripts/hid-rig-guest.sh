@@ -137,6 +137,22 @@ hung_named() {
 }
 kill -STOP "$responder_pid"
 check "a hung controller is named" hung_named
+# The program started on it: it names the controller as not answering and leaves it for a
+# pause (its message waits for the user meanwhile), not re-opened on every pass; a signal
+# still ends the program.
+: >/tmp/gui.log
+QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="omnivel.device.info=true" omnivel >/tmp/gui.log 2>&1 &
+gui_pid=$!
+paused() { wait_for 90 gui_said "does not answer again in 1000 ms"; r=$?; grep '^omnivel' /tmp/gui.log >"$out"; return $r; }
+check "the program names a hung controller and tries it again after a pause" paused
+# Re-opened on every pass (each 100 ms), it would be lost again and again within these 3 s.
+sleep 3
+losses=$(grep -c 'link lost' /tmp/gui.log)
+check "the program did not re-open it meanwhile ($losses loss in 3 s)" [ "$losses" -eq 1 ]
+kill -TERM "$gui_pid" 2>/dev/null
+check "a signal ends the program while the controller hangs" wait_for 30 gui_gone
+kill -KILL "$gui_pid" 2>/dev/null
+wait "$gui_pid" 2>/dev/null
 kill -CONT "$responder_pid"
 # It answers again: the stale requests it took meanwhile are answered and dropped.
 check "status once it answers again" cli_exit 0 "connected, clock set" controller status
