@@ -15,19 +15,47 @@
 #endif
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <utility>
 
+#if defined(_WIN32)
+#include <winsock2.h>
+#else
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#endif
 
 namespace {
 
 constexpr int kMaxPayload = 64 * 1024;
 // Enough for a flood to arrive at once, few enough that a timer or a signal still gets a turn.
 constexpr int kMaxPacketsPerRead = 1000;
+
+// What has arrived on the socket and not been read yet.
+bool bytesWaiting(int fd, int* waiting)
+{
+#if defined(_WIN32)
+    u_long count = 0;
+    if (::ioctlsocket(static_cast<SOCKET>(fd), FIONREAD, &count) != 0)
+        return false;
+    *waiting = static_cast<int>(std::min<u_long>(count, INT_MAX));
+    return true;
+#else
+    return ::ioctl(fd, FIONREAD, waiting) == 0;
+#endif
+}
+
+void shutdownSocket(int fd)
+{
+#if defined(_WIN32)
+    ::shutdown(static_cast<SOCKET>(fd), SD_BOTH);
+#else
+    ::shutdown(fd, SHUT_RDWR);
+#endif
+}
 
 void initLibrary()
 {
@@ -115,12 +143,18 @@ bool MqttClient::start(QString* error)
         }
     }
     if (!m_settings.CaFile.isEmpty()) {
+        const QByteArray ca = QFile::encodeName(m_settings.CaFile);
+        const int rc = mosquitto_tls_set(m_mosq, ca.constData(), nullptr, nullptr, nullptr, nullptr);
+        // The Windows build's libmosquitto has no TLS (there is no OpenSSL for it to use).
+        if (rc == MOSQ_ERR_NOT_SUPPORTED) {
+            *error = QStringLiteral("--cafile cannot be used: this build's MQTT library has no TLS (the Windows build "
+                                    "has none); connect without --cafile only on a network you trust");
+            return false;
+        }
         if (!QFileInfo(m_settings.CaFile).isReadable()) {
             *error = QStringLiteral("cannot read the certificate authority file %1").arg(m_settings.CaFile);
             return false;
         }
-        const QByteArray ca = QFile::encodeName(m_settings.CaFile);
-        const int rc = mosquitto_tls_set(m_mosq, ca.constData(), nullptr, nullptr, nullptr, nullptr);
         if (rc != MOSQ_ERR_SUCCESS) {
             *error = QStringLiteral("TLS cannot be set up with %1: %2").arg(m_settings.CaFile, errorText(rc));
             return false;
@@ -200,7 +234,7 @@ void MqttClient::readable()
     for (int packets = 0; rc == MOSQ_ERR_SUCCESS && packets < kMaxPacketsPerRead; ++packets) {
         rc = mosquitto_loop_read(m_mosq, 1);
         int waiting = 0;
-        if (rc != MOSQ_ERR_SUCCESS || ::ioctl(mosquitto_socket(m_mosq), FIONREAD, &waiting) != 0 || waiting <= 0)
+        if (rc != MOSQ_ERR_SUCCESS || !bytesWaiting(mosquitto_socket(m_mosq), &waiting) || waiting <= 0)
             break;
     }
     if (rc != MOSQ_ERR_SUCCESS)
@@ -387,7 +421,7 @@ void MqttClient::stop(int waitMs, const QString& lastTopic, const QByteArray& la
     if (m_socketUp && !delivered) {
         const int fd = mosquitto_socket(m_mosq);
         if (fd >= 0)
-            ::shutdown(fd, SHUT_RDWR);
+            shutdownSocket(fd);
     }
     m_connected = false;
     m_socketUp = false;

@@ -139,7 +139,7 @@ messages, commands, states and next switching times. Runs until stopped (SIGTERM
   --discovery-prefix P    the hub's discovery topics (default homeassistant)
   --username U            the broker's user name
   --password-file FILE    the file whose first line is the password (never on the command line)
-  --cafile FILE           TLS with this certificate authority
+  --cafile FILE           TLS with this certificate authority (not in the Windows build)
   --verbose               the bridge's log on stderr
   --config FILE           NAME = VALUE lines with the options above; the command line wins
 

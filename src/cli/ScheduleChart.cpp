@@ -11,7 +11,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSaveFile>
+#if defined(OMNIVEL_HAVE_SVG)
 #include <QSvgGenerator>
+#endif
 #include <QTimeZone>
 
 #include <algorithm>
@@ -409,6 +411,7 @@ bool WriteScheduleChart(const TLoadSave& store, const Schedule& schedule, int ye
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
+#if defined(OMNIVEL_HAVE_SVG)
     if (QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0) {
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
@@ -417,7 +420,9 @@ bool WriteScheduleChart(const TLoadSave& store, const Schedule& schedule, int ye
         svg.setTitle(QStringLiteral("Timer program %1").arg(year));
         QPainter painter(&svg);
         ChartPainter(painter, store, schedule, year).draw();
-    } else {
+    } else
+#endif
+    {
         QImage image(kWidth, kHeight, QImage::Format_RGB32);
         {
             QPainter painter(&image);

@@ -130,6 +130,10 @@ int chart(CliArguments& args, const QString& path)
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != QLatin1String("svg") && suffix != QLatin1String("png"))
         throw UsageError{QStringLiteral("--chart needs a file name ending in .svg or .png, not '%1'").arg(path)};
+#if !defined(OMNIVEL_HAVE_SVG)
+    if (suffix == QLatin1String("svg"))
+        throw UsageError{QStringLiteral("this build writes the chart as PNG only (no SVG on Windows): name the file .png, not '%1'").arg(path)};
+#endif
     const std::unique_ptr<TLoadSave> store = OpenConfigFolder(args);
     args.expectNoMore();
 

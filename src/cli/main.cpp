@@ -7,8 +7,14 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 
@@ -47,6 +53,7 @@ const char* const kUsage = R"USAGE(usage: omnivel-cli COMMAND [OPTIONS]
                                           TimerActions of config show --json, from 0)
   schedule --chart FILE.svg|FILE.png [--dir DIR] [--year YEAR]
                                           a chart of the year's sun times and firings
+                                          (PNG only in the Windows build)
   firmware check FILE [--json]            check an Intel HEX firmware image
   controller status|verify|send [--dir DIR] [--json] [--simulator [app|bootloader|old]]
   controller switch ROOM DEVICE on|off|dim LEVEL
@@ -88,6 +95,11 @@ bool drawsChart(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+#if defined(_WIN32)
+    // What scripts read (--json, lists) is the same bytes as on Linux: no CR before each LF.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     const bool drawing = drawsChart(argc, argv);
     if (drawing)
         qputenv("QT_QPA_PLATFORM", "offscreen");

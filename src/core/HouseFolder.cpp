@@ -188,23 +188,6 @@ QString HouseFolder::FilePath(const QString& name) const
     return QDir(m_path).filePath(name);
 }
 
-bool HouseFolder::Replace(const QString& name, const QByteArray& bytes, QString* error) const
-{
-    const QString staged = QLatin1Char('.') + name + QStringLiteral(".omnivel-new");
-    if (KindOf(staged) != Kind::Missing && !Remove(staged, error))
-        return false;
-    if (!WriteNew(staged, bytes, error)) {
-        if (error)
-            error->replace(FilePath(staged), FilePath(name));
-        return false;
-    }
-    if (!Rename(staged, name, error)) {
-        Remove(staged, nullptr);
-        return false;
-    }
-    return Sync(error);
-}
-
 HouseFolder HouseFolder::Sub(const QString& name, bool create, QString* error) const
 {
     HouseFolder folder;
@@ -838,3 +821,21 @@ bool HouseFolder::WriteLockMark(int, const QByteArray&, QString*)
 }
 
 #endif
+
+// Built on the operations above, so the same on every platform.
+bool HouseFolder::Replace(const QString& name, const QByteArray& bytes, QString* error) const
+{
+    const QString staged = QLatin1Char('.') + name + QStringLiteral(".omnivel-new");
+    if (KindOf(staged) != Kind::Missing && !Remove(staged, error))
+        return false;
+    if (!WriteNew(staged, bytes, error)) {
+        if (error)
+            error->replace(FilePath(staged), FilePath(name));
+        return false;
+    }
+    if (!Rename(staged, name, error)) {
+        Remove(staged, nullptr);
+        return false;
+    }
+    return Sync(error);
+}
