@@ -86,12 +86,14 @@ hidapi_version="$(source_version hidapi)"
 mosquitto_version="$(source_version mosquitto)"
 gtest_version="$(dpkg-query -W -f='${Version}' googletest)"
 # The bridge needs the client library alone. No TLS: Debian has no OpenSSL for mingw, so the
-# Windows bridge has no --cafile.
+# Windows bridge has no --cafile. Threading for the tests' listening client (mosquitto_loop_start),
+# on mingw's own winpthreads instead of the prebuilt pthreads-win32 its CMake file expects in C:\.
 mosquitto_options=(
   -DWITH_TLS=OFF -DWITH_BROKER=OFF -DWITH_APPS=OFF -DWITH_CLIENTS=OFF -DWITH_PLUGINS=OFF
-  -DDOCUMENTATION=OFF -DWITH_LIB_CPP=OFF -DWITH_CJSON=OFF -DWITH_THREADING=OFF -DWITH_STATIC_LIBRARIES=OFF
+  -DDOCUMENTATION=OFF -DWITH_LIB_CPP=OFF -DWITH_CJSON=OFF -DWITH_THREADING=ON -DWITH_STATIC_LIBRARIES=OFF
 )
-libs_prefix="$cache/libs-mingw-$(hash_of "$hidapi_version" "$mosquitto_version" "$gtest_version" "${mosquitto_options[*]}")"
+mosquitto_patch='s|set (PTHREAD_LIBRARIES C:\\\\pthreads\\\\Pre-built.2\\\\lib\\\\x[0-9]*\\\\pthreadVC2.lib)|set (PTHREAD_LIBRARIES pthread)|; s|set (PTHREAD_INCLUDE_DIR C:\\\\pthreads\\\\Pre-built.2\\\\include)|set (PTHREAD_INCLUDE_DIR "")|'
+libs_prefix="$cache/libs-mingw-$(hash_of "$hidapi_version" "$mosquitto_version" "$gtest_version" "${mosquitto_options[*]}" "$mosquitto_patch")"
 cross_cmake=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$qt_toolchain" -DCMAKE_BUILD_TYPE=Release
              -DCMAKE_INSTALL_PREFIX="$libs_prefix")
 
@@ -110,6 +112,8 @@ if [ ! -f "$libs_prefix/.complete" ]; then
 
   src="$cache/src/mosquitto-$mosquitto_version"
   debian_source mosquitto "$src"
+  sed -i "$mosquitto_patch" "$src/CMakeLists.txt"
+  grep -q 'PTHREAD_LIBRARIES pthread)' "$src/CMakeLists.txt" || { echo "mosquitto's thread library could not be set"; exit 1; }
   cmake -S "$src" -B "$build/mosquitto" "${cross_cmake[@]}" "${mosquitto_options[@]}" >"$build/mosquitto.log" 2>&1 \
     && cmake --build "$build/mosquitto" --parallel "$jobs" >>"$build/mosquitto.log" 2>&1 \
     && cmake --install "$build/mosquitto" >>"$build/mosquitto.log" 2>&1 \
@@ -130,6 +134,24 @@ if [ ! -f "$libs_prefix/.complete" ]; then
 fi
 log "Libraries: $libs_prefix"
 
+# Where the pieces are, for configuring by hand against this cache.
+cat >"$cache/READY.new" <<READY
+# Qt and the libraries cross-built for mingw-w64 (x86_64-w64-mingw32, posix threads).
+QT_PREFIX=$qt_prefix
+QT_TOOLCHAIN=$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake
+MINGW_TOOLCHAIN=$qt_toolchain
+HIDAPI_PREFIX=$libs_prefix
+MOSQUITTO_PREFIX=$libs_prefix
+GTEST_PREFIX=$libs_prefix
+# Configure a tree (its cmake/windows/toolchain.cmake is chain-loaded by Qt's toolchain file):
+#   cmake -S . -B build/windows/build -G Ninja -DCMAKE_BUILD_TYPE=Release \\
+#     -DCMAKE_TOOLCHAIN_FILE=$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake \\
+#     -DQT_CHAINLOAD_TOOLCHAIN_FILE=\$PWD/cmake/windows/toolchain.cmake \\
+#     -DOMNIVEL_WINDOWS_LIBS=$libs_prefix -DOMNIVEL_WINEPREFIX=\$PWD/build/windows/wine \\
+#     -DOMNIVEL_BUILD_BENCH=OFF -DOMNIVEL_BUILD_FULL=OFF
+READY
+mv "$cache/READY.new" "$cache/READY"
+
 if [ "$deps_only" = 1 ]; then
   exit 0
 fi
@@ -140,10 +162,51 @@ build="$out/build"
 wineprefix="$out/wine"
 log "Building Omnivel for Windows in $build"
 "$root/scripts/windows-wine-prefix.sh" "$wineprefix"
+# A build configured against another Qt or other libraries keeps their paths in its cache.
+deps_stamp="$qt_prefix $libs_prefix"
+if [ -f "$build/CMakeCache.txt" ] && [ "$(cat "$build/.omnivel-deps" 2>/dev/null)" != "$deps_stamp" ]; then
+  rm -rf "$build"
+fi
+mkdir -p "$build"
+echo "$deps_stamp" >"$build/.omnivel-deps"
+# The folders of the DLLs the programs need, for running them under wine (windows-test.sh).
+echo "$qt_prefix/bin:$libs_prefix/bin:/usr/lib/gcc/$triplet/12-posix:/usr/$triplet/lib" >"$out/wine-dlls"
+# The manual the packages carry: built on Linux (its screenshots are the screenshot tool's), taken
+# from a build that has it (scripts/test.sh's, or OMNIVEL_MANUAL=DIR), else built here.
+manual="${OMNIVEL_MANUAL:-}"
+if [ -z "$manual" ]; then
+  for candidate in "$root/build/test/docs/manual" "$root/build/release/docs/manual" "$out/manual-host/docs/manual"; do
+    if [ -f "$candidate/en.html" ] && [ -f "$candidate/nl.html" ]; then
+      manual="$candidate"
+      break
+    fi
+  done
+fi
+if [ -z "$manual" ]; then
+  log "Building the manual (on Linux) in $out/manual-host"
+  "$root/scripts/install-deps.sh"
+  cmake -S "$root" -B "$out/manual-host" -DCMAKE_BUILD_TYPE=Release -DOMNIVEL_BUILD_TESTS=OFF \
+    -DOMNIVEL_BUILD_BENCH=OFF >"$out/manual-host.log" 2>&1 \
+    && cmake --build "$out/manual-host" --parallel "$jobs" --target omnivel-full >>"$out/manual-host.log" 2>&1 \
+    || { tail -30 "$out/manual-host.log"; exit 1; }
+  manual="$out/manual-host/docs/manual"
+fi
+log "Manual: $manual"
+
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/windows/toolchain.cmake" \
   -DOMNIVEL_WINDOWS_LIBS="$libs_prefix" -DOMNIVEL_WINEPREFIX="$wineprefix" \
-  -DOMNIVEL_BUILD_BENCH=OFF -DOMNIVEL_BUILD_FULL=OFF >"$out/configure.log" 2>&1 \
+  -DOMNIVEL_BUILD_BENCH=OFF -DOMNIVEL_BUILD_FULL=OFF -DOMNIVEL_WINDOWS_MANUAL="$manual" >"$out/configure.log" 2>&1 \
   || { tail -40 "$out/configure.log"; exit 1; }
 cmake --build "$build" --parallel "$jobs" >"$out/build.log" 2>&1 || { grep -A12 -m3 '^FAILED' "$out/build.log" | head -80; exit 1; }
+
+# ---- the installer and the portable zip ------------------------------------------------------------
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+log "Packing Omnivel $version"
+rm -rf "$build/_CPack_Packages" "$build"/omnivel-*-win64.*
+(cd "$build" && cpack -G "NSIS;ZIP" >"$out/package.log" 2>&1) || { tail -30 "$out/package.log"; exit 1; }
+for kind in exe zip; do
+  mv "$build/omnivel-$version-win64.$kind" "$out/"
+  log "Wrote $out/omnivel-$version-win64.$kind ($(du -h "$out/omnivel-$version-win64.$kind" | cut -f1))"
+done

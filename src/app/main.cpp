@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/ScreenFit.h"
 #include "app/SingleInstance.h"
+#include "app/StartingConsole.h"
 #include "core/TermSignal.h"
 #include "core/Language.h"
 #include "core/LanguageRows.h"
@@ -45,6 +46,7 @@ int EndWaitMs()
 
 int main(int argc, char** argv)
 {
+    UseStartingConsole();
     // Help, version and a missing display are answered before Qt needs a window system.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)

@@ -3,6 +3,7 @@
 #include "bridge/BridgeHouse.h"
 #include "bridge/BridgeLock.h"
 #include "bridge/MqttClient.h"
+#include "core/Schedule.h"
 
 #include <QFileSystemWatcher>
 #include <QObject>
@@ -44,7 +45,7 @@ public:
     std::function<void(const QString&)> Report;
     // The clock (replaceable for tests).
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
-    QTimeZone Zone = QTimeZone::systemTimeZone();
+    QTimeZone Zone = ComputerTimeZone();
 
     const TLoadSave* house() const { return m_store.get(); }
     const BridgeHouse& published() const { return m_house; }

@@ -137,7 +137,7 @@ int chart(CliArguments& args, const QString& path)
     const std::unique_ptr<TLoadSave> store = OpenConfigFolder(args);
     args.expectNoMore();
 
-    const Schedule schedule(*store, QTimeZone::systemTimeZone());
+    const Schedule schedule(*store, ComputerTimeZone());
     QString error;
     if (!WriteScheduleChart(*store, schedule, year, path, &error)) {
         std::fprintf(stderr, "omnivel-cli: %s\n", error.toUtf8().constData());
@@ -156,7 +156,7 @@ int list(CliArguments& args)
     const int days = takeDays(args);
     // Without --from the days start now (what will switch tonight), with it at midnight.
     const QDateTime now = QDateTime::currentDateTime();
-    const QDate from = fromDay.value_or(now.date());
+    const QDate from = fromDay.value_or(now.toTimeZone(ComputerTimeZone()).date());
     const std::optional<QString> target = args.takeOption(QStringLiteral("--target"));
     const std::unique_ptr<TLoadSave> store = OpenConfigFolder(args);
     args.expectNoMore();
@@ -165,7 +165,7 @@ int list(CliArguments& args)
 
     const int language = store->LanguageIndex;
     const AktieEntries& all = store->TimerActions.All;
-    const Schedule schedule(*store, QTimeZone::systemTimeZone());
+    const Schedule schedule(*store, ComputerTimeZone());
     for (int index : schedule.Skipped()) {
         const ProgAktie* a = all[static_cast<std::size_t>(index)].Aktie.get();
         if (!target || (a && matchesTarget(*store, *a, *target)))

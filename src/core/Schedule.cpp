@@ -100,6 +100,16 @@ QString NextFiringsText(const std::vector<Firing>& firings, int language)
 
 // ---------------------------------------------------------------------------
 
+QTimeZone ComputerTimeZone()
+{
+#if defined(Q_OS_WIN)
+    const QByteArray named = qgetenv("TZ");
+    if (!named.isEmpty() && QTimeZone::isTimeZoneIdAvailable(named))
+        return QTimeZone(named);
+#endif
+    return QTimeZone::systemTimeZone();
+}
+
 Schedule::Schedule(const TLoadSave& store, QTimeZone zone)
     : m_store(store)
     , m_zone(std::move(zone))

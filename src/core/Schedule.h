@@ -53,6 +53,11 @@ QString ClockText(int minute);
 // "next: Tue 16 Dec 16:21, ..." in the language's words.
 QString NextFiringsText(const std::vector<Firing>& firings, int language);
 
+// This computer's time zone. TZ names it where the system follows it (Linux); Windows does
+// not, so there a TZ that names a zone Qt knows (an IANA id such as Europe/Amsterdam) is
+// taken too, as scripts and tests set it.
+QTimeZone ComputerTimeZone();
+
 // The timer program of a configuration over days. Clock times are the controller's clock,
 // which the program sets to this computer's local time. Sun times come from the sun table
 // the program sends for the date's year (standard time of the place) and, as on the

@@ -93,6 +93,7 @@ TEST_F(ExitPath, AFailedSaveOnCloseLetsTheUserStay)
     EXPECT_EQ(quits, 0);
 }
 
+#if defined(Q_OS_UNIX) // POSIX signals
 TEST_F(ExitPath, ATerminationSignalSavesWithoutAQuestion)
 {
     TerminationSignals onSignal([this](int) { window->EndWithoutQuestions(); });
@@ -108,6 +109,7 @@ TEST_F(ExitPath, ATerminationSignalSavesWithoutAQuestion)
     EXPECT_TRUE(window->close());
     EXPECT_FALSE(asked);
 }
+#endif
 
 TEST_F(ExitPath, ALogoutSavesAndTheProgramGoesOn)
 {

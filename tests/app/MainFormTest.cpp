@@ -33,7 +33,9 @@
 
 #include <gtest/gtest.h>
 
+#if defined(Q_OS_UNIX)
 #include <unistd.h>
+#endif
 
 TEST(SingleInstance, ASecondStartEndsAndBringsTheFirstToTheFront)
 {
@@ -53,6 +55,7 @@ TEST(SingleInstance, ASecondStartEndsAndBringsTheFirstToTheFront)
     EXPECT_EQ(restarted.TryAcquire(), SingleInstanceGuard::Start::First);
 }
 
+#if defined(Q_OS_UNIX) // the numeric user id
 TEST(SingleInstance, IsKeyedOnTheNumericUserIdInTheUsersRuntimeFolder)
 {
     const QByteArray user = qgetenv("USER");
@@ -71,6 +74,7 @@ TEST(SingleInstance, IsKeyedOnTheNumericUserIdInTheUsersRuntimeFolder)
     EXPECT_EQ(QFileInfo(guard.ServerName()).absolutePath(), QDir(runtime).absolutePath());
     EXPECT_FALSE(guard.LockPath().startsWith(QDir::tempPath() + QStringLiteral("/omnivel")));
 }
+#endif
 
 TEST(SingleInstance, AStartThatCannotReachTheRunningInstanceSaysSo)
 {

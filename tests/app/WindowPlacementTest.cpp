@@ -123,7 +123,11 @@ TEST(WindowPlacement, TheProgramOpensOnTheScreenOfThePointerElseOnThePrimaryOne)
             output += program.readAll();
             return output.contains("placed at");
         });
+#if defined(Q_OS_UNIX)
         ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+#else
+        program.kill();
+#endif
         EXPECT_TRUE(program.waitForFinished(kEventLimitMs)) << "the program did not end";
         ASSERT_TRUE(placed) << output.toStdString();
         EXPECT_TRUE(output.contains(c.Placed)) << output.toStdString();

@@ -28,12 +28,15 @@ QProcessEnvironment bridgeEnvironment(const QTemporaryDir& scratch)
     return env;
 }
 
+#if defined(Q_OS_UNIX)
 struct EndCase {
     const char* Name;
     int Signal;
     bool CleanExit;
 };
+#endif
 
+#if defined(Q_OS_UNIX) // POSIX signals
 class BridgeProcess : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(BridgeProcess, TheStatusIsOfflineOnceTheBridgeHasEnded)
@@ -102,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Bridge, BridgeProcess,
                                            // No goodbye at all: the broker's last will says it.
                                            EndCase{"Kill", SIGKILL, false}),
                          [](const auto& test) { return std::string(test.param.Name); });
+
+#endif
 
 struct OptionCase {
     const char* Name;

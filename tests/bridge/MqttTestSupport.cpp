@@ -7,7 +7,49 @@
 #include <QTcpSocket>
 
 #include <mosquitto.h>
+#if defined(Q_OS_UNIX)
 #include <unistd.h>
+#endif
+#if defined(Q_OS_WIN)
+#include <QDir>
+#include <QFileInfo>
+#include <windows.h>
+#endif
+
+namespace {
+
+#if defined(Q_OS_WIN)
+// Under wine the broker is the host's mosquitto, a Linux program that wine starts as it is
+// and that reads Unix paths; wine converts them. Empty on Windows itself.
+QString unixPath(const QString& path)
+{
+    using ToUnix = char*(CDECL*)(LPCWSTR);
+    static const auto toUnix =
+        reinterpret_cast<ToUnix>(reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!toUnix)
+        return {};
+    const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+    char* converted = toUnix(native.c_str());
+    if (!converted)
+        return {};
+    const QString result = QString::fromLocal8Bit(converted);
+    ::HeapFree(::GetProcessHeap(), 0, converted);
+    return result;
+}
+#endif
+
+// The path the broker is given for a file of the test's.
+QString brokerPath(const QString& path)
+{
+#if defined(Q_OS_WIN)
+    const QString onHost = unixPath(path);
+    if (!onHost.isEmpty() && MosquittoBroker::Program().startsWith(QLatin1String("Z:/usr/")))
+        return onHost;
+#endif
+    return path;
+}
+
+} // namespace
 
 MosquittoBroker::MosquittoBroker() = default;
 
@@ -22,6 +64,15 @@ QString MosquittoBroker::Program()
     if (program.isEmpty())
         program = QStandardPaths::findExecutable(QStringLiteral("mosquitto"),
                                                  {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin")});
+#if defined(Q_OS_WIN)
+    // Under wine: the host's broker, as Debian installs it.
+    if (program.isEmpty() && !unixPath(QStringLiteral("C:/")).isEmpty()) {
+        for (const char* host : {"Z:/usr/sbin/mosquitto", "Z:/usr/bin/mosquitto"}) {
+            if (QFileInfo(QString::fromLatin1(host)).isFile())
+                return QString::fromLatin1(host);
+        }
+    }
+#endif
     return program;
 }
 
@@ -46,12 +97,23 @@ bool MosquittoBroker::start(QString* why, const QString& extra)
         return false;
     }
     // Started by root it would drop to the mosquitto user, which cannot read the test's files.
+#if defined(Q_OS_UNIX)
     const QByteArray user = ::geteuid() == 0 ? QByteArrayLiteral("user root\n") : QByteArray();
+#else
+    // Under wine the broker is the host's, and its user is not to be seen from here; started by
+    // anyone but root, mosquitto ignores the line.
+    const QByteArray user = QByteArrayLiteral("user root\n");
+#endif
     file.write(QStringLiteral("listener %1 127.0.0.1\nallow_anonymous true\npersistence false\n").arg(m_port).toUtf8()
                + user + extra.toUtf8());
+#if defined(Q_OS_WIN)
+    // The host's broker cannot be ended through its wine process: its own process id for that.
+    if (brokerPath(config) != config)
+        file.write(QStringLiteral("pid_file %1\n").arg(brokerPath(m_dir.filePath(QStringLiteral("mosquitto.pid")))).toUtf8());
+#endif
     file.close();
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.start(Program(), {QStringLiteral("-c"), config});
+    m_process.start(Program(), {QStringLiteral("-c"), brokerPath(config)});
     if (!m_process.waitForStarted(10000)) {
         *why = QStringLiteral("mosquitto did not start: %1").arg(m_process.errorString());
         return false;
@@ -74,6 +136,19 @@ void MosquittoBroker::stop()
 {
     if (m_process.state() == QProcess::NotRunning)
         return;
+#if defined(Q_OS_WIN)
+    // Under wine: the host's kill ends the host's broker (a clean end removes its pid file).
+    QFile pidFile(m_dir.filePath(QStringLiteral("mosquitto.pid")));
+    if (pidFile.open(QIODevice::ReadOnly)) {
+        const QString pid = QString::fromLatin1(pidFile.readAll().trimmed());
+        pidFile.close();
+        for (const char* signal : {"-TERM", "-KILL"}) {
+            QProcess::execute(QStringLiteral("Z:/usr/bin/kill"), {QString::fromLatin1(signal), pid});
+            if (m_process.waitForFinished(10000))
+                return;
+        }
+    }
+#endif
     m_process.terminate();
     if (!m_process.waitForFinished(10000)) {
         m_process.kill();

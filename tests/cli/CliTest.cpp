@@ -14,8 +14,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#if defined(Q_OS_UNIX)
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -245,6 +247,7 @@ TEST(Cli, ConfigCheckAndShowSayWhenAFolderHoldsNoHouse)
     EXPECT_EQ(QJsonDocument::fromJson(json.Out)["problems"].toArray().size(), 1);
 
     // A folder that cannot be listed (root lists every folder, so only for other users).
+#if defined(Q_OS_UNIX)
     if (geteuid() != 0) {
         WriteFile(QDir(empty).filePath("omnivel.dat"), "x");
         ASSERT_EQ(chmod(empty.toLocal8Bit().constData(), 0), 0);
@@ -253,6 +256,7 @@ TEST(Cli, ConfigCheckAndShowSayWhenAFolderHoldsNoHouse)
         EXPECT_EQ(closed.ExitCode, 1);
         EXPECT_TRUE(closed.Out.contains("cannot be listed")) << closed.Out.toStdString();
     }
+#endif
 }
 
 TEST(Cli, ConfigShowCarriesTheLoadProblemsAndCheckNeverSaysInOrderForThem)
@@ -381,10 +385,12 @@ TEST(Cli, FirmwareCheckAcceptsOnlyAWholeImage)
         EXPECT_TRUE(run.Out.contains(c.says)) << run.Out.toStdString();
         EXPECT_EQ(run.Out.contains("are not written"), QByteArray(c.says).contains("are not written"));
     }
+#if defined(Q_OS_UNIX)
     // A pipe would never end: refused without being read.
     const QString fifo = dir.filePath(QStringLiteral("fifo.hex"));
     ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
     EXPECT_EQ(cli({"firmware", "check", fifo}).ExitCode, 2);
+#endif
 }
 
 TEST(Cli, AControllerLostDuringStatusIsReportedAsLost)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -223,16 +224,25 @@ TEST_F(ScheduleCli, ChartOfTheYearAsSvgAndPng)
     const QString svg = QDir(out.path()).filePath("year.svg");
     const QString png = QDir(out.path()).filePath("year.PNG");
     const CliResult a = cli({"--chart", svg, "--year", "2026"});
+#if defined(Q_OS_WIN)
+    // The Windows build has no QtSvg: it says so and writes nothing.
+    EXPECT_EQ(a.ExitCode, 2);
+    EXPECT_TRUE(a.Err.contains("PNG only")) << a.Err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(svg));
+#else
     ASSERT_EQ(a.ExitCode, 0) << a.Err.toStdString();
+#endif
     const CliResult b = cli({"--chart", png, "--year", "2026"});
     ASSERT_EQ(b.ExitCode, 0) << b.Err.toStdString();
 
+#if !defined(Q_OS_WIN)
     QFile file(svg);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     EXPECT_TRUE(text.contains("<svg"));
     for (const char* label : {"sunrise", "sunset", "summer time from 29 Mar", "standard time from 25 Oct", "Hall / Lamp"})
         EXPECT_TRUE(text.contains(label)) << label;
+#endif
     const QImage image(png);
     EXPECT_FALSE(image.isNull());
     EXPECT_GT(image.width(), image.height());
@@ -242,6 +252,7 @@ TEST_F(ScheduleCli, ChartOfTheYearAsSvgAndPng)
     EXPECT_TRUE(unwritable.Err.contains("/no/such/folder/year.png")) << unwritable.Err.toStdString();
 }
 
+#if !defined(Q_OS_WIN) // reads the legend from the SVG, which the Windows build does not write
 TEST_F(ScheduleCli, TheChartOfAPlaceBeyondThePolarCircleSaysWhereTheSunNeitherRisesNorSets)
 {
     QTemporaryDir out;
@@ -267,6 +278,7 @@ TEST_F(ScheduleCli, TheChartOfAPlaceBeyondThePolarCircleSaysWhereTheSunNeitherRi
     EXPECT_TRUE(text.contains("no sunrise on")) << "polar night and midnight sun";
     EXPECT_TRUE(text.contains("the curve stops there"));
 }
+#endif
 
 TEST_F(ScheduleCli, WithoutFromTheDaysStartNow)
 {

@@ -11,7 +11,9 @@
 #include <QImage>
 #include <QtEndian>
 
+#if defined(Q_OS_UNIX)
 #include <sys/stat.h>
+#endif
 
 #include <memory>
 
@@ -243,6 +245,7 @@ TEST_F(DamagedFiles, TheFiveUndefinedBytesSurviveALoadAndASave)
     EXPECT_EQ(ExistingFileBytes(path("omnivel.dat")).mid(kRooms, 1 + name.size()), bytes.mid(kRooms, 1 + name.size()));
 }
 
+#if defined(Q_OS_UNIX) // named pipes and /dev/zero
 TEST_F(DamagedFiles, SpecialFilesAreReportedWithoutBeingRead)
 {
     // A pipe would block the reader for ever, /dev/zero would never end, and a sparse file of
@@ -286,6 +289,7 @@ TEST_F(DamagedFiles, SpecialFilesAreReportedWithoutBeingRead)
     TLoadSave again(dir.path());
     EXPECT_TRUE(again.LoadProblems.empty());
 }
+#endif
 
 TEST_F(DamagedFiles, PictureListsAreReadNoFurtherThanTheirHeaderSays)
 {

@@ -13,9 +13,11 @@
 #include <QFile>
 #include <QImage>
 
+#if defined(Q_OS_UNIX)
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <functional>
@@ -56,6 +58,7 @@ protected:
     }
 };
 
+#if defined(Q_OS_UNIX) // a child by fork
 TEST_F(HouseStoreTest, AKillAtEveryStepOfASaveLeavesTheOldSetOrTheNewOne)
 {
     std::map<QString, QByteArray> before;
@@ -110,6 +113,7 @@ TEST_F(HouseStoreTest, AKillAtEveryStepOfASaveLeavesTheOldSetOrTheNewOne)
             WriteFile(dir.filePath(name), bytes);
     }
 }
+#endif
 
 TEST_F(HouseStoreTest, AFullDiskIsNamedAndTheOldSetStays)
 {
@@ -304,6 +308,7 @@ TEST_F(NamedSets, LinksAreNeverFollowed)
     EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("precious.dat")});
 }
 
+#if defined(Q_OS_UNIX) // named pipes and /dev/zero
 TEST_F(NamedSets, PipesAndDevicesAreRefusedWithoutBlocking)
 {
     ASSERT_TRUE(configs.SaveAs(QStringLiteral("zomer")).Ok());
@@ -330,6 +335,7 @@ TEST_F(NamedSets, PipesAndDevicesAreRefusedWithoutBlocking)
     EXPECT_EQ(configs.SaveAs(QStringLiteral("lente")).Result, NamedConfigResult::Status::CopyFailed);
     EXPECT_FALSE(QFileInfo::exists(named(QStringLiteral("lente"))));
 }
+#endif
 
 TEST_F(NamedSets, HiddenAndControlCharacterNamesAreRefusedAndNotLeftOutSilently)
 {
@@ -346,6 +352,7 @@ TEST_F(NamedSets, HiddenAndControlCharacterNamesAreRefusedAndNotLeftOutSilently)
     EXPECT_TRUE(exported.Problems[0].File.endsWith(QLatin1String(".verborgen")));
 }
 
+#if defined(Q_OS_UNIX) // a child by fork
 TEST_F(NamedSets, AKillWhileANewNamedConfigurationIsMadeLeavesNoHalfOne)
 {
     int steps = 0;
@@ -368,5 +375,6 @@ TEST_F(NamedSets, AKillWhileANewNamedConfigurationIsMadeLeavesNoHalfOne)
         configs.Delete(QStringLiteral("ander"));
     }
 }
+#endif
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "device/ControllerLock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,15 +10,17 @@
 
 #include <functional>
 
+#if defined(Q_OS_UNIX)
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
 TEST(ControllerLock, OneHolderAtATimeUntilItLetsGo)
 {
-    const QString identity = QStringLiteral("test:one-holder:%1").arg(::getpid());
+    const QString identity = QStringLiteral("test:one-holder:%1").arg(QCoreApplication::applicationPid());
     auto first = std::make_unique<ControllerLock>(identity);
     ASSERT_TRUE(first->tryAcquire(0)) << first->problem().toStdString();
     EXPECT_TRUE(first->tryAcquire(0)) << "a holder may ask again";
@@ -52,6 +55,7 @@ TEST(ControllerLock, NamesASafeFileForAnyIdentity)
     EXPECT_EQ(names.size(), identities.size()) << "two identities never share a lock";
 }
 
+#if defined(Q_OS_UNIX) // fork, file modes and owners: the POSIX lock folder
 // A program that ended without letting go (a crash) leaves its lock file; the next one takes it.
 TEST(ControllerLock, ALockLeftByAProcessThatIsGoneIsTakenOver)
 {
@@ -169,5 +173,7 @@ TEST(ControllerLock, MakesItsFolderPrivate)
     ControllerLock again(QStringLiteral("test:private"), parent.path());
     EXPECT_TRUE(again.tryAcquire(0)) << again.problem().toStdString();
 }
+
+#endif
 
 } // namespace

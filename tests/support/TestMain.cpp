@@ -27,6 +27,13 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
+#if defined(Q_OS_WIN)
+    // Qt's offscreen platform on Windows takes its fonts from one folder, QT_QPA_FONTDIR, or
+    // else from one beside Qt's libraries that no install has: without it no font is known
+    // and every text measures wrong. The system's fonts unless a folder is named.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR"))
+        qputenv("QT_QPA_FONTDIR", (qEnvironmentVariable("WINDIR") + QStringLiteral("\\Fonts")).toLocal8Bit());
+#endif
     TestApplication app(argc, argv);
     TestApplication::setOrganizationName(QStringLiteral("OmnivelTests"));
     ::testing::InitGoogleTest(&argc, argv);

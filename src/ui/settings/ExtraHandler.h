@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/NamedConfigs.h"
+#include "core/Schedule.h"
 #include "sun/LocationTable.h"
 
 #include <QDateTime>
@@ -50,7 +51,7 @@ public:
 
     // The clock and the time zone of the sun times and the automatic name.
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
-    QTimeZone TimeZone = QTimeZone::systemTimeZone();
+    QTimeZone TimeZone = ComputerTimeZone();
 
     void Show(ClosedHandler onClosed);
     void CancelAndClose();

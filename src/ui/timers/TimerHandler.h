@@ -2,6 +2,7 @@
 
 #include "core/LanguageRows.h"
 #include "core/ProgAktie.h"
+#include "core/Schedule.h"
 #include "ui/timers/SelectedTarget.h"
 #include "ui/timers/TimerButHandler.h"
 #include "ui/timers/TimerForm.h"
@@ -66,7 +67,7 @@ public:
 
     // The clock and time zone that the lines' "next" hints count from.
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
-    QTimeZone Zone = QTimeZone::systemTimeZone();
+    QTimeZone Zone = ComputerTimeZone();
 
     // The choosers once built (null before the first use).
     TSceneRuimteUIHandler* DeviceChooser() const { return m_deviceChooser.get(); }
