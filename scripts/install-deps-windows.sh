@@ -10,7 +10,7 @@ packages=(
   wine wine64
   nsis
   dpkg-dev ninja-build googletest
-  fonts-liberation
+  fonts-liberation xvfb x11-apps x11-utils netpbm
   zip unzip zstd
   mosquitto
 )
