@@ -103,8 +103,12 @@ OMNIVEL_SIMULATOR=1 wine "$instdir/omnivel.exe" --demo >"$work/program.log" 2>&1
 # Until the window is on the screen and its picture stays the same twice in a row.
 shown=0 previous=""
 for _ in $(seq 120); do
-  if xwininfo -root -tree 2>/dev/null | grep -q '"Omnivel"'; then
-    xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$work/screen.png" 2>/dev/null || true
+  window="$(xwininfo -root -tree 2>/dev/null | grep '"Omnivel"' | grep -oE '[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+ +\+-?[0-9]+\+-?[0-9]+' | head -1 || true)"
+  if [ -n "$window" ]; then
+    # The window alone: its size and its place on the screen.
+    read -r w h x y < <(echo "$window" | sed -E 's/^([0-9]+)x([0-9]+)\S* +\+(-?[0-9]+)\+(-?[0-9]+)$/\1 \2 \3 \4/')
+    xwd -root -silent | xwdtopnm 2>/dev/null | pamcut -left "$x" -top "$y" -width "$w" -height "$h" 2>/dev/null \
+      | pnmtopng >"$work/screen.png" 2>/dev/null || true
     now="$(md5sum <"$work/screen.png" | cut -d' ' -f1)"
     if [ -s "$work/screen.png" ] && [ "$now" = "$previous" ]; then shown=1; break; fi
     previous="$now"
