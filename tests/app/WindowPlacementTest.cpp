@@ -20,6 +20,16 @@
 
 namespace {
 
+// Ends the program as the system would (SIGTERM); Windows has no such signal for it.
+void endProgram(QProcess& program)
+{
+#if defined(Q_OS_UNIX)
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+#else
+    program.kill();
+#endif
+}
+
 TEST(WindowPlacement, AWindowIsCentredAndALargerOneKeepsItsTopLeftCornerInside)
 {
     const struct {
@@ -123,11 +133,7 @@ TEST(WindowPlacement, TheProgramOpensOnTheScreenOfThePointerElseOnThePrimaryOne)
             output += program.readAll();
             return output.contains("placed at");
         });
-#if defined(Q_OS_UNIX)
-        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-#else
-        program.kill();
-#endif
+        endProgram(program);
         EXPECT_TRUE(program.waitForFinished(kEventLimitMs)) << "the program did not end";
         ASSERT_TRUE(placed) << output.toStdString();
         EXPECT_TRUE(output.contains(c.Placed)) << output.toStdString();
@@ -163,7 +169,7 @@ TEST(WindowPlacement, AtTwiceTheScaleTheWindowIsScaledDownToFitASmallScreen)
         output += program.readAll();
         return output.contains("placed at");
     });
-    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    endProgram(program);
     EXPECT_TRUE(program.waitForFinished(kEventLimitMs)) << "the program did not end";
     ASSERT_TRUE(placed) << output.toStdString();
     EXPECT_TRUE(output.contains("screen 'small' scaled from 2 to 1.6")) << output.toStdString();

@@ -1,5 +1,10 @@
 #ifdef OMNIVEL_TEST_WIDGETS
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
 using TestApplication = QApplication;
 #else
 #include <QCoreApplication>
@@ -9,6 +14,8 @@ using TestApplication = QCoreApplication;
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include "Waiting.h"
 
 // The one main of every test program: nothing a test does may touch the user's own
 // configuration, settings or controller.
@@ -37,5 +44,29 @@ int main(int argc, char** argv)
     TestApplication app(argc, argv);
     TestApplication::setOrganizationName(QStringLiteral("OmnivelTests"));
     ::testing::InitGoogleTest(&argc, argv);
+#ifdef OMNIVEL_TEST_WIDGETS
+    // A dialog that nothing answers would hold the whole program in its event loop for ever,
+    // and every later test with it: one left open twice as long as any wait of a test is closed,
+    // and the test that opened it fails.
+    QTimer stuck;
+    QPointer<QWidget> seen;
+    QElapsedTimer since;
+    QObject::connect(&stuck, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != seen) {
+            seen = modal;
+            since.start();
+        } else if (modal && since.elapsed() > 2 * kEventLimitMs) {
+            ADD_FAILURE() << "a " << modal->metaObject()->className() << " (" << modal->objectName().toStdString()
+                          << ") stayed open with nothing to answer it; closed";
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+            seen = nullptr;
+        }
+    });
+    stuck.start(1000);
+#endif
     return RUN_ALL_TESTS();
 }
