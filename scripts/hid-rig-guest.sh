@@ -78,7 +78,7 @@ check "status of the boot loader asks for a firmware update" cli_exit 0 "needs a
 # It starts before udev's daemon, as early in a boot, and takes the daemon up once it runs.
 update_done() { said "clock set (0x0802)"; }
 gui_said() { grep -q -- "$1" /tmp/gui.log; }
-OMNIVEL_RIG_DEMO_FLASH=1 QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="omnivel.device.info=true;omnivel.update.debug=true" \
+OMNIVEL_RIG_DEMO_FLASH=1 QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="omnivel.device.info=true;omnivel.update.info=true" \
   omnivel >/tmp/gui.log 2>&1 &
 gui_pid=$!
 check "the program polls while there is no udev daemon" wait_for 60 gui_said "no udev daemon"
@@ -88,7 +88,8 @@ systemd-udevd --daemon >/tmp/udevd.log 2>&1
 check "systemd-udevd runs" wait_for 20 udevd_up
 udevadm monitor --udev --subsystem-match=hidraw >/tmp/monitor.log 2>&1 &
 check "the program takes up the udev daemon that started after it" wait_for 30 gui_said "the udev daemon is running now"
-if wait_for 150 update_done && said "plugged in as 0x0802 version 0x0200"; then
+if wait_for 150 update_done && said "plugged in as 0x0802 version 0x0200" && gui_said "erased" \
+   && gui_said "every page read back equal"; then
   pass "firmware update from the boot loader (0x0801) to the application (0x0802)"
 else
   cp "$responder_log" "$out"
