@@ -590,13 +590,18 @@ TEST_F(Editor, ACustomPictureReplacesTheLibraryPictureAndCancelKeepsTheItemsOwn)
     EXPECT_EQ(store().CustomRuimteImageList.At(0).Image.pixel(5, 5), QColor(Qt::cyan).rgb())
         << "the item keeps its own";
 
-    // Picking again opens in the same folder with the same file.
+    // Picking again, for another picture, opens in the same folder with the same file; OK
+    // before anything is chosen keeps the picture the preview shows.
     editRoom(0);
-    click(e.Form().Images[1]);
-    doubleClick(e.Form().Images[1]);
+    click(e.Form().Images[2]);
+    doubleClick(e.Form().Images[2]);
     EXPECT_EQ(picker.Form().CurrentFolder, pictures.path());
     EXPECT_EQ(picker.Form().SelectedFile, file);
-    click(picker.Buttons().Form().ButExit);
+    click(picker.Buttons().Form().ButOK);
+    EXPECT_FALSE(picker.IsOpen());
+    EXPECT_EQ(e.SelectedPicture, 2) << "the editor opens on its first page";
+    EXPECT_TRUE(BuiltInPictures::HoldsOwn(store().RuimteImageList, PictureLibrary::Rooms, 2))
+        << "not the photo of the earlier pick";
     click(column(e).ButExit);
 }
 

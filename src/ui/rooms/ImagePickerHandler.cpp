@@ -37,7 +37,7 @@ void TImagePickerHandler::Pick(const TilePicture& current, PickedHandler onPicke
 {
     OnPicked = std::move(onPicked);
     OnBuiltInPicked = std::move(onBuiltIn);
-    m_form.SetTarget(library, slot);
+    m_form.StartPick(library, slot);
     if (current.Image.isNull())
         m_form.imageSelected->Clear();
     else
@@ -74,9 +74,9 @@ void TImagePickerHandler::OKClick()
     close();
     // The editor shows again before the file is read.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    // Among the built-in pictures only one chosen in this pick counts, never a file of an
-    // earlier pick that is not on screen.
-    if (m_form.ShowsBuiltIn() && m_form.SelectedBuiltIn < 0)
+    // Only what was chosen in this pick counts: the preview showed the current picture, not
+    // the file of an earlier pick, so OK keeps what it showed.
+    if (m_form.SelectedBuiltIn < 0 && !m_form.FileChosenInThisPick())
         return;
     if (m_form.SelectedBuiltIn >= 0) {
         const int builtIn = m_form.SelectedBuiltIn;

@@ -365,12 +365,13 @@ void TPickerForm::LoadFolder()
     QApplication::restoreOverrideCursor();
 }
 
-void TPickerForm::SetTarget(PictureLibrary library, int slot)
+void TPickerForm::StartPick(PictureLibrary library, int slot)
 {
     m_library = library;
     m_slot = slot;
-    // A built-in choice of an earlier pick was for another place.
+    // What an earlier pick chose was for another place (the file stays for the folder).
     SelectedBuiltIn = -1;
+    m_fileChosen = false;
 }
 
 void TPickerForm::ShowBuiltIn(bool previewOwn)
@@ -430,5 +431,6 @@ void TPickerForm::PreviewItem(int index)
     }
     SelectedFile = file;
     SelectedBuiltIn = -1;
+    m_fileChosen = true;
     imageSelected->SetPicture(picture);
 }

@@ -52,9 +52,11 @@ public:
     // The user chose a thumbnail: it becomes SelectedFile and the preview, when it reads.
     void PreviewItem(int index);
 
-    // The library and place a pick is for: the first entry of the drive list then lists
-    // that library's built-in pictures, the place's own one marked.
-    void SetTarget(PictureLibrary library, int slot);
+    // A new pick, for place `slot` of `library`: nothing is chosen in it yet. The first entry
+    // of the drive list lists that library's built-in pictures, the place's own one marked.
+    void StartPick(PictureLibrary library, int slot);
+    // Whether a file was chosen (and read) in this pick; OK takes no file of an earlier one.
+    bool FileChosenInThisPick() const { return m_fileChosen; }
     // Lists the built-in pictures; `previewOwn` shows the place's own one as the choice.
     void ShowBuiltIn(bool previewOwn);
     bool ShowsBuiltIn() const { return m_showsBuiltIn; }
@@ -85,6 +87,7 @@ private:
     int m_previewedRow = -1;
     bool m_programmatic = false;
     bool m_showsBuiltIn = false;
+    bool m_fileChosen = false;
     PictureLibrary m_library = PictureLibrary::Rooms;
     int m_slot = -1;
 };
