@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -374,7 +375,8 @@ QByteArray TLoadSave::ConfigFileImage() const
         writeTimerRecord(w, *entry.Aktie);
         ++written;
     }
-    const ProgAktie empty;
+    ProgAktie empty;
+    empty.Created = EmptyRecordsCreated;
     for (; written < kMaxTimerActions; ++written)
         writeTimerRecord(w, empty);
     return out;
@@ -459,6 +461,7 @@ void TLoadSave::LoadConfigBytes(const QByteArray& bytes, const QString& path)
     TimerActions.All.clear();
     const Reader timerBytes(timers.Block);
     const int records = timers.Read / kTimerRecordSize;
+    bool emptySeen = false;
     for (int i = 0; i < records; ++i) {
         const int at = i * kTimerRecordSize;
         auto aktie = std::make_shared<ProgAktie>();
@@ -476,8 +479,12 @@ void TLoadSave::LoadConfigBytes(const QByteArray& bytes, const QString& path)
             report(QStringLiteral("timer record %1: RoomIndex %2 is neither a target nor -1 (an empty record); left out")
                        .arg(i + 1)
                        .arg(aktie->RoomIndex));
-        if (aktie->RoomIndex < 0)
-            continue; // an empty record
+        if (aktie->RoomIndex < 0) { // an empty record
+            if (!emptySeen && std::isfinite(aktie->Created))
+                EmptyRecordsCreated = aktie->Created;
+            emptySeen = true;
+            continue;
+        }
         TimerActions.All.push_back({aktie->SortKey(), aktie});
     }
     RepairStore(*this, report);

@@ -15,7 +15,10 @@ HouseAutoSave::HouseAutoSave(std::function<TLoadSave*()> store, QObject* parent)
     connect(&m_timer, &QTimer::timeout, this, &HouseAutoSave::commitInBackground);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &HouseAutoSave::folderChanged);
     // What a save would write now is known once the window stands, off the start's path.
-    QTimer::singleShot(0, this, [this] { current(); });
+    QTimer::singleShot(0, this, [this] {
+        if (TLoadSave* store = m_store(); store && store->Instance != m_adopted)
+            Adopt();
+    });
 }
 
 HouseAutoSave::~HouseAutoSave()
@@ -40,8 +43,12 @@ QString HouseAutoSave::FolderGeneration(const QString& folder)
 TLoadSave* HouseAutoSave::current()
 {
     TLoadSave* store = m_store();
-    if (store && store->Instance != m_adopted)
+    if (store && store->Instance != m_adopted) {
+        // First seen now, perhaps after an edit: what it held before that is not known, so
+        // the next check commits it rather than taking the edit for what is in the folder.
         Adopt();
+        m_known = false;
+    }
     return store;
 }
 
@@ -102,6 +109,9 @@ void HouseAutoSave::SetHeld(bool held)
 
 void HouseAutoSave::Touch()
 {
+    // The house as it stands before the first input is the one in the folder.
+    if (TLoadSave* store = m_store(); store && store->Instance != m_adopted)
+        Adopt();
     m_timer.start(DelayMs);
     watch(); // a folder made since the start is watched from now on
 }

@@ -102,6 +102,10 @@ public:
     PictureList CustomRuimteImageList;
     PictureList CustomAppImageList;
     GlobalProgAktieList TimerActions;
+    // The creation moment written into the empty timer records: the one the file holds, or
+    // the moment this house was made. Taken once, so that a house saved again unchanged is
+    // the same bytes (a save of nothing new then commits nothing).
+    double EmptyRecordsCreated = CurrentDateTimeValue();
 
     // No environment file was read: the switches and the place are the defaults, never chosen.
     bool EnvironmentFromDefaults = false;

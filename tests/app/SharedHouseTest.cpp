@@ -92,6 +92,25 @@ TEST_F(SharedHouse, AChangeIsCommittedAShortTimeAfterItWithoutTheExit)
     EXPECT_TRUE(TLoadSave(configDir(), TLoadSave::DamagedFiles::LeaveAlone).LoadProblems.empty());
 }
 
+TEST_F(SharedHouse, TheFirstChangeAfterTheStartIsCommittedAndInputThatChangesNothingIsNot)
+{
+    // Edited before any event has run: the change is the house's, not what the folder held.
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    HouseAutoSave& autoSave = *window->AutoSave();
+    autoSave.DelayMs = 0;
+    QSignalSpy saved(&autoSave, &HouseAutoSave::Saved);
+    ASSERT_NO_FATAL_FAILURE(renameRoom(QStringLiteral("Kitchen")));
+    ASSERT_TRUE(saved.count() > 0 || saved.wait(kEventLimitMs));
+    EXPECT_EQ(roomInFolder(), QStringLiteral("Kitchen"));
+
+    // A later moment changes no byte of an unchanged house, so choosing a room commits nothing
+    // (and gives another program on the folder no new house to be asked about).
+    const double then = CurrentDateTimeValue();
+    ASSERT_TRUE(WaitFor([&] { return CurrentDateTimeValue() != then; }));
+    clickRoom(0);
+    EXPECT_FALSE(autoSave.HasChanges());
+}
+
 TEST_F(SharedHouse, AScriptsLoadIsShownAtOnceAndTheUserTakesItOrKeepsTheirs)
 {
     for (const bool take : {true, false}) {

@@ -10,6 +10,8 @@
 #include "sun/LocationTable.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTest>
 
 #include <functional>
 
@@ -185,4 +187,26 @@ TEST_F(HouseFilesAsWritten, PlaceNameFillerIsIgnoredAndWrittenAsZero)
     }
     EXPECT_EQ(keptCopies(dir.path()), QStringList());
     EXPECT_EQ(ExistingFileBytes(path("environment.dat")), clean);
+}
+
+TEST_F(HouseFilesAsWritten, AHouseWrittenAgainUnchangedIsTheSameBytesAtAnyMoment)
+{
+    // The empty timer records carry a creation moment. Were it the moment of writing, every
+    // save of an unchanged house would differ, and the window would commit after any click.
+    TLoadSave house(dir.path());
+    house.Rooms[0].Name = QStringLiteral("Keuken");
+    ASSERT_TRUE(house.SaveAll().empty());
+    const HouseFiles first = house.FileImages();
+    const double then = CurrentDateTimeValue();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CurrentDateTimeValue() != then; }));
+    EXPECT_TRUE(house.FileImages() == first);
+
+    // Read again later: the moment the file holds is the one written back.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CurrentDateTimeValue() != then; }));
+    const TLoadSave again(dir.path());
+    ASSERT_TRUE(again.LoadProblems.empty()) << problemsOf(again).toStdString();
+    EXPECT_TRUE(again.FileImages() == first);
+    QFile omnivel(dir.filePath(QString::fromLatin1(kConfigFileName)));
+    ASSERT_TRUE(omnivel.open(QIODevice::ReadOnly));
+    EXPECT_EQ(omnivel.readAll(), first.at(QString::fromLatin1(kConfigFileName)).value_or(QByteArray()));
 }
