@@ -127,6 +127,44 @@ void SendConfiguration300FrameGap(benchmark::State& state)
     state.counters["max_frame_gap_ms"] = static_cast<double>(worst);
 }
 
+void VerifyController300FrameGap(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const auto store = fullStore(folder.path());
+    FrameProbe probe;
+    qint64 worst = 0;
+    for (auto _ : state) {
+        Link b(SimulatedController::Mode::Application);
+        TCommunicatie(b.link, *store).SendConfiguration();
+        TCommunicatie comm(b.link, *store);
+        TTransferJob job(b.link, comm.VerifyControllerSteps(), comm.Progress);
+        worst = std::max(worst, longestGap(job, probe));
+        if (job.result() != TransferResult::Done)
+            state.SkipWithError("the verify did not find what was sent");
+    }
+    state.counters["max_frame_gap_ms"] = static_cast<double>(worst);
+}
+
+// A controller that stays plugged in and stops taking reports, as a hung firmware under
+// usbhid does: each write blocks 5 s and fails. A send starts on it and ends cut off.
+void HungControllerFrameGap(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const auto store = fullStore(folder.path());
+    FrameProbe probe;
+    qint64 worst = 0;
+    for (auto _ : state) {
+        Link b(SimulatedController::Mode::Application);
+        b.controller->Faults.HangWritesMs = BenchSmokeRun() ? 50 : 5000;
+        TCommunicatie comm(b.link, *store);
+        TTransferJob job(b.link, comm.SendConfigurationSteps(), comm.Progress);
+        worst = std::max(worst, longestGap(job, probe));
+        if (job.result() != TransferResult::LinkLost)
+            state.SkipWithError("the send on a hung controller was not cut off");
+    }
+    state.counters["max_frame_gap_ms"] = static_cast<double>(worst);
+}
+
 void FirmwareUpdateFrameGap(benchmark::State& state)
 {
     FrameProbe probe;
@@ -175,6 +213,8 @@ void AutoSaveFullHouseFrameGap(benchmark::State& state)
 }
 
 BENCHMARK(SendConfiguration300FrameGap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(BenchIterations(3));
+BENCHMARK(VerifyController300FrameGap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(BenchIterations(3));
+BENCHMARK(HungControllerFrameGap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(FirmwareUpdateFrameGap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(BenchIterations(2));
 BENCHMARK(AutoSaveFullHouseFrameGap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(BenchIterations(5));
 

@@ -197,6 +197,8 @@ void TMainForm::FormCreate()
     link.RequiredFirmwareVersion = QStringLiteral("2.0");
     link.ApplicationProductId = 2050;
     connectLinkHooks(link);
+    if (UseDeviceThread)
+        link.StartDeviceThread();
     // Made before the link finds the controller, so its first connection is compared too.
     m_houseCheck = std::make_unique<THouseCheck>(link, [] { return GetLoadSave(); });
     SetAfterWriteHook([check = m_houseCheck.get()] { check->Request(); });
@@ -226,6 +228,8 @@ void TMainForm::FormCreate()
     setFocus(Qt::OtherFocusReason);
 }
 
+bool TMainForm::UseDeviceThread = false;
+
 void TMainForm::connectLinkHooks(THidLink& link)
 {
     link.LangText = [](int row) { return GetLangText(row); };
@@ -237,14 +241,29 @@ void TMainForm::connectLinkHooks(THidLink& link)
 void TMainForm::Timer1Timer()
 {
     THidLink& link = GetHidLink();
-    if (!link.CurrentHidDevice || link.FirmwareUpdateActive)
+    const LinkView shown = link.Shown();
+    if (!shown.HasDevice || shown.FirmwareUpdateActive || m_updateAsked)
         return;
-    if (!link.BeginFirmwareUpdate())
-        return;
+    // The link decides on its own thread; the dialog opens here.
+    m_updateAsked = true;
+    link.Post([this, &link] {
+        const bool begin = link.BeginFirmwareUpdate();
+        const QString firstLine = begin ? FirmwareUpdateFirstLine(link) : QString();
+        QMetaObject::invokeMethod(this, [this, begin, firstLine] {
+            m_updateAsked = false;
+            if (begin)
+                openUpdateDialog(firstLine);
+        }, Qt::AutoConnection);
+    });
+}
+
+void TMainForm::openUpdateDialog(const QString& firstLine)
+{
+    THidLink& link = GetHidLink();
     Timer1.stop();
     TfrmUpdate dialog(link, this, UpdateReconnectTimeoutMs);
     dialog.DeviceModelName = link.DeviceModelName;
-    dialog.setLabel1(FirmwareUpdateFirstLine(link));
+    dialog.setLabel1(firstLine);
     dialog.exec();
 }
 

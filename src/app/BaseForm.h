@@ -68,6 +68,10 @@ public:
     // How long the firmware dialog waits for the controller to come back.
     int UpdateReconnectTimeoutMs;
 
+    // The program's link works on a device thread of its own when this is set before the
+    // window is made (the program and its start-up benchmark; the tests drive it on theirs).
+    static bool UseDeviceThread;
+
     // Commits the house a short time after each change and watches for other programs'.
     HouseAutoSave* AutoSave() const { return m_autoSave.get(); }
 
@@ -96,6 +100,8 @@ private:
     // Centred on the screen that holds the mouse pointer.
     void placeOnScreen();
     void connectLinkHooks(THidLink& link);
+    void openUpdateDialog(const QString& firstLine);
+    bool m_updateAsked = false; // Timer1 asked the link to begin an update; no answer yet
     void Image1MouseDown(const QPoint& globalPos);
     // Another program saved a house: asked once nothing else is open on top of the rooms.
     void askAboutOtherHouse();

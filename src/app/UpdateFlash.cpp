@@ -122,7 +122,8 @@ void TfrmUpdate::updatefirmware()
     if (IsUpdating())
         return;
     m_started = true;
-    m_update = std::make_unique<TFirmwareUpdate>(m_link, *this);
+    FirmwareUpdateView& view = m_link.CallerIsElsewhere() ? static_cast<FirmwareUpdateView&>(m_queuedView) : *this;
+    m_update = std::make_unique<TFirmwareUpdate>(m_link, view);
     TransferSteps steps = m_useLines ? m_update->UpdateSteps(m_lines) : m_update->UpdateSteps();
     m_job = std::make_unique<TTransferJob>(m_link, std::move(steps), m_update->Progress);
     connect(m_job.get(), &TTransferJob::finished, this, [this](TransferResult result) {
@@ -174,7 +175,7 @@ void TfrmUpdate::quitClick()
 {
     m_waitingForReturn = false;
     m_reconnectTimer.stop();
-    m_link.EndFirmwareUpdate();
+    m_link.Post([link = &m_link] { link->EndFirmwareUpdate(); });
     hide();
     done(QDialog::Accepted);
 }

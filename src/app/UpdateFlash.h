@@ -81,6 +81,9 @@ private:
     void fitLabel(QLabel* label);
 
     THidLink& m_link;
+    // What an update on the link's device thread shows through (before m_update and m_job,
+    // which use it).
+    QueuedUpdateView m_queuedView{*this, this};
     std::unique_ptr<TFirmwareUpdate> m_update;
     std::unique_ptr<TTransferJob> m_job;
     QStringList m_lines;

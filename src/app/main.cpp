@@ -93,6 +93,7 @@ int main(int argc, char** argv)
     TMyHintWindow::Install(&app);
     // Before the first window: the screen it opens on is scaled down when it would not fit.
     ScreenFit::FitScreen(PointerScreen());
+    TMainForm::UseDeviceThread = true;
     int result = 0;
     // Every way of ending saves and ends, whatever message is open: SIGTERM, SIGINT, SIGHUP
     // and a logout. The handlers are there before the first message can appear (building

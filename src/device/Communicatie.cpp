@@ -208,6 +208,24 @@ TransferResult TCommunicatie::ReadSceneImage()
     return readSceneImage() ? TransferResult::Done : TransferResult::LinkLost;
 }
 
+void TCommunicatie::prepare(bool scene, bool sunTable, bool timer)
+{
+    if (scene && !m_sceneBuilt) {
+        m_sceneBuilt = true;
+        BuildSceneImage();
+    }
+    if (sunTable && !m_sunBuilt) {
+        m_sunBuilt = true;
+        tsunrise sun;
+        BuildSunTable(sun, m_store.Location);
+        m_sunTable = sun.SunTable;
+    }
+    if (timer && !m_timerEncoded) {
+        m_timerEncoded = true;
+        EncodeTimerImage();
+    }
+}
+
 // --- plans -----------------------------------------------------------------------
 
 int TCommunicatie::timerActionCount() const
@@ -244,17 +262,14 @@ void TCommunicatie::completePart(int doneAtStart, int planned)
 TransferSteps TCommunicatie::writeScenePart()
 {
     const int start = Progress.Done;
-    if (!connected()) {
-        BuildSceneImage();
+    if (!connected())
         co_return TransferResult::NotConnected;
-    }
     for (int offset = 0; offset < kSceneImageSize; offset += kReadBlock) {
         if (!readBlock('c', offset))
             co_return TransferResult::LinkLost;
         std::copy_n(m_link.InReport.begin() + 1, kReadBlock, SceneReadBack.begin() + offset);
         co_yield 0;
     }
-    BuildSceneImage();
     if (SceneReadBack != SceneImage) {
         int blocks = 0;
         for (int offset = 0; offset < kSceneImageSize; offset += kWriteBlock, ++blocks) {
@@ -280,14 +295,12 @@ TransferSteps TCommunicatie::writeScenePart()
 
 TransferSteps TCommunicatie::sendSunPart()
 {
-    tsunrise sun;
-    BuildSunTable(sun, m_store.Location);
     if (!connected())
         co_return TransferResult::NotConnected;
     int blocks = 0;
     for (int offset = 0; offset < kSunTableSize; offset += kWriteBlock, ++blocks) {
         const int count = std::min(kWriteBlock, kSunTableSize - offset);
-        if (!sendBlock('E', offset, count, sun.SunTable.data(), kSunTableSize)) {
+        if (!sendBlock('E', offset, count, m_sunTable.data(), kSunTableSize)) {
             cutOff(ControllerTable::SunTable, blocks);
             co_return TransferResult::LinkLost;
         }
@@ -298,7 +311,6 @@ TransferSteps TCommunicatie::sendSunPart()
 
 TransferSteps TCommunicatie::sendTimerPart()
 {
-    EncodeTimerImage();
     if (!connected())
         co_return TransferResult::NotConnected;
     const int length = TimerImageLength();
@@ -315,12 +327,8 @@ TransferSteps TCommunicatie::sendTimerPart()
 
 TransferSteps TCommunicatie::sendConfigurationPart()
 {
-    if (!connected()) {
-        // The images are still built, as each step would.
-        BuildSceneImage();
-        EncodeTimerImage();
-        co_return TransferResult::NotConnected;
-    }
+    if (!connected())
+        co_return TransferResult::NotConnected; // the images were built all the same
     for (auto part : {&TCommunicatie::writeScenePart, &TCommunicatie::sendSunPart, &TCommunicatie::sendTimerPart}) {
         TransferSteps steps = (this->*part)();
         while (steps.step())
@@ -336,7 +344,6 @@ TransferSteps TCommunicatie::verifyPart()
 {
     const int start = Progress.Done;
     const int planned = verifyPlan();
-    BuildSceneImage();
     if (!connected())
         co_return TransferResult::NotConnected;
 
@@ -351,22 +358,19 @@ TransferSteps TCommunicatie::verifyPart()
         co_return TransferResult::Differs;
     }
 
-    tsunrise sun;
-    BuildSunTable(sun, m_store.Location);
-    const auto expected = sun.SunTable;
+    std::array<std::uint8_t, kSunTableSize> sunRead{};
     for (int offset = 0; offset < kSunTableSize; offset += kReadBlock) {
         if (!readBlock('e', offset))
             co_return TransferResult::LinkLost;
         const int count = std::min(kReadBlock, kSunTableSize - offset);
-        std::copy_n(m_link.InReport.begin() + 1, count, sun.SunTable.begin() + offset);
+        std::copy_n(m_link.InReport.begin() + 1, count, sunRead.begin() + offset);
         co_yield 0;
     }
-    if (sun.SunTable != expected) {
+    if (sunRead != m_sunTable) {
         completePart(start, planned);
         co_return TransferResult::Differs;
     }
 
-    EncodeTimerImage();
     std::array<std::uint8_t, kTimerImageSize> readBack{};
     bool marker = false;
     for (int offset = 0; offset < kTimerReadBackEnd && !marker; offset += kReadBlock) {
@@ -399,30 +403,35 @@ TransferSteps TCommunicatie::executeScenePart(int index)
 
 TransferSteps TCommunicatie::SendConfigurationSteps()
 {
+    prepare(true, true, true);
     Progress.Planned += scenePlan() + kSunWrites + timerWritePlan();
     return sendConfigurationPart();
 }
 
 TransferSteps TCommunicatie::VerifyControllerSteps()
 {
+    prepare(true, true, true);
     Progress.Planned += verifyPlan();
     return verifyPart();
 }
 
 TransferSteps TCommunicatie::WriteSceneImageSteps()
 {
+    prepare(true, false, false);
     Progress.Planned += scenePlan();
     return writeScenePart();
 }
 
 TransferSteps TCommunicatie::SendTimerImageSteps()
 {
+    prepare(false, false, true);
     Progress.Planned += timerWritePlan();
     return sendTimerPart();
 }
 
 TransferSteps TCommunicatie::SendSunTableSteps()
 {
+    prepare(false, true, false);
     Progress.Planned += kSunWrites;
     return sendSunPart();
 }
@@ -482,6 +491,7 @@ TCommunicatie::VerifyResult TCommunicatie::VerifyEach()
 
 TransferSteps TCommunicatie::CompareEachSteps()
 {
+    prepare(true, true, true);
     Progress.Planned += kSceneReads + kSunReads + std::min(kTimerReads, 5 * timerActionCount() / kReadBlock + 1);
     return comparePart();
 }
@@ -489,11 +499,7 @@ TransferSteps TCommunicatie::CompareEachSteps()
 TransferSteps TCommunicatie::comparePart()
 {
     LastCompare = VerifyResult{};
-    BuildSceneImage();
-    tsunrise sun;
-    BuildSunTable(sun, m_store.Location);
-    const auto expectedSun = sun.SunTable;
-    EncodeTimerImage();
+    const auto expectedSun = m_sunTable;
     if (!connected())
         co_return TransferResult::NotConnected;
     const auto lost = [this] {
@@ -552,15 +558,30 @@ TCommunicatie::VerifyResult TCommunicatie::compareBuilt(const ControllerTables& 
 
 TransferResult TCommunicatie::SendDirectCommand(std::int32_t code, std::uint8_t commandByte)
 {
-    if (!connected())
+    return SendReceiverCommand(m_link, code, commandByte);
+}
+
+TransferResult SendReceiverCommand(THidLink& link, std::int32_t code, std::uint8_t commandByte)
+{
+    if (!link.DeviceConnected || !link.CurrentHidDevice)
         return TransferResult::NotConnected;
-    HidReport& out = m_link.OutReport;
+    HidReport& out = link.OutReport;
     out.fill(0);
     out[1] = 'Z';
     out[2] = static_cast<std::uint8_t>(code & 0xFF);
     out[3] = commandByte;
     out[4] = 5;
-    return m_link.WriteReport(out) ? TransferResult::Done : TransferResult::LinkLost;
+    return link.WriteReport(out) ? TransferResult::Done : TransferResult::LinkLost;
+}
+
+void PostReceiverCommand(THidLink& link, std::int32_t code, std::uint8_t commandByte, QObject* context,
+                         std::function<void(TransferResult)> done)
+{
+    link.Post([&link, code, commandByte, context, done = std::move(done)] {
+        const TransferResult result = SendReceiverCommand(link, code, commandByte);
+        if (done)
+            QMetaObject::invokeMethod(context, [done, result] { done(result); }, Qt::AutoConnection);
+    });
 }
 
 std::uint8_t TCommunicatie::ReceiverCommandByte(bool isCodeWheel, int command)

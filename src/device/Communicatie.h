@@ -6,9 +6,11 @@
 #include "sun/Sunrise.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <cstdint>
 
+class QObject;
 class THidLink;
 class TLoadSave;
 class ProgAktie;
@@ -63,7 +65,9 @@ public:
     TransferResult SendConfiguration();
 
     // The same transfers as steps for TTransferJob; each adds its reports to Progress.Planned
-    // when it is made. Combine them with Then.
+    // when it is made. Combine them with Then. The images are built from the store when the
+    // steps are made, on the caller's thread: the steps may run on the link's device thread,
+    // and the store belongs to the window.
     TransferSteps SendConfigurationSteps();
     TransferSteps VerifyControllerSteps();
     TransferSteps WriteSceneImageSteps();
@@ -105,6 +109,8 @@ public:
     int TimerImageLength() const { return 5 * TimerRecordCount + 1; }
 
 private:
+    // Builds SceneImage, the sun table and TimerImage from the store, each once.
+    void prepare(bool scene, bool sunTable, bool timer);
     bool sendBlock(char letter, int offset, int count, const std::uint8_t* data, int available);
     // A write of `table` ended early after `blocksSent` of its blocks: the controller knows
     // it holds another house from now on.
@@ -136,7 +142,19 @@ private:
 
     THidLink& m_link;
     TLoadSave& m_store;
+    bool m_sceneBuilt = false;
+    bool m_sunBuilt = false;
+    bool m_timerEncoded = false;
+    std::array<std::uint8_t, kSunTableSize> m_sunTable{};
 };
+
+// 'Z' on `link`, on the caller's thread.
+TransferResult SendReceiverCommand(THidLink& link, std::int32_t code, std::uint8_t commandByte);
+// The same on the link's thread, so the window does not wait for the controller; `done` gets
+// what it came to on the thread of `context`, which must outlive it. Without a device thread
+// it all happens now.
+void PostReceiverCommand(THidLink& link, std::int32_t code, std::uint8_t commandByte, QObject* context,
+                         std::function<void(TransferResult)> done = {});
 
 // `first`, then `second` when the first came to Done.
 TransferSteps Then(TransferSteps first, TransferSteps second);

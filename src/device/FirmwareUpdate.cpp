@@ -5,6 +5,7 @@
 #include "device/MyDevFunctions.h"
 
 #include <QFile>
+#include <QThread>
 
 #include <algorithm>
 
@@ -50,6 +51,68 @@ bool RigTakesDemoImage()
 }
 
 } // namespace
+
+void QueuedUpdateView::post(std::function<void()> work)
+{
+    if (QThread::currentThread() == m_context->thread())
+        work();
+    else
+        QMetaObject::invokeMethod(m_context, std::move(work), Qt::QueuedConnection);
+}
+
+void QueuedUpdateView::setTitle(const QString& text)
+{
+    post([this, text] { m_dialog.setTitle(text); });
+}
+
+void QueuedUpdateView::setLabel1(const QString& text)
+{
+    post([this, text] { m_dialog.setLabel1(text); });
+}
+
+void QueuedUpdateView::setLabel2(const QString& text)
+{
+    post([this, text] { m_dialog.setLabel2(text); });
+}
+
+void QueuedUpdateView::setProgressVisible(bool visible)
+{
+    post([this, visible] { m_dialog.setProgressVisible(visible); });
+}
+
+void QueuedUpdateView::setProgressMaximum(int maximum)
+{
+    post([this, maximum] { m_dialog.setProgressMaximum(maximum); });
+}
+
+void QueuedUpdateView::setProgressValue(int value)
+{
+    post([this, value] { m_dialog.setProgressValue(value); });
+}
+
+void QueuedUpdateView::setQuitEnabled(bool enabled)
+{
+    post([this, enabled] { m_dialog.setQuitEnabled(enabled); });
+}
+
+void QueuedUpdateView::setNote(const QString& text)
+{
+    post([this, text] { m_dialog.setNote(text); });
+}
+
+void QueuedUpdateView::showError(const QString& text)
+{
+    if (QThread::currentThread() == m_context->thread())
+        m_dialog.showError(text);
+    else
+        QMetaObject::invokeMethod(m_context, [this, text] { m_dialog.showError(text); }, Qt::BlockingQueuedConnection);
+}
+
+void QueuedUpdateView::repaintNow()
+{
+    // The window's thread is free to paint: a queued update is enough.
+    post([this] { m_dialog.repaintNow(); });
+}
 
 QString FirmwareUpdateFirstLine(const THidLink& link)
 {
@@ -233,7 +296,7 @@ TransferSteps TFirmwareUpdate::updateprogSteps()
         m_view.setQuitEnabled(true);
         m_view.repaintNow();
         m_link.DeviceConnected = false;
-        emit m_link.linkStateChanged();
+        m_link.NotifyChanged();
         qCWarning(lcUpdate) << "not restarted: the image could not be confirmed";
         co_return TransferResult::Differs;
     }

@@ -4,10 +4,12 @@
 #include "device/TransferResult.h"
 #include "device/TransferSteps.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -64,6 +66,30 @@ public:
     virtual void showError(const QString& text) = 0;
     // Repaints the dialog now (the update blocks the event loop between steps).
     virtual void repaintNow() = 0;
+};
+
+// The dialog as an update that runs on the link's device thread sees it: texts and progress
+// reach the dialog queued, in their order; an error box is shown on the dialog's thread and
+// waited for, as the update waits for it.
+class QueuedUpdateView : public FirmwareUpdateView {
+public:
+    // `dialog` lives on the thread of `context` and outlives every update that uses this.
+    QueuedUpdateView(FirmwareUpdateView& dialog, QObject* context) : m_dialog(dialog), m_context(context) {}
+    void setTitle(const QString& text) override;
+    void setLabel1(const QString& text) override;
+    void setLabel2(const QString& text) override;
+    void setProgressVisible(bool visible) override;
+    void setProgressMaximum(int maximum) override;
+    void setProgressValue(int value) override;
+    void setQuitEnabled(bool enabled) override;
+    void setNote(const QString& text) override;
+    void showError(const QString& text) override;
+    void repaintNow() override;
+
+private:
+    void post(std::function<void()> work);
+    FirmwareUpdateView& m_dialog;
+    QObject* m_context;
 };
 
 // How an update run ends:

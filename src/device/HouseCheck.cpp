@@ -20,24 +20,26 @@ THouseCheck::~THouseCheck()
 
 bool THouseCheck::ready() const
 {
-    return m_link.DeviceConnected && !m_link.FirmwareUpdateActive && m_link.CurrentHidDevice;
+    const LinkView link = m_link.Shown();
+    return link.DeviceConnected && !link.FirmwareUpdateActive && link.HasDevice;
 }
 
 void THouseCheck::followLink()
 {
+    const LinkView link = m_link.Shown();
     if (!ready()) {
         m_held.reset();
-        if (!m_link.CurrentHidDevice)
+        if (!link.HasDevice)
             m_connectedPath.clear();
         return;
     }
-    if (m_link.CurrentDeviceInfo.Path != m_connectedPath) {
-        m_connectedPath = m_link.CurrentDeviceInfo.Path;
+    if (link.Device.Path != m_connectedPath) {
+        m_connectedPath = link.Device.Path;
         Request();
         return;
     }
     // A detection pass opened the controller again: what it holds is known after a read.
-    if (m_link.House().State == ControllerHouse::Match::Unknown && !ReadDue())
+    if (link.House.State == ControllerHouse::Match::Unknown && !ReadDue())
         Request();
 }
 
@@ -59,7 +61,7 @@ void THouseCheck::Recheck()
     m_settle.stop();
     if (!m_held || ReadDue() || !ready())
         return; // the read that is due compares as it ends
-    if (m_link.TransferActive()) {
+    if (m_link.Shown().TransferActive) {
         // A send may be changing the controller; one that wrote has it read again.
         if (!m_recheckAfterTransfer) {
             m_recheckAfterTransfer = true;
@@ -78,7 +80,7 @@ void THouseCheck::Recheck()
     const std::unique_ptr<TLoadSave> now = store->Snapshot();
     TCommunicatie images(m_link, *now);
     const TCommunicatie::VerifyResult found = images.CompareWith(*m_held);
-    m_link.NoteCompared(found.SceneTable, found.SunTable, found.TimerProgram);
+    m_link.Post([link = &m_link, found] { link->NoteCompared(found.SceneTable, found.SunTable, found.TimerProgram); });
     emit rechecked();
     if (store->Instance != m_comparedStore)
         Request(); // another configuration was loaded: read the controller afresh too
@@ -88,7 +90,7 @@ void THouseCheck::run()
 {
     if (!m_pending || IsRunning())
         return; // a running compare looks again when it ends
-    if (m_link.TransferActive()) {
+    if (m_link.Shown().TransferActive) {
         if (!m_waitingForTransfer) {
             m_waitingForTransfer = true;
             connect(&m_link, &THidLink::transferEnded, this, [this] {

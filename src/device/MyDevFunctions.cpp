@@ -5,9 +5,12 @@
 #include "device/DeviceLog.h"
 
 #include <QCoreApplication>
+#include <QMutexLocker>
+#include <QThread>
 
 #include <algorithm>
 #include <random>
+#include <type_traits>
 
 namespace {
 
@@ -16,8 +19,47 @@ constexpr int kReadyRow = Text::AndIsReady;
 
 } // namespace
 
+namespace {
+
+// Runs `work` on the thread of `window` and waits for it (at once when called there).
+void runOnWindow(QObject* window, const std::function<void()>& work)
+{
+    if (QThread::currentThread() == window->thread())
+        work();
+    else
+        QMetaObject::invokeMethod(window, work, Qt::BlockingQueuedConnection);
+}
+
+std::function<void()> onWindow(QObject* window, std::function<void()> hook)
+{
+    if (!hook)
+        return hook;
+    return [window, hook] { runOnWindow(window, hook); };
+}
+
+template <typename R, typename... A>
+std::function<R(A...)> onWindow(QObject* window, std::function<R(A...)> hook)
+{
+    if (!hook)
+        return hook;
+    return [window, hook](A... args) -> R {
+        if constexpr (std::is_void_v<R>) {
+            runOnWindow(window, [&] { hook(args...); });
+        } else {
+            R result{};
+            runOnWindow(window, [&] { result = hook(args...); });
+            return result;
+        }
+    };
+}
+
+} // namespace
+
 THidLink::THidLink()
 {
+    // Children, so that they move with the link to its device thread.
+    m_changeTimer.setParent(this);
+    m_retryTimer.setParent(this);
     LangText = [](int row) { return GetLangText(row); };
     m_changeTimer.setSingleShot(true);
     connect(&m_changeTimer, &QTimer::timeout, this, [this] { HandleDeviceChange(m_backend.get()); });
@@ -78,7 +120,7 @@ void THidLink::linkLost(bool deviceGone)
     ReleaseDevice();
     DeviceConnected = false;
     ++m_lossCount;
-    emit linkStateChanged();
+    NotifyChanged();
     // The detection pass tells the user (once, together with the removal notification).
     if (!toldAlready)
         scheduleDeviceChange();
@@ -127,19 +169,129 @@ void THidLink::ReleaseDevice()
 
 void THidLink::Shutdown()
 {
+    if (m_deviceThread && CallerIsElsewhere()) {
+        stopDeviceThread();
+        return;
+    }
+    shutdownHere();
+}
+
+void THidLink::shutdownHere()
+{
     m_changeTimer.stop();
     m_retryTimer.stop();
     ReleaseDevice();
     m_backend.reset();
+    publish();
+}
+
+void THidLink::StartDeviceThread()
+{
+    if (m_deviceThread || CallerIsElsewhere())
+        return;
+    // What the link asks of the window runs on the window's thread; the link waits for it,
+    // as it waited for a modal message before.
+    QObject* window = QCoreApplication::instance();
+    Hooks.showNotConnected = onWindow(window, Hooks.showNotConnected);
+    Hooks.showCannotOpen = onWindow(window, Hooks.showCannotOpen);
+    Hooks.showNotAnswering = onWindow(window, Hooks.showNotAnswering);
+    Hooks.isMessageDialogOpen = onWindow(window, Hooks.isMessageDialogOpen);
+    Hooks.enableTimer1 = onWindow(window, Hooks.enableTimer1);
+    Hooks.updateDialogVisible = onWindow(window, Hooks.updateDialogVisible);
+    Hooks.onControllerUpdated = onWindow(window, Hooks.onControllerUpdated);
+    LangText = onWindow(window, LangText); // the language lives in the window's store
+    publish();
+    m_deviceThread = new QThread;
+    m_deviceThread->setObjectName(QStringLiteral("omnivel-device"));
+    m_deviceThread->start();
+    moveToThread(m_deviceThread);
+}
+
+void THidLink::stopDeviceThread()
+{
+    QThread* device = m_deviceThread;
+    QThread* home = QThread::currentThread();
+    QMetaObject::invokeMethod(this, [this, home] {
+        shutdownHere();
+        moveToThread(home);
+        QThread::currentThread()->quit();
+    }, Qt::QueuedConnection);
+    // A hook the link waits for (a message) still runs here meanwhile.
+    while (!device->wait(10))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    delete device;
+    m_deviceThread = nullptr;
+}
+
+bool THidLink::CallerIsElsewhere() const
+{
+    return thread() != QThread::currentThread();
+}
+
+void THidLink::Post(std::function<void()> work)
+{
+    if (!CallerIsElsewhere())
+        work();
+    else
+        QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+}
+
+LinkView THidLink::live() const
+{
+    LinkView view;
+    view.DeviceConnected = DeviceConnected;
+    view.FirmwareUpdateActive = FirmwareUpdateActive;
+    view.TransferActive = m_transferActive;
+    view.HasDevice = CurrentHidDevice != nullptr;
+    view.Status = Status();
+    view.House = m_house;
+    view.Device = CurrentDeviceInfo;
+    view.AttachedFirmwareVersion = AttachedFirmwareVersion;
+    view.NextRetryMs = NextRetryMs();
+    return view;
+}
+
+void THidLink::publish()
+{
+    LinkView view = live();
+    QMutexLocker lock(&m_shownMutex);
+    m_shown = std::move(view);
+}
+
+LinkView THidLink::Shown() const
+{
+    if (CallerIsElsewhere()) {
+        QMutexLocker lock(&m_shownMutex);
+        return m_shown;
+    }
+    return live();
+}
+
+void THidLink::NotifyChanged()
+{
+    publish();
+    emit linkStateChanged();
 }
 
 void THidLink::SetupHidLink()
 {
+    if (CallerIsElsewhere()) {
+        // The backend's notifiers and timers belong on the link's thread: it is made there.
+        Post([this] { SetupHidLink(); });
+        return;
+    }
     SetupHidLink(CreateHidBackend());
 }
 
 void THidLink::SetupHidLink(std::unique_ptr<HidBackend> backend)
 {
+    if (CallerIsElsewhere()) {
+        if (backend)
+            backend->moveToThread(thread());
+        HidBackend* handed = backend.release();
+        Post([this, handed] { SetupHidLink(std::unique_ptr<HidBackend>(handed)); });
+        return;
+    }
     m_changeTimer.stop();
     ReleaseDevice();
     m_backend = std::move(backend);
@@ -197,7 +349,7 @@ void THidLink::HandleDeviceChange(QObject* sender)
         // of sending the rest into nothing.
         DeviceConnected = false;
         ++m_lossCount;
-        emit linkStateChanged();
+        NotifyChanged();
     }
 
     ReleaseDevice();
@@ -223,7 +375,7 @@ void THidLink::HandleDeviceChange(QObject* sender)
             // A cut-off send is remembered until a whole send (or a compare) says otherwise.
             if (m_house.State == ControllerHouse::Match::ThisHouse)
                 m_house.State = ControllerHouse::Match::Unknown;
-            emit linkStateChanged();
+            NotifyChanged();
             // The clock and the address are an exchange like any other: not in the middle of
             // another program's transfer.
             std::unique_ptr<ControllerLock> lock;
@@ -245,7 +397,7 @@ void THidLink::HandleDeviceChange(QObject* sender)
             // The application command set must never reach a boot loader ('E' erases there);
             // the update marks the link connected when it starts.
             DeviceConnected = false;
-            emit linkStateChanged();
+            NotifyChanged();
             if (Hooks.enableTimer1)
                 Hooks.enableTimer1();
         }
@@ -256,7 +408,7 @@ void THidLink::HandleDeviceChange(QObject* sender)
                      << (m_candidateUnresponsive ? "that answers" : m_candidateUnopenable ? "that can be opened" : "attached");
     m_lastPassUnopenable = m_candidateUnopenable;
     m_lastPassUnresponsive = m_candidateUnresponsive;
-    emit linkStateChanged(); // before the message, so the mark already says why
+    NotifyChanged(); // before the message, so the mark already says why
     if (!FirmwareUpdateActive && sender != nullptr) {
         m_inMessage = true;
         const bool cannotOpen = m_candidateUnopenable;
@@ -269,7 +421,7 @@ void THidLink::HandleDeviceChange(QObject* sender)
             Hooks.showNotConnected();
         m_inMessage = false;
         DeviceConnected = false;
-        emit linkStateChanged();
+        NotifyChanged();
         HandleDeviceChange(nullptr);
     }
 }
@@ -338,18 +490,20 @@ bool THidLink::BeginFirmwareUpdate()
         return false;
     FirmwareUpdateActive = true;
     DeviceConnected = true;
-    emit linkStateChanged();
+    NotifyChanged();
     return true;
 }
 
 void THidLink::BeginTransfer()
 {
     m_transferActive = true;
+    publish();
 }
 
 void THidLink::EndTransfer()
 {
     m_transferActive = false;
+    publish();
     if (m_passDeferred) {
         m_passDeferred = false;
         scheduleDeviceChange();
@@ -395,7 +549,7 @@ void THidLink::EndFirmwareUpdate()
         HandleDeviceChange(m_backend.get());
     }
     FirmwareUpdateActive = false;
-    emit linkStateChanged();
+    NotifyChanged();
 }
 
 void THidLink::NoteCutOffSend(std::optional<ControllerTable> partlyNew)
@@ -406,7 +560,7 @@ void THidLink::NoteCutOffSend(std::optional<ControllerTable> partlyNew)
         if (!m_house.Differing.contains(*partlyNew))
             m_house.Differing << *partlyNew;
     }
-    emit linkStateChanged();
+    NotifyChanged();
 }
 
 void THidLink::NoteCompared(bool sceneTable, bool sunTable, bool timerProgram)
@@ -422,7 +576,7 @@ void THidLink::NoteCompared(bool sceneTable, bool sunTable, bool timerProgram)
     m_house.State = differing.isEmpty() ? ControllerHouse::Match::ThisHouse : ControllerHouse::Match::AnotherHouse;
     if (m_house.PartlyNew && !differing.contains(*m_house.PartlyNew))
         m_house.PartlyNew.reset();
-    emit linkStateChanged();
+    NotifyChanged();
 }
 
 void THidLink::NoteWholeSend()
@@ -431,7 +585,7 @@ void THidLink::NoteWholeSend()
     m_house.Differing.clear();
     m_house.PartlyNew.reset();
     m_house.LastWholeSend = Now();
-    emit linkStateChanged();
+    NotifyChanged();
 }
 
 LinkStatus THidLink::Status() const

@@ -5,6 +5,7 @@
 #include "device/HidBackend.h"
 
 #include <QDateTime>
+#include <QMutex>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -13,6 +14,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+class QThread;
 
 inline constexpr std::uint16_t kOmnivelVendorId = 0xFEFF;
 inline constexpr std::uint16_t BootLoaderProductId = 2049;
@@ -49,7 +52,28 @@ struct LinkHooks {
     std::function<void(const QString& line1, const QString& line2)> onControllerUpdated;
 };
 
+// What the window may read of the link while the link works on its device thread: a copy
+// made each time the link's state changes.
+struct LinkView {
+    bool DeviceConnected = false;
+    bool FirmwareUpdateActive = false;
+    bool TransferActive = false;
+    bool HasDevice = false; // a controller is open (CurrentHidDevice)
+    LinkStatus Status = LinkStatus::NotConnected;
+    ControllerHouse House;
+    HidDeviceInfo Device; // CurrentDeviceInfo
+    QString AttachedFirmwareVersion;
+    int NextRetryMs = 0;
+};
+
 // The HID link: the one controller, its report buffers and the connection state.
+//
+// The link does its work on one thread: the thread it lives on. In the program that is a
+// device thread of its own (StartDeviceThread), so the window never waits for the
+// controller: the window reads Shown(), calls the link through Post() (or a TTransferJob),
+// and hears linkStateChanged and transferEnded queued; the hooks the window set run on the
+// window's thread, and the link waits for them there. The command line, the bridge and the
+// tests leave it on their own thread, where every call is direct.
 class THidLink : public QObject {
     Q_OBJECT
 public:
@@ -135,6 +159,21 @@ public:
     // What the status mark shows; follows linkStateChanged.
     LinkStatus Status() const;
 
+    // The link's state: live on the link's own thread, elsewhere the copy made at its last
+    // change.
+    LinkView Shown() const;
+    // Runs `work` on the link's thread: now when called there, queued otherwise.
+    void Post(std::function<void()> work);
+    // Whether the caller runs on another thread than the link's.
+    bool CallerIsElsewhere() const;
+    // Moves the link to a device thread of its own. Call it on the window's thread after the
+    // hooks are set and before SetupHidLink; every hook (and LangText) then runs on this
+    // thread while the link waits for it.
+    void StartDeviceThread();
+    bool HasDeviceThread() const { return m_deviceThread != nullptr; }
+    // Tells the window's side (linkStateChanged) after a change the link made without it.
+    void NotifyChanged();
+
     // What the controller holds compared with the house; follows linkStateChanged.
     const ControllerHouse& House() const { return m_house; }
     // A send was cut off after it had written something: the controller holds another house
@@ -171,6 +210,10 @@ signals:
 
 private:
     void linkLost(bool deviceGone);
+    LinkView live() const;
+    void publish();
+    void shutdownHere();
+    void stopDeviceThread();
     // A boot loader, or an application firmware other than RequiredFirmwareVersion.
     bool needsUpdate(const HidDeviceInfo& device) const;
     // The running firmware update works on CurrentHidDevice.
@@ -198,6 +241,9 @@ private:
     std::unique_ptr<ControllerLock> m_connectionLock; // kept with KeepConnectionLock
     bool m_busy = false;
     QString m_lockProblem;
+    mutable QMutex m_shownMutex;
+    LinkView m_shown;
+    QThread* m_deviceThread = nullptr;
 };
 
 // The program's link, created on first use.

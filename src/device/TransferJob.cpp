@@ -3,6 +3,9 @@
 #include "device/DeviceLog.h"
 #include "device/MyDevFunctions.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 TTransferJob::TTransferJob(THidLink& link, TransferSteps steps, const TransferProgress& progress, QObject* parent)
     : QObject(parent), m_link(link), m_steps(std::move(steps)), m_progress(progress)
 {
@@ -12,6 +15,16 @@ TTransferJob::TTransferJob(THidLink& link, TransferSteps steps, const TransferPr
 
 TTransferJob::~TTransferJob()
 {
+    if (m_onLinkThread) {
+        // Its steps work on objects that go with this job: the link's thread stops after the
+        // report it is at (a hook it waits for still runs here meanwhile).
+        m_cancel = true;
+        while (m_onLinkThread) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            QThread::yieldCurrentThread();
+        }
+        return;
+    }
     if (m_running)
         m_link.EndTransfer();
 }
@@ -21,6 +34,11 @@ void TTransferJob::start()
     if (m_running || m_steps.done())
         return;
     m_running = true;
+    if (m_link.CallerIsElsewhere()) {
+        m_onLinkThread = true;
+        m_link.Post([this] { runOnLinkThread(); });
+        return;
+    }
     m_link.BeginTransfer();
     // The window must not wait for another program: one try, and the screen says so.
     if (!m_link.LockController(m_lock, 0)) {
@@ -46,6 +64,37 @@ void TTransferJob::slice()
     emit progressChanged(m_progress.Done, m_progress.Planned);
     if (!more)
         finish();
+}
+
+void TTransferJob::runOnLinkThread()
+{
+    m_link.BeginTransfer();
+    const bool busy = !m_link.LockController(m_lock, 0);
+    if (!busy) {
+        emit progressChanged(m_progress.Done, m_progress.Planned);
+        // No slices: nothing here waits for this thread but the window's progress, which
+        // hears of it every SliceMs.
+        QElapsedTimer clock;
+        clock.start();
+        while (!m_cancel && m_steps.step()) {
+            if (clock.elapsed() >= SliceMs) {
+                emit progressChanged(m_progress.Done, m_progress.Planned);
+                clock.restart();
+            }
+        }
+    }
+    m_lock.reset();
+    m_link.EndTransfer();
+    // Told on the job's own thread; dropped with the job if it is gone by then.
+    QMetaObject::invokeMethod(this, [this, busy] {
+        m_busy = busy;
+        m_running = false;
+        qCInfo(lcTransfer) << "transfer:" << TransferResultText(result()) << m_progress.Done << "of"
+                           << m_progress.Planned << "reports";
+        emit progressChanged(m_progress.Done, m_progress.Planned);
+        emit finished(result());
+    }, Qt::QueuedConnection);
+    m_onLinkThread = false;
 }
 
 void TTransferJob::finish()

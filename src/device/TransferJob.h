@@ -7,12 +7,14 @@
 #include <QObject>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 class THidLink;
 
-// Runs a transfer from the event loop, a slice of reports at a time, so the window keeps
-// painting and the screens can show its progress. While it runs, the link holds back its
+// Runs a transfer so the window keeps painting and the screens can show its progress: on the
+// link's device thread when it has one (the window only hears progressChanged and finished),
+// otherwise from the event loop, a slice of reports at a time. While it runs, the link holds back its
 // detection passes (a pass would close the controller in the middle of a table) and the
 // controller's lock keeps other programs off it; when another program holds the lock the job
 // ends at once with Busy and nothing is sent. The steps and the progress they count must
@@ -39,6 +41,8 @@ signals:
 private:
     void slice();
     void finish();
+    // The whole transfer on the link's thread, one report after the other.
+    void runOnLinkThread();
 
     THidLink& m_link;
     TransferSteps m_steps;
@@ -48,4 +52,6 @@ private:
     bool m_inSlice = false; // an error box shown by a step runs the event loop: no second resume
     bool m_busy = false;
     std::unique_ptr<ControllerLock> m_lock;
+    std::atomic<bool> m_onLinkThread{false}; // the link's thread is running it now
+    std::atomic<bool> m_cancel{false};
 };

@@ -226,6 +226,7 @@ int startup(StartupWindow which)
         return QApplication::exec();
     }
     TMyHintWindow::Install(qApp);
+    TMainForm::UseDeviceThread = true; // as the program starts
     TMainForm window;
     window.installEventFilter(&first);
     window.show();

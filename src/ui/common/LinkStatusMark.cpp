@@ -44,7 +44,7 @@ TLinkStatusMark::TLinkStatusMark(THidLink& link, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
     connect(&m_link, &THidLink::linkStateChanged, this, &TLinkStatusMark::follow);
-    m_shown = m_link.Status();
+    m_shown = m_link.Shown().Status;
     follow();
 }
 
@@ -103,8 +103,9 @@ QString TLinkStatusMark::HintFor(LinkStatus status, const ControllerHouse& house
 
 void TLinkStatusMark::follow()
 {
-    const LinkStatus now = m_link.Status();
-    const QString hint = HintFor(now, m_link.House());
+    const LinkView link = m_link.Shown();
+    const LinkStatus now = link.Status;
+    const QString hint = HintFor(now, link.House);
     const bool changed = now != m_shown || toolTip() != hint;
     m_shown = now;
     setToolTip(hint);

@@ -48,7 +48,7 @@ public:
     {
         // The compare that follows a connection may be running: this one goes after it.
         THidLink& link = GetHidLink();
-        if (link.TransferActive()) {
+        if (link.Shown().TransferActive) {
             connect(&link, &THidLink::transferEnded, this, &Run::start, Qt::SingleShotConnection);
             return;
         }
@@ -246,7 +246,7 @@ QString TransferFailureText(TransferResult result, int fallbackRow)
     }
     if (result == TransferResult::Busy)
         return GetLangText(Text::ControllerBusy);
-    if (result == TransferResult::LinkLost && GetHidLink().Status() == LinkStatus::NotAnswering)
+    if (result == TransferResult::LinkLost && GetHidLink().Shown().Status == LinkStatus::NotAnswering)
         return GetLangText(Text::ConnectedButNotAnswering);
     return GetLangText(fallbackRow);
 }

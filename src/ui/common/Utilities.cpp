@@ -74,7 +74,7 @@ void TUtilities::NormalButton(TGradBtn* button)
 
 bool TUtilities::CheckConnected()
 {
-    if (GetHidLink().DeviceConnected)
+    if (GetHidLink().Shown().DeviceConnected)
         return true;
     ShowMeld(GetLangText(Text::Attention), GetLangText(Text::NotConnected), GetLangText(Text::OK), QString());
     return false;

@@ -7,6 +7,7 @@
 #include "core/LanguageRows.h"
 #include "core/LoadSave.h"
 #include "device/Communicatie.h"
+#include "device/MyDevFunctions.h"
 #include "ui/common/ImageFetcher.h"
 #include "ui/common/IndicatorHandler.h"
 #include "ui/common/Utilities.h"
@@ -16,6 +17,7 @@
 #include "ui/rooms/ImagePickerHandler.h"
 #include "ui/rooms/RuimteAppSelButHandler.h"
 
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -485,8 +487,7 @@ void TRuimteAppSelHandler::LearnTimerTick()
     if (LearnBlink) {
         m_buttons->SetLearnState(TRuimteAppSelButHandler::LearnActive);
         // The controller is not asked again: a write while disconnected does nothing.
-        TCommunicatie communicatie;
-        communicatie.SendDirectCommand(Code, TCommunicatie::LearnCommandByte(IsDimmable));
+        PostReceiverCommand(GetHidLink(), Code, TCommunicatie::LearnCommandByte(IsDimmable), QCoreApplication::instance());
     } else {
         m_buttons->SetLearnState(TRuimteAppSelButHandler::LearnBlinkOff);
     }

@@ -409,7 +409,7 @@ void TRuimteUIHandler::ExitClick()
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
 
-    if (!GetHidLink().DeviceConnected) {
+    if (!GetHidLink().Shown().DeviceConnected) {
         quitAfterExit();
         return;
     }
@@ -643,12 +643,15 @@ void TAppUIHandler::sendCommand(int command)
         return;
     if (!TUtilities::CheckDeviceCode(device.Code))
         return;
-    TCommunicatie communicatie;
-    if (communicatie.SendDirectCommand(device.Code, TCommunicatie::ReceiverCommandByte(device.IsCodeWheel != 0, command))
-        == TransferResult::Done) {
-        Sent.Sent(device.Code, command);
-        ShowSentMarks();
-    }
+    // On the link's thread: a controller that hangs must not hold the window.
+    const std::int32_t code = device.Code;
+    PostReceiverCommand(GetHidLink(), code, TCommunicatie::ReceiverCommandByte(device.IsCodeWheel != 0, command),
+                        QCoreApplication::instance(), [this, code, command](TransferResult result) {
+                            if (result != TransferResult::Done)
+                                return;
+                            Sent.Sent(code, command);
+                            ShowSentMarks();
+                        });
 }
 
 void TAppUIHandler::SwitchOnClick()

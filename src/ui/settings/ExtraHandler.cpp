@@ -275,7 +275,7 @@ void TExtraHandler::ApplyAndClose()
 
     const int language = m_form->cmbxTaal->currentIndex();
     const bool restartNeeded = language >= 0 && language != store().LanguageIndex;
-    if (!GetHidLink().DeviceConnected) {
+    if (!GetHidLink().Shown().DeviceConnected) {
         if (restartNeeded)
             restart();
         return;

@@ -526,7 +526,7 @@ void TTimerHandler::OKClick()
 
 void TTimerHandler::sendToController()
 {
-    if (!GetHidLink().DeviceConnected)
+    if (!GetHidLink().Shown().DeviceConnected)
         return;
     // The configuration holds the program either way; the controller may not.
     RunTransfer([](TCommunicatie& c) { return Then(c.WriteSceneImageSteps(), c.SendTimerImageSteps()); },
