@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -86,9 +87,19 @@ protected:
     int run()
     {
         link.SetupHidLink(std::move(pending));
-        EXPECT_TRUE(link.BeginFirmwareUpdate());
+        // As Timer1's tick asks it: on the link's thread (here or its device thread).
+        std::atomic<bool> asked = false;
+        bool began = false;
+        QString line;
+        link.Post([&] {
+            began = link.BeginFirmwareUpdate();
+            line = FirmwareUpdateFirstLine(link);
+            asked = true;
+        });
+        EXPECT_TRUE(WaitFor([&] { return asked.load(); }));
+        EXPECT_TRUE(began);
         dialog = std::make_unique<TfrmUpdate>(link, nullptr, TfrmUpdate::kDefaultReconnectTimeoutMs);
-        dialog->Label1->setText(FirmwareUpdateFirstLine(link));
+        dialog->Label1->setText(line);
         firstLine = dialog->Label1->text();
         QuitStates quitStates(dialog->btnQuit);
 
@@ -118,13 +129,15 @@ protected:
                 finish = {dialog->Label1->text(), dialog->Label2->text(),
                           dialog->LabelNote->isVisible() ? dialog->LabelNote->text() : QString(),
                           dialog->Gauge1->isVisible(), dialog->btnQuit->hasFocus()};
-                EXPECT_TRUE(link.FirmwareUpdateActive) << "active until OK";
+                EXPECT_TRUE(link.Shown().FirmwareUpdateActive) << "active until OK";
                 QTest::mouseClick(dialog->btnQuit, Qt::LeftButton, {}, QPoint(60, 20));
             }
         });
         driver.start();
         const int result = dialog->exec();
         quitWasDisabled = quitStates.WasDisabled;
+        // OK ends the update on the link's thread.
+        EXPECT_TRUE(WaitFor([&] { return !link.Shown().FirmwareUpdateActive; }));
         return result;
     }
 
@@ -177,9 +190,33 @@ struct FaultCase {
     int restarts;
 };
 
-class UpdateDialogFault : public UpdateDialog, public ::testing::WithParamInterface<FaultCase> {};
+class UpdateDialogFault : public UpdateDialog, public ::testing::WithParamInterface<FaultCase> {
+protected:
+    void EndsOnWordsThatSayWhatHappened();
+};
+
+// The same, with the link on a device thread of its own as in the program: the dialog shows
+// the update's words queued and answers its error boxes while the link waits.
+class UpdateDialogFaultOnDeviceThread : public UpdateDialogFault {
+protected:
+    void SetUp() override
+    {
+        UpdateDialogFault::SetUp();
+        link.StartDeviceThread();
+    }
+};
 
 TEST_P(UpdateDialogFault, EndsOnWordsThatSayWhatHappened)
+{
+    EndsOnWordsThatSayWhatHappened();
+}
+
+TEST_P(UpdateDialogFaultOnDeviceThread, EndsOnTheSameWords)
+{
+    EndsOnWordsThatSayWhatHappened();
+}
+
+void UpdateDialogFault::EndsOnWordsThatSayWhatHappened()
 {
     const FaultCase& p = GetParam();
     SimulatedController& c = addController(p.mode, p.version);
@@ -194,13 +231,13 @@ TEST_P(UpdateDialogFault, EndsOnWordsThatSayWhatHappened)
     EXPECT_FALSE(finish.progressVisible);
     EXPECT_TRUE(finish.quitHadFocus);
     EXPECT_EQ(c.RestartCount, p.restarts);
-    EXPECT_FALSE(link.FirmwareUpdateActive) << "OK ends the update";
+    EXPECT_FALSE(link.Shown().FirmwareUpdateActive) << "OK ends the update";
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(notConnectedShown, 0);
     if (p.restarts == 0) {
         // Not started into an image that could not be confirmed: no application command
         // reaches its boot loader, and the update is offered at its next connection only.
-        EXPECT_FALSE(link.DeviceConnected);
+        EXPECT_FALSE(link.Shown().DeviceConnected);
         EXPECT_EQ(timer1Enabled, 1);
     }
 }
@@ -210,9 +247,7 @@ const char* const kOfferedAgain = "It will be offered again when the Omnivel is 
 const char* const kUpdated = "Omnivel has been updated";
 const char* const kReady = "and is ready for use";
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, UpdateDialogFault,
-    ::testing::Values(
+const auto kFaultCases = ::testing::Values(
         FaultCase{"None", Mode::BootLoader, SimulatedController::kRequiredVersion, "", {}, kUpdated, kReady, "", 1},
         FaultCase{"VerifyError", Mode::Application, SimulatedController::kOldVersion, "corrupt-read-back=0x0100",
                   {"Verify error at address: 0100"}, kFailed, kOfferedAgain, "Verify error at address: 0100", 0},
@@ -226,8 +261,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "unplug-after=40", {"The Omnivel is not connected"}, kFailed, kOfferedAgain,
                   "The Omnivel is not connected", 0},
         FaultCase{"NoReply", Mode::Application, SimulatedController::kOldVersion, "no-reply",
-                  {"The Omnivel is not connected"}, kFailed, kOfferedAgain, "The Omnivel is not connected", 0}),
-    [](const ::testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
+                  {"The Omnivel is not connected"}, kFailed, kOfferedAgain, "The Omnivel is not connected", 0});
+
+std::string FaultCaseName(const ::testing::TestParamInfo<FaultCase>& param)
+{
+    return param.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, UpdateDialogFault, kFaultCases, FaultCaseName);
+INSTANTIATE_TEST_SUITE_P(Faults, UpdateDialogFaultOnDeviceThread, kFaultCases, FaultCaseName);
 
 TEST_F(UpdateDialog, SaysSoWhenTheControllerNeverComesBack)
 {
