@@ -148,7 +148,12 @@ TMainForm::~TMainForm()
     qApp->removeEventFilter(this);
     GetHouseConflictHooks() = HouseConflictHooks{};
     SetBeforeTransferHook({});
-    GetHidLink().Hooks = LinkHooks{};
+    // The hooks reach this window: a link on its device thread stops first (what it waits
+    // for here still runs meanwhile), so none is called once the window is gone.
+    THidLink& link = GetHidLink();
+    if (link.HasDeviceThread())
+        link.Shutdown();
+    link.Hooks = LinkHooks{};
     SetAfterWriteHook({});
 }
 

@@ -211,7 +211,14 @@ void TfrmUpdate::setProgressMaximum(int maximum) { Gauge1->setRange(0, std::max(
 
 void TfrmUpdate::setProgressValue(int value) { Gauge1->setValue(std::min(value, Gauge1->maximum())); }
 
-void TfrmUpdate::setQuitEnabled(bool enabled) { btnQuit->setEnabled(enabled); }
+void TfrmUpdate::setQuitEnabled(bool enabled)
+{
+    btnQuit->setEnabled(enabled);
+    // Every end of the update enables OK and gives it the focus at once: an update on the
+    // device thread says that it ended only afterwards.
+    if (enabled && isVisible())
+        btnQuit->setFocus(Qt::OtherFocusReason);
+}
 
 void TfrmUpdate::setNote(const QString& text)
 {

@@ -30,24 +30,20 @@ void runOnWindow(QObject* window, const std::function<void()>& work)
         QMetaObject::invokeMethod(window, work, Qt::BlockingQueuedConnection);
 }
 
-std::function<void()> onWindow(QObject* window, std::function<void()> hook)
-{
-    if (!hook)
-        return hook;
-    return [window, hook] { runOnWindow(window, hook); };
-}
-
+// A hook that runs on the window's thread. The call in flight owns its hook: the window may
+// replace the hooks meanwhile.
 template <typename R, typename... A>
 std::function<R(A...)> onWindow(QObject* window, std::function<R(A...)> hook)
 {
     if (!hook)
         return hook;
-    return [window, hook](A... args) -> R {
+    auto shared = std::make_shared<std::function<R(A...)>>(std::move(hook));
+    return [window, shared](A... args) -> R {
         if constexpr (std::is_void_v<R>) {
-            runOnWindow(window, [&] { hook(args...); });
+            runOnWindow(window, [shared, &args...] { (*shared)(args...); });
         } else {
             R result{};
-            runOnWindow(window, [&] { result = hook(args...); });
+            runOnWindow(window, [shared, &result, &args...] { result = (*shared)(args...); });
             return result;
         }
     };
