@@ -218,6 +218,13 @@ enum Row : int {
     CodeWheelsQuestion = 226, // "Heeft u ontvangers met codeschijfjes (letter en cijfer)?" / "Do you have receivers with code wheels (letter and number)?"
     ChangeLaterInExtra = 227, // "Dit kunt u later wijzigen onder extra" / "You can change this later under extra"
     PlaceQuestion = 228, // then the place on a line of its own: "Deze plaats gebruiken voor zon op en zon onder?" / "Use this place for sunrise and sunset?"
+    TakeHouse = 229, // "huis overnemen" / "take a house"
+    TakeHouseInstruction = 230, // "Kies de map met het huis" / "Choose the folder of the house"
+    TakeHouseGo = 231, // "overnemen" / "take"
+    NoHouseInFolder = 232, // "In deze map staat geen huis: " / "There is no house in this folder: "
+    HouseNotTaken = 233, // "Het huis is niet overgenomen: " / "The house was not taken: "
+    TookHouseFrom = 234, // "Huis overgenomen uit: %1" / "House taken from: %1"
+    EarlierHouseQuestion = 235, // "Een huis van een eerdere installatie gevonden in %1. Overnemen?" / "A house of an earlier installation was found in %1. Take it?"
 };
 
 } // namespace Text

@@ -13,6 +13,7 @@
 #include "ui/controls/PictureBox.h"
 #include "ui/rooms/RuimteAppButHandler.h"
 #include "ui/rooms/RuimteAppUIHandler.h"
+#include "ui/settings/Migratie.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -206,4 +208,20 @@ TEST_F(SettingsKeyWalk, TheWholeScreenIsSetWithTheKeysAlone)
     EXPECT_EQ(store.Location.City, "my location");
     EXPECT_EQ(store.Location.LonDegrees, 25);
     EXPECT_EQ(store.Location.LatDegrees, 62);
+}
+
+TEST_F(SettingsKeyWalk, TheTakeHouseButtonIsReachedByTabAndEnterOpensItsFolderDialog)
+{
+    openSettings();
+    ASSERT_TRUE(tabTo(control<TGradBtn>("butHuisOvernemen")));
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+        auto* chooser = qobject_cast<TFormMigratie*>(QApplication::activeModalWidget());
+        ASSERT_NE(chooser, nullptr);
+        opened = chooser->butTakeHouse->isVisible();
+        chooser->reject();
+    });
+    key(Qt::Key_Return);
+    EXPECT_TRUE(opened);
 }

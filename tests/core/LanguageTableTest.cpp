@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kRows = 229;
+constexpr int kRows = 236;
 constexpr int kDutch = 0;
 constexpr int kMyLocationRow = 36;
 constexpr int kCityFieldLength = 20;

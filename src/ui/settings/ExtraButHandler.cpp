@@ -45,6 +45,7 @@ TfrmExtraBut::TfrmExtraBut()
     TBackdrop::AddTo(MainBtnContainer);
     ButExit = makeButton(MainBtnContainer, 15, 0, 160, 49, "ButExit");
     ButOK = makeButton(MainBtnContainer, 15, 55, 160, 50, "ButOK");
+    butHuisOvernemen = makeButton(MainBtnContainer, 15, 111, 160, 50, "butHuisOvernemen");
     butNaarOmnivel = makeButton(MainBtnContainer, 5, 548, 160, 49, "butNaarOmnivel");
 }
 
@@ -61,10 +62,11 @@ TExtraButHandler::TExtraButHandler(QWidget* buttonHost)
     MarkCancelButton(m_form.ButExit);
     MarkOKButton(m_form.ButOK);
     caption(m_form.butNaarOmnivel, GetLangText(Text::SendToOmnivel));
+    caption(m_form.butHuisOvernemen, GetLangText(Text::TakeHouse));
     if (m_host)
         m_form.MainBtnContainer->setParent(m_host);
     m_form.MainBtnContainer->hide();
-    for (TGradBtn* button : {m_form.ButExit, m_form.ButOK, m_form.butNaarOmnivel})
+    for (TGradBtn* button : {m_form.ButExit, m_form.ButOK, m_form.butHuisOvernemen, m_form.butNaarOmnivel})
         button->hide();
 }
 
@@ -80,6 +82,7 @@ void TExtraButHandler::bind(TGradBtn* button, Handler handler)
 void TExtraButHandler::BindCancel(Handler handler) { bind(m_form.ButExit, std::move(handler)); }
 void TExtraButHandler::BindOK(Handler handler) { bind(m_form.ButOK, std::move(handler)); }
 void TExtraButHandler::BindSend(Handler handler) { bind(m_form.butNaarOmnivel, std::move(handler)); }
+void TExtraButHandler::BindTakeHouse(Handler handler) { bind(m_form.butHuisOvernemen, std::move(handler)); }
 
 void TExtraButHandler::ShowButtons()
 {

@@ -19,13 +19,14 @@ public:
     TGradBtn* ButExit;
     TGradBtn* ButOK;
     TGradBtn* butNaarOmnivel;
+    TGradBtn* butHuisOvernemen; // a house from another folder
 
 private:
     // The panel lives in its host while shown; it goes with the form unless the host took it first.
     QPointer<QWidget> m_owned;
 };
 
-// The settings' button column: cancel, OK and "naar Omnivel", hidden until bound.
+// The settings' button column: cancel, OK, taking a house and "naar Omnivel", hidden until bound.
 class TExtraButHandler {
 public:
     using Handler = std::function<void()>;
@@ -35,6 +36,7 @@ public:
     void BindCancel(Handler handler);
     void BindOK(Handler handler);
     void BindSend(Handler handler);
+    void BindTakeHouse(Handler handler);
     void ShowButtons();
     void HideButtons();
 

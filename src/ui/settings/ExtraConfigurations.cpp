@@ -5,6 +5,7 @@
 #include "ui/common/HouseConflict.h"
 #include "core/LoadSave.h"
 #include "core/NamedConfigs.h"
+#include "core/TakeHouse.h"
 #include "ui/common/Melding.h"
 #include "ui/controls/GradBtn.h"
 #include "ui/settings/Extra.h"
@@ -259,4 +260,48 @@ void TExtraHandler::ImportClick()
     };
     copyWithProgress([&](const CopyProgress& progress) { return configs.Import(backup, replace, progress); }, backup,
                      GetLangText(Text::ImportedFrom).arg(QDir::toNativeSeparators(backup)));
+}
+
+void TExtraHandler::TakeHouseClick()
+{
+    const QString configDirectory = ConfigDirectory();
+    TFormMigratie dialog(TFormMigratie::Mode::TakeHouse);
+    if (const QString earlier = FindEarlierHouse(configDirectory, QCoreApplication::applicationDirPath()); !earlier.isEmpty())
+        dialog.SelectFolder(earlier);
+    if (dialog.exec() != TFormMigratie::kResultOK)
+        return;
+    const QString folder = dialog.SelectedPath;
+    const QString shown = QDir::toNativeSeparators(folder);
+    // Checked whole before anything is asked or kept: a damaged house changes nothing.
+    const auto refused = [&](const NamedConfigResult& result) {
+        using Status = NamedConfigResult::Status;
+        if (result.Result == Status::NotFound)
+            ShowMeld(GetLangText(Text::NoHouseInFolder) + shown, QString(), GetLangText(Text::OK), QString());
+        else if (result.Result == Status::Damaged)
+            ShowMeld(GetLangText(Text::HouseNotTaken) + shown, GetLangText(Text::DamagedFile) + FileNames(result.Problems),
+                     GetLangText(Text::OK), QString());
+        else if (!result.Ok())
+            ShowMeld(GetLangText(Text::HouseNotTaken) + shown,
+                     result.Problems.empty() ? QString() : result.Problems.front().Problem, GetLangText(Text::OK), QString());
+        return !result.Ok();
+    };
+    if (refused(CheckHouseFolder(configDirectory, folder)))
+        return;
+    CommitChangesNow();
+    if (!HouseIsEmpty(configDirectory))
+        OfferSaveCurrent();
+    NamedConfigResult result;
+    {
+        Hourglass hourglass;
+        result = TakeHouse(configDirectory, folder);
+        if (result.Ok()) {
+            ReloadLoadSave();
+            ConfigurationLoaded = 1;
+            fillFromStore();
+            m_afterLoad = Shown{WorkCodeWheels, WorkShowHints, WorkLocation};
+        }
+        FillConfigurationList();
+    }
+    if (!refused(result))
+        SayDone(GetLangText(Text::TookHouseFrom).arg(shown));
 }

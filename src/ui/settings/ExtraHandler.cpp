@@ -105,6 +105,7 @@ TExtraHandler::TExtraHandler(QWidget* host, QWidget* buttonHost)
     m_buttons = std::make_unique<TExtraButHandler>(m_buttonHost);
     m_buttons->BindCancel([this] { CancelAndClose(); });
     m_buttons->BindOK([this] { ApplyAndClose(); });
+    m_buttons->BindTakeHouse([this] { TakeHouseClick(); });
     m_buttons->BindSend([this] { SendToController(); });
 
     FillConfigurationList();

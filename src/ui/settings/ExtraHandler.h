@@ -70,6 +70,8 @@ public:
     void RemoveClick();
     void ExportClick();
     void ImportClick();
+    // A house from another folder (an earlier installation's): checked, then taken as a load.
+    void TakeHouseClick();
     void OfferSaveCurrent();
     void LoadConfiguration(const QString& name);
     void SaveConfigurationAs(const QString& name);

@@ -71,7 +71,9 @@ TFormMigratie::TFormMigratie(Mode mode, QWidget* parent)
     lblAanwijzing->setAlignment(Qt::AlignCenter);
     lblAanwijzing->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     lblAanwijzing->setObjectName(QStringLiteral("lblAanwijzing"));
-    const QString instruction = GetLangText(mode == Mode::Export ? Text::ChooseBackupLocation : Text::ChooseBackupFolder);
+    const QString instruction = GetLangText(mode == Mode::TakeHouse ? Text::TakeHouseInstruction
+                                            : mode == Mode::Export  ? Text::ChooseBackupLocation
+                                                                    : Text::ChooseBackupFolder);
     lblAanwijzing->setText(instruction);
     lblAanwijzing->setFont(FitFont(arialPx(19), instruction, 380));
 
@@ -97,11 +99,15 @@ TFormMigratie::TFormMigratie(Mode mode, QWidget* parent)
     ButExit = makeButton(this, 80, GetLangText(Text::Back), "ButExit");
     butExport = makeButton(this, 128, GetLangText(Text::Export), "butExport");
     butImport = makeButton(this, 128, GetLangText(Text::Import), "butImport");
+    butTakeHouse = makeButton(this, 128, GetLangText(Text::TakeHouseGo), "butTakeHouse");
     butExport->setVisible(mode == Mode::Export);
     butImport->setVisible(mode == Mode::Import);
+    butTakeHouse->setVisible(mode == Mode::TakeHouse);
     // Nothing to export to or import from until a folder is chosen.
     butExport->setEnabled(false);
     butImport->setEnabled(false);
+    butTakeHouse->setEnabled(false);
+    butTakeHouse->OnClick = [this](TGradBtn*) { done(kResultOK); };
     ButExit->OnClick = [this](TGradBtn*) { done(kResultCancel); };
     butExport->OnClick = [this](TGradBtn*) { done(kResultOK); };
     butImport->OnClick = [this](TGradBtn*) { done(kResultAbort); };
@@ -141,6 +147,7 @@ void TFormMigratie::DirectoryListBox1Change()
         return;
     SelectedPath = m_folders->filePath(current);
     butExport->setEnabled(!SelectedPath.isEmpty());
+    butTakeHouse->setEnabled(!SelectedPath.isEmpty());
     butImport->setEnabled(SelectedPath.contains(QLatin1String(kBackupFolderName)));
 }
 

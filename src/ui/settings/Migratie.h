@@ -15,12 +15,12 @@ class TGradBtn;
 class TRoundPanel;
 
 // The backup location dialog: a drive and a folder to export to, or the backup folder
-// ("Omnivel back up") to import from. Modal, for one use.
+// ("Omnivel back up") to import from, or the folder of a house to take. Modal, for one use.
 class TFormMigratie : public QDialog {
     Q_OBJECT
 
 public:
-    enum class Mode { Export, Import };
+    enum class Mode { Export, Import, TakeHouse };
     // The dialog's results: "cancel", "OK" (export) and "abort" (import).
     static constexpr int kResultCancel = 0;
     static constexpr int kResultOK = 1;
@@ -35,6 +35,7 @@ public:
     TGradBtn* ButExit;
     TGradBtn* butExport;
     TGradBtn* butImport;
+    TGradBtn* butTakeHouse; // answers kResultOK
 
     // The folder last chosen in the folder list; empty until one is chosen.
     QString SelectedPath;
