@@ -169,7 +169,8 @@ TEST_F(HouseStoreTest, NothingIsWrittenThroughALinkInTheFolder)
     QTemporaryDir outside;
     const QString target = outside.filePath(QStringLiteral("precious"));
     WriteFile(target, "not the program's");
-    ASSERT_TRUE(QFile::link(target, path("omnivel.dat")));
+    if (!MakeLink(target, path("omnivel.dat")))
+        GTEST_SKIP() << NoLinksHere();
     {
         TLoadSave store(dir.path());
         ASSERT_EQ(store.LoadProblems.size(), 1u);
@@ -285,7 +286,8 @@ TEST_F(NamedSets, LinksAreNeverFollowed)
     ASSERT_TRUE(configs.EnsureConfigFolder());
 
     // config/NAME a link to a folder outside: save-as refuses, load refuses.
-    ASSERT_TRUE(QFile::link(outside.path(), named(QStringLiteral("uit"))));
+    if (!MakeLink(outside.path(), named(QStringLiteral("uit"))))
+        GTEST_SKIP() << NoLinksHere();
     EXPECT_FALSE(configs.SaveAs(QStringLiteral("uit")).Ok());
     EXPECT_FALSE(configs.Load(QStringLiteral("uit")).Ok());
     EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files), QStringList{QStringLiteral("precious.dat")});
@@ -295,7 +297,8 @@ TEST_F(NamedSets, LinksAreNeverFollowed)
     // A linked file inside a named configuration: a save replaces the link, not what it names.
     ASSERT_TRUE(configs.SaveAs(QStringLiteral("zomer")).Ok());
     ASSERT_TRUE(QFile::remove(named(QStringLiteral("zomer/omnivel.dat"))));
-    ASSERT_TRUE(QFile::link(precious, named(QStringLiteral("zomer/omnivel.dat"))));
+    if (!MakeLink(precious, named(QStringLiteral("zomer/omnivel.dat"))))
+        GTEST_SKIP() << NoLinksHere();
     EXPECT_FALSE(configs.Load(QStringLiteral("zomer")).Ok()) << "a link is not read";
     EXPECT_TRUE(configs.SaveAs(QStringLiteral("zomer")).Ok());
     EXPECT_EQ(FileBytes(precious), QByteArray("outside"));
@@ -303,7 +306,8 @@ TEST_F(NamedSets, LinksAreNeverFollowed)
 
     // A linked backup folder.
     QTemporaryDir stick;
-    ASSERT_TRUE(QFile::link(outside.path(), stick.filePath(QStringLiteral("Omnivel back up"))));
+    if (!MakeLink(outside.path(), stick.filePath(QStringLiteral("Omnivel back up"))))
+        GTEST_SKIP() << NoLinksHere();
     EXPECT_FALSE(configs.Export(stick.path()).Ok());
     EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("precious.dat")});
 }
@@ -316,7 +320,8 @@ TEST_F(NamedSets, PipesAndDevicesAreRefusedWithoutBlocking)
     ASSERT_TRUE(QFile::remove(named(QStringLiteral("zomer/omnivel.dat"))));
     ASSERT_EQ(::mkfifo(named(QStringLiteral("zomer/omnivel.dat")).toLocal8Bit().constData(), 0600), 0);
     ASSERT_TRUE(QFile::remove(named(QStringLiteral("winter/AppImageList.dat"))));
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), named(QStringLiteral("winter/AppImageList.dat"))));
+    if (!MakeLink(QStringLiteral("/dev/zero"), named(QStringLiteral("winter/AppImageList.dat"))))
+        GTEST_SKIP() << NoLinksHere();
 
     for (const char* name : {"zomer", "winter"}) {
         SCOPED_TRACE(name);

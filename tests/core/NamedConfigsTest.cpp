@@ -193,12 +193,15 @@ TEST_F(NamedConfigsTest, DeleteRemovesLinksAsLinksAndNothingOutside)
 
     ASSERT_TRUE(configs.SaveAs(QStringLiteral("oud")).Ok());
     const QString folder = QDir(configs.ConfigFolder()).filePath(QStringLiteral("oud"));
-    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("waardevol.txt")), folder + QStringLiteral("/file-link")));
-    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("map")), folder + QStringLiteral("/dir-link")));
+    if (!MakeLink(outside.filePath(QStringLiteral("waardevol.txt")), folder + QStringLiteral("/file-link")))
+        GTEST_SKIP() << NoLinksHere();
+    if (!MakeLink(outside.filePath(QStringLiteral("map")), folder + QStringLiteral("/dir-link")))
+        GTEST_SKIP() << NoLinksHere();
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/sub/.hidden")));
     // A named configuration that is itself a link to a folder elsewhere.
-    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("map")),
-                            QDir(configs.ConfigFolder()).filePath(QStringLiteral("gelinkt"))));
+    if (!MakeLink(outside.filePath(QStringLiteral("map")),
+                            QDir(configs.ConfigFolder()).filePath(QStringLiteral("gelinkt"))))
+        GTEST_SKIP() << NoLinksHere();
     const auto outsideBefore = snapshot(outside.path());
 
     for (const QString& name : {QStringLiteral("oud"), QStringLiteral("gelinkt")}) {
@@ -268,9 +271,11 @@ TEST_F(NamedConfigsTest, ImportCopiesNothingThroughLinksOutOfTheBackupFolder)
     ASSERT_TRUE(configs.SaveAs(QStringLiteral("echt")).Ok());
     ASSERT_TRUE(configs.Export(stick.path()).Ok());
     // A configuration folder that leads elsewhere, and one file that does.
-    ASSERT_TRUE(QFile::link(secrets.path(), backup + QStringLiteral("/uitstap")));
+    if (!MakeLink(secrets.path(), backup + QStringLiteral("/uitstap")))
+        GTEST_SKIP() << NoLinksHere();
     ASSERT_TRUE(QFile::remove(backup + QStringLiteral("/echt/environment.dat")));
-    ASSERT_TRUE(QFile::link(secrets.filePath(QStringLiteral("omnivel.dat")), backup + QStringLiteral("/echt/environment.dat")));
+    if (!MakeLink(secrets.filePath(QStringLiteral("omnivel.dat")), backup + QStringLiteral("/echt/environment.dat")))
+        GTEST_SKIP() << NoLinksHere();
 
     QTemporaryDir otherHome;
     const NamedConfigurations other(otherHome.path());

@@ -135,7 +135,7 @@ TEST_F(TakeHouseTest, ADamagedHouseIsRefusedWithTheFileNamedAndNothingChanges)
          [](const QString& f) {
              const QString path = QDir(f).filePath("environment.dat");
              QFile::rename(path, path + ".real");
-             QFile::link(path + ".real", path);
+             MakeLink(path + ".real", path);
          }},
         {"a pipe in a file's place", "omnivel.dat",
          [](const QString& f) {

@@ -1,7 +1,13 @@
 #include "Files.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -35,4 +41,23 @@ QByteArray WithoutEmptyRecordMoments(QByteArray bytes)
             bytes.replace(at + 40, 8, QByteArray(8, '\0'));
     }
     return bytes;
+}
+
+bool MakeLink(const QString& target, const QString& link)
+{
+#if defined(_WIN32)
+    DWORD flags = SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE;
+    if (QFileInfo(target).isDir())
+        flags |= SYMBOLIC_LINK_FLAG_DIRECTORY;
+    const std::wstring name = QDir::toNativeSeparators(link).toStdWString();
+    return ::CreateSymbolicLinkW(name.c_str(), QDir::toNativeSeparators(target).toStdWString().c_str(), flags) != 0
+        && ::GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+#else
+    return QFile::link(target, link);
+#endif
+}
+
+const char* NoLinksHere()
+{
+    return "this system makes no symbolic links (wine answers CreateSymbolicLinkW with success and makes none)";
 }
