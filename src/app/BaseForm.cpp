@@ -7,6 +7,7 @@
 #include "core/HouseAutoSave.h"
 #include "core/LoadSave.h"
 #include "core/NamedConfigs.h"
+#include "core/TakeHouse.h"
 #include "device/HouseCheck.h"
 #include "device/MyDevFunctions.h"
 #include "ui/common/Accessibility.h"
@@ -295,6 +296,38 @@ void TMainForm::ReportLoadProblems()
         ShowMeld(GetLangText(Text::DamagedFile) + QDir::toNativeSeparators(QFileInfo(problem.File).absoluteFilePath()), kept,
                  GetLangText(Text::OK), QString());
     }
+}
+
+void TMainForm::OfferEarlierHouse()
+{
+    const QString configDirectory = ConfigDirectory();
+    if (!GetLoadSave()->IsFirstStart() || !HouseIsEmpty(configDirectory) || EarlierHouseOffered())
+        return;
+    const QString earlier = FindEarlierHouse(configDirectory, QCoreApplication::applicationDirPath());
+    if (earlier.isEmpty())
+        return;
+    // Asked once, whatever the answer: a "no" is not asked again at every start.
+    SetEarlierHouseOffered();
+    const QString shown = QDir::toNativeSeparators(earlier);
+    if (ShowMeld(GetLangText(Text::EarlierHouseQuestion).arg(shown), QString(), GetLangText(Text::Yes),
+                 GetLangText(Text::No))
+        != TfrmMeld::kResultOK)
+        return;
+    const NamedConfigResult result = TakeHouse(configDirectory, earlier);
+    if (!result.Ok()) {
+        QString why;
+        if (result.Result == NamedConfigResult::Status::Damaged && !result.Problems.empty())
+            why = GetLangText(Text::DamagedFile) + QDir::toNativeSeparators(result.Problems.front().File);
+        else if (!result.Problems.empty())
+            why = result.Problems.front().Problem;
+        ShowMeld(GetLangText(Text::HouseNotTaken) + shown, why, GetLangText(Text::OK), QString());
+        return;
+    }
+    // The window shows the house taken, as after taking another program's save.
+    ReloadLoadSave();
+    if (GetHouseConflictHooks().Reloaded)
+        GetHouseConflictHooks().Reloaded();
+    SayDone(GetLangText(Text::TookHouseFrom).arg(shown));
 }
 
 void TMainForm::AskFirstStartQuestions()

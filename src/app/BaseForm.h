@@ -55,6 +55,10 @@ public:
     // A household's very first start (an empty house, nothing chosen yet): whether it has
     // code-wheel receivers, and the place of the PC's time zone for the sun times.
     void AskFirstStartQuestions();
+    // A first start with no house: the house of an earlier installation is offered once
+    // (Windows; nothing elsewhere finds one). Before the first-start questions, which a
+    // house taken answers.
+    void OfferEarlierHouse();
 
     void Timer1Timer();
 

@@ -122,6 +122,7 @@ int main(int argc, char** argv)
         GetRestartHooks().EndProgram = [&window] { window.EndWithoutQuestions(); };
         QTimer::singleShot(0, &window, [&window] {
             window.ReportLoadProblems();
+            window.OfferEarlierHouse();
             window.AskFirstStartQuestions();
         });
         // A signal while the window was built has ended every loop already.
