@@ -1,7 +1,9 @@
 // Reports and time of the three long transfers against the simulated controller at one
 // report per millisecond: sending a full configuration (300 timer actions), verifying it,
-// and a firmware update with the embedded image; and what the status mark's check does after
-// the user's input: the house as it is now compared with the tables read earlier, in memory.
+// and a firmware update with the embedded image (2027-01-03: 70 reports in 69.9 ms and 334
+// in 334 ms, the link's limit; 75 and 358 ms before the simulated wire kept its own clock);
+// and what the status mark's check does after the user's input: the house as it is now
+// compared with the tables read earlier, in memory.
 #include "BenchMain.h"
 #include "BenchRuns.h"
 #include "FullStore.h"

@@ -1,8 +1,27 @@
 // The longest gap between two painted frames of a window that animates at 60 frames a second
-// while a long transfer runs as a job from the event loop, with the simulated controller at one
-// report per millisecond: a send of a full configuration (300 timer actions) and a firmware
-// update with the embedded image, and the automatic save of a full house with a picture for
-// every room and device. The window should never wait more than 50 ms.
+// while a long transfer runs, with the link on its device thread as in the program and the
+// simulated controller at one report per millisecond: a send of a full configuration (300
+// timer actions), a verify of it, a firmware update with the embedded image, a send to a
+// controller that blocks each write for 5 s (a hung firmware under usbhid), and the automatic
+// save of a full house with a picture for every room and device. The goal: no gap over 17 ms
+// (one frame at 60 Hz).
+//
+// Measured on a 15-core machine shared with other builds (Release, 2027-01-03), the longest
+// gap between frames:
+//                       before: job slices on the window's thread    after: device thread
+//   full send           25 ms                                          16 ms
+//   verify              25 ms                                          16 ms
+//   firmware update     31 ms                                          17 ms
+//   hung controller     5000 ms (the window froze for each write)      17 ms
+// (the probe asks for a frame every 16 ms, so 16-17 ms is a frame that came on time).
+// transfer_ms is the transfer's own time from start to its end heard here: at the simulator's
+// one report per millisecond the send takes 70 ms for 70 reports and the update 335 ms for 334
+// (of_link_limit 1.00; before 75 and 359 ms, 0.93). The time had gone to the simulated wire's
+// sleep, which woke some 70 us late after every report, and in the window to the slices'
+// returns to the event loop; the wire now keeps its own clock and the device thread runs the
+// reports back to back. Through the rig's real hidraw path (usbhid on dummy_hcd in a TCG
+// guest) a request and its reply take 370-430 us, 4,700-5,400 reports/s: a figure of that
+// guest, not of USB full speed.
 #include "WidgetBenchMain.h"
 #include "BenchRuns.h"
 #include "FullStore.h"
@@ -26,7 +45,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -86,25 +107,46 @@ public:
     int errors = 0;
 };
 
+// Runs `work` on the link's thread and waits here for it (the window's loop runs meanwhile).
+void onLink(THidLink& link, const std::function<void()>& work)
+{
+    std::atomic<bool> done = false;
+    link.Post([&] {
+        work();
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 struct Link {
     explicit Link(SimulatedController::Mode mode)
     {
         link.LangText = [](int row) { return LanguageText(row, kEnglish); };
+        link.StartDeviceThread();
         auto backend = std::make_unique<SimulatedHidBackend>();
         controller = &backend->addController(mode);
         controller->ReportTime = std::chrono::milliseconds(1);
         link.SetupHidLink(std::move(backend));
+        onLink(link, [] {}); // the first detection pass has run
     }
     THidLink link;
     SimulatedController* controller = nullptr;
 };
 
-// Runs the job to its end in the event loop; the longest frame gap in milliseconds.
-qint64 longestGap(TTransferJob& job, FrameProbe& probe)
+// Runs the job to its end in the event loop; the longest frame gap in milliseconds. The
+// job's own time, from start to its end heard here, goes to `transferMs`.
+qint64 longestGap(TTransferJob& job, FrameProbe& probe, double* transferMs = nullptr)
 {
     QEventLoop loop;
-    QObject::connect(&job, &TTransferJob::finished, &loop, &QEventLoop::quit);
+    QElapsedTimer clock;
+    QObject::connect(&job, &TTransferJob::finished, &loop, [&] {
+        if (transferMs)
+            *transferMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        loop.quit();
+    });
     probe.begin();
+    clock.start();
     job.start();
     loop.exec();
     return probe.end();
@@ -116,15 +158,23 @@ void SendConfiguration300FrameGap(benchmark::State& state)
     const auto store = fullStore(folder.path());
     FrameProbe probe;
     qint64 worst = 0;
+    double transferMs = 0;
+    int reports = 0;
     for (auto _ : state) {
         Link b(SimulatedController::Mode::Application);
         TCommunicatie comm(b.link, *store);
         TTransferJob job(b.link, comm.SendConfigurationSteps(), comm.Progress);
-        worst = std::max(worst, longestGap(job, probe));
+        // The link's count: written there, read here before the job and after its end.
+        const std::uint64_t before = b.link.ReportCount;
+        worst = std::max(worst, longestGap(job, probe, &transferMs));
+        reports = static_cast<int>(b.link.ReportCount - before);
         if (job.result() != TransferResult::Done)
             state.SkipWithError("the send did not complete");
     }
     state.counters["max_frame_gap_ms"] = static_cast<double>(worst);
+    state.counters["transfer_ms"] = transferMs;
+    state.counters["reports"] = reports;
+    state.counters["of_link_limit"] = reports / transferMs; // one report per millisecond
 }
 
 void VerifyController300FrameGap(benchmark::State& state)
@@ -135,7 +185,11 @@ void VerifyController300FrameGap(benchmark::State& state)
     qint64 worst = 0;
     for (auto _ : state) {
         Link b(SimulatedController::Mode::Application);
-        TCommunicatie(b.link, *store).SendConfiguration();
+        {
+            TCommunicatie sent(b.link, *store);
+            TransferSteps send = sent.SendConfigurationSteps();
+            onLink(b.link, [&] { send.run(); });
+        }
         TCommunicatie comm(b.link, *store);
         TTransferJob job(b.link, comm.VerifyControllerSteps(), comm.Progress);
         worst = std::max(worst, longestGap(job, probe));
@@ -155,7 +209,8 @@ void HungControllerFrameGap(benchmark::State& state)
     qint64 worst = 0;
     for (auto _ : state) {
         Link b(SimulatedController::Mode::Application);
-        b.controller->Faults.HangWritesMs = BenchSmokeRun() ? 50 : 5000;
+        const int hangMs = BenchSmokeRun() ? 50 : 5000;
+        onLink(b.link, [&] { b.controller->Faults.HangWritesMs = hangMs; });
         TCommunicatie comm(b.link, *store);
         TTransferJob job(b.link, comm.SendConfigurationSteps(), comm.Progress);
         worst = std::max(worst, longestGap(job, probe));
@@ -169,17 +224,23 @@ void FirmwareUpdateFrameGap(benchmark::State& state)
 {
     FrameProbe probe;
     qint64 worst = 0;
+    double transferMs = 0;
+    int reports = 0;
     for (auto _ : state) {
         Link b(SimulatedController::Mode::BootLoader);
-        b.link.BeginFirmwareUpdate();
+        onLink(b.link, [&] { b.link.BeginFirmwareUpdate(); });
         NoView view;
         TFirmwareUpdate update(b.link, view);
         TTransferJob job(b.link, update.UpdateSteps(), update.Progress);
-        worst = std::max(worst, longestGap(job, probe));
+        worst = std::max(worst, longestGap(job, probe, &transferMs));
+        reports = update.ReportCount;
         if (job.result() != TransferResult::Done || view.errors != 0)
             state.SkipWithError("the update did not complete");
     }
     state.counters["max_frame_gap_ms"] = static_cast<double>(worst);
+    state.counters["transfer_ms"] = transferMs;
+    state.counters["reports"] = reports;
+    state.counters["of_link_limit"] = reports / transferMs; // one report per millisecond
 }
 
 void AutoSaveFullHouseFrameGap(benchmark::State& state)

@@ -49,10 +49,19 @@ HidDeviceInfo SimulatedController::info() const
     return d;
 }
 
-void SimulatedController::pace() const
+void SimulatedController::pace()
 {
-    if (ReportTime.count() > 0)
-        std::this_thread::sleep_for(ReportTime);
+    if (ReportTime.count() <= 0)
+        return;
+    // The wire carries one report per ReportTime on a clock of its own (as USB's frames do):
+    // back to back, each report ends one ReportTime after the one before, so a sleep that
+    // wakes late (some 50-100 us each) does not add up over a table. After a pause the clock
+    // starts again from now; it never saves up more than one report.
+    const auto now = std::chrono::steady_clock::now();
+    if (m_lastReportEnd + ReportTime < now)
+        m_lastReportEnd = now;
+    m_lastReportEnd += ReportTime;
+    std::this_thread::sleep_until(m_lastReportEnd);
 }
 
 void SimulatedController::hang()

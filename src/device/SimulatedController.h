@@ -125,7 +125,7 @@ private:
     void writeBlock(std::vector<std::uint8_t>& table, const HidReport& r);
     void readBlock(const std::vector<std::uint8_t>& table, const HidReport& r);
     void restart();
-    void pace() const;
+    void pace();
     void persist();
     void trace(const HidReport& report) const;
 
@@ -136,6 +136,7 @@ private:
     std::mutex m_hangMutex;
     std::condition_variable m_hangEnded;
     bool m_hangsEnded = false;
+    std::chrono::steady_clock::time_point m_lastReportEnd{};
     std::deque<HidReport> m_replies;
     int m_programPage = -1;   // 'F' received: the page the next data reports fill
     int m_programPart = 0;

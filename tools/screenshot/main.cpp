@@ -2,7 +2,7 @@
 //   omnivel-screenshot shots OUT_DIR    the overview's states and the exit question as PNG
 //   omnivel-screenshot fitted OUT_FILE  the whole screen with the window as it opens there (run it
 //                                        with QT_SCALE_FACTOR=2 on a small screen to see it fitted)
-//   omnivel-screenshot startup [--bare | --floor]
+//   omnivel-screenshot startup [--bare | --floor | --link-here]
 //                                        milliseconds to the first shown frame and peak memory of
 //                                        the main window, a bare window, or a bare window with the
 //                                        background and a line of text
@@ -212,12 +212,12 @@ protected:
     }
 };
 
-enum class StartupWindow { Bare, Floor, Program };
+enum class StartupWindow { Bare, Floor, Program, ProgramLinkHere };
 
 int startup(StartupWindow which)
 {
     FirstFrame first;
-    if (which != StartupWindow::Program) {
+    if (which == StartupWindow::Bare || which == StartupWindow::Floor) {
         std::unique_ptr<QWidget> window =
             which == StartupWindow::Bare ? std::make_unique<QWidget>() : std::make_unique<FloorWindow>();
         window->resize(800, 600);
@@ -226,7 +226,9 @@ int startup(StartupWindow which)
         return QApplication::exec();
     }
     TMyHintWindow::Install(qApp);
-    TMainForm::UseDeviceThread = true; // as the program starts
+    // As the program starts; --link-here keeps the link on the window's thread, to see what
+    // the device thread costs.
+    TMainForm::UseDeviceThread = which == StartupWindow::Program;
     TMainForm window;
     window.installEventFilter(&first);
     window.show();
@@ -251,9 +253,10 @@ int main(int argc, char** argv)
     if (!args.isEmpty() && args[0] == QLatin1String("startup")) {
         const StartupWindow which = args.contains(QStringLiteral("--bare"))    ? StartupWindow::Bare
                                     : args.contains(QStringLiteral("--floor")) ? StartupWindow::Floor
-                                                                               : StartupWindow::Program;
+                                    : args.contains(QStringLiteral("--link-here")) ? StartupWindow::ProgramLinkHere
+                                                                                   : StartupWindow::Program;
         return startup(which);
     }
-    std::fputs("usage: omnivel-screenshot shots OUT_DIR | fitted OUT_FILE | startup [--bare | --floor]\n", stderr);
+    std::fputs("usage: omnivel-screenshot shots OUT_DIR | fitted OUT_FILE | startup [--bare | --floor | --link-here]\n", stderr);
     return 2;
 }
