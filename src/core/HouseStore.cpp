@@ -654,10 +654,11 @@ bool RemoveSetFolder(const HouseFolder& parent, const QString& name, QString* er
     }
     // No program reads or saves it while it goes, and no cleaner takes it for a leftover. A
     // folder that never had a lock file needs none to go (a full disk may not let one be made).
-    const HouseLock lock(set, HouseLock::Mode::Exclusive);
-    if (!lock.IsHeld() && set.KindOf(HouseLock::FileName()) != HouseFolder::Kind::Missing) {
+    std::optional<HouseLock> lock;
+    lock.emplace(set, HouseLock::Mode::Exclusive);
+    if (!lock->IsHeld() && set.KindOf(HouseLock::FileName()) != HouseFolder::Kind::Missing) {
         if (error)
-            *error = lock.Problem();
+            *error = lock->Problem();
         return false;
     }
     const HeldLock held(set.LockFolder(true, HouseLock::WaitMs()));
@@ -683,7 +684,20 @@ bool RemoveSetFolder(const HouseFolder& parent, const QString& name, QString* er
     const auto step = [](const QString& path, QString* stepError) {
         return stepAllowed(HouseCommitStep::Kind::RemoveEntry, path, stepError);
     };
-    if (!parent.Sync(&why) || !parent.Remove(aside, &why, step) || !parent.Sync(&why)) {
+    // The lock file goes last, once let go: where an open file keeps its name until it is
+    // closed (Windows before 10, wine), its folder could not go while it is held.
+    bool removed = parent.Sync(&why);
+    if (removed) {
+        const HouseFolder going = parent.Sub(aside, false, &why);
+        for (const QString& entry : going.Entries()) {
+            if (entry != HouseLock::FileName() && !going.Remove(entry, &why, step)) {
+                removed = false;
+                break;
+            }
+        }
+    }
+    lock.reset();
+    if (!removed || !parent.Remove(aside, &why, step) || !parent.Sync(&why)) {
         if (error)
             *error = QStringLiteral("%1 is no longer listed, but not all of it could be removed (%2); the rest, in %3, "
                                     "goes at the next start")

@@ -34,7 +34,11 @@ TEST(ControllerLock, OneHolderAtATimeUntilItLetsGo)
     EXPECT_TRUE(second.tryAcquire(0));
     second.release();
     EXPECT_FALSE(second.isHeld());
+#if defined(Q_OS_UNIX)
     EXPECT_FALSE(QFileInfo::exists(second.filePath()));
+#endif
+    // Windows keeps the file: one another program holds open would stay, pending deletion,
+    // where nobody could open it to wait for the lock.
 }
 
 TEST(ControllerLock, NamesASafeFileForAnyIdentity)
