@@ -1,6 +1,7 @@
 #include "app/SingleInstance.h"
 
 #include "core/HouseFolder.h"
+#include "core/WindowsFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +24,7 @@ constexpr char kActivate[] = "activate\n";
 QString runtimeFolder()
 {
 #if defined(Q_OS_WIN)
-    const QString local = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString local = UserLocalAppData();
     if (!local.isEmpty()) {
         const QString folder = QDir(local).filePath(QStringLiteral("Varnholt/Omnivel"));
         QDir().mkpath(folder);

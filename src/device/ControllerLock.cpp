@@ -7,7 +7,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 
 #if defined(_WIN32)
 #include "core/HouseFolder.h"
+#include "core/WindowsFolders.h"
 #endif
 
 #if defined(Q_OS_UNIX)
@@ -112,7 +112,7 @@ QString ControllerLock::DefaultParent()
 #else
     // The user's local application data, which a scheduled task of the user's sees too
     // (TEMP may differ between them).
-    const QString local = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString local = UserLocalAppData();
     return local.isEmpty() ? QDir::tempPath() : QDir(local).filePath(QStringLiteral("Varnholt/Omnivel"));
 #endif
 }
