@@ -5,6 +5,7 @@
 #include "device/DeviceLog.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMutexLocker>
 #include <QThread>
 
@@ -31,19 +32,27 @@ void runOnWindow(QObject* window, const std::function<void()>& work)
 }
 
 // A hook that runs on the window's thread. The call in flight owns its hook: the window may
-// replace the hooks meanwhile.
+// replace the hooks meanwhile. Once `closing` is set (the link stops) a hook does nothing and
+// answers the default: no message opens while the program ends.
 template <typename R, typename... A>
-std::function<R(A...)> onWindow(QObject* window, std::function<R(A...)> hook)
+std::function<R(A...)> onWindow(QObject* window, std::shared_ptr<std::atomic<bool>> closing,
+                                std::function<R(A...)> hook)
 {
     if (!hook)
         return hook;
     auto shared = std::make_shared<std::function<R(A...)>>(std::move(hook));
-    return [window, shared](A... args) -> R {
+    return [window, closing, shared](A... args) -> R {
         if constexpr (std::is_void_v<R>) {
-            runOnWindow(window, [shared, &args...] { (*shared)(args...); });
+            runOnWindow(window, [closing, shared, &args...] {
+                if (!*closing)
+                    (*shared)(args...);
+            });
         } else {
             R result{};
-            runOnWindow(window, [shared, &result, &args...] { result = (*shared)(args...); });
+            runOnWindow(window, [closing, shared, &result, &args...] {
+                if (!*closing)
+                    result = (*shared)(args...);
+            });
             return result;
         }
     };
@@ -65,6 +74,12 @@ THidLink::THidLink()
 
 THidLink::~THidLink()
 {
+    if (m_deviceThread && CallerIsElsewhere()) {
+        // The program ends without having stopped the link (exit() from inside a message the
+        // link waits for): it is not waited for longer than a moment.
+        stopDeviceThread(2000);
+        return;
+    }
     Shutdown();
 }
 
@@ -188,14 +203,14 @@ void THidLink::StartDeviceThread()
     // What the link asks of the window runs on the window's thread; the link waits for it,
     // as it waited for a modal message before.
     QObject* window = QCoreApplication::instance();
-    Hooks.showNotConnected = onWindow(window, Hooks.showNotConnected);
-    Hooks.showCannotOpen = onWindow(window, Hooks.showCannotOpen);
-    Hooks.showNotAnswering = onWindow(window, Hooks.showNotAnswering);
-    Hooks.isMessageDialogOpen = onWindow(window, Hooks.isMessageDialogOpen);
-    Hooks.enableTimer1 = onWindow(window, Hooks.enableTimer1);
-    Hooks.updateDialogVisible = onWindow(window, Hooks.updateDialogVisible);
-    Hooks.onControllerUpdated = onWindow(window, Hooks.onControllerUpdated);
-    LangText = onWindow(window, LangText); // the language lives in the window's store
+    Hooks.showNotConnected = onWindow(window, m_closing, Hooks.showNotConnected);
+    Hooks.showCannotOpen = onWindow(window, m_closing, Hooks.showCannotOpen);
+    Hooks.showNotAnswering = onWindow(window, m_closing, Hooks.showNotAnswering);
+    Hooks.isMessageDialogOpen = onWindow(window, m_closing, Hooks.isMessageDialogOpen);
+    Hooks.enableTimer1 = onWindow(window, m_closing, Hooks.enableTimer1);
+    Hooks.updateDialogVisible = onWindow(window, m_closing, Hooks.updateDialogVisible);
+    Hooks.onControllerUpdated = onWindow(window, m_closing, Hooks.onControllerUpdated);
+    LangText = onWindow(window, m_closing, LangText); // the language lives in the window's store
     publish();
     m_deviceThread = new QThread;
     m_deviceThread->setObjectName(QStringLiteral("omnivel-device"));
@@ -203,20 +218,30 @@ void THidLink::StartDeviceThread()
     moveToThread(m_deviceThread);
 }
 
-void THidLink::stopDeviceThread()
+void THidLink::stopDeviceThread(int limitMs)
 {
     QThread* device = m_deviceThread;
     QThread* home = QThread::currentThread();
+    *m_closing = true;
     QMetaObject::invokeMethod(this, [this, home] {
         shutdownHere();
         moveToThread(home);
         QThread::currentThread()->quit();
     }, Qt::QueuedConnection);
-    // A hook the link waits for (a message) still runs here meanwhile.
-    while (!device->wait(10))
+    // A hook the link waits for is answered here meanwhile (it does nothing now).
+    QElapsedTimer waited;
+    waited.start();
+    while (!device->wait(10)) {
+        if (limitMs >= 0 && waited.hasExpired(limitMs)) {
+            // What it waits for is below us on this thread's stack: it is left to the exit.
+            qCWarning(lcDevice) << "the device thread did not stop; left to the end of the program";
+            return;
+        }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     delete device;
     m_deviceThread = nullptr;
+    *m_closing = false;
 }
 
 bool THidLink::CallerIsElsewhere() const

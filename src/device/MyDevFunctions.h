@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -213,7 +214,7 @@ private:
     LinkView live() const;
     void publish();
     void shutdownHere();
-    void stopDeviceThread();
+    void stopDeviceThread(int limitMs = -1);
     // A boot loader, or an application firmware other than RequiredFirmwareVersion.
     bool needsUpdate(const HidDeviceInfo& device) const;
     // The running firmware update works on CurrentHidDevice.
@@ -244,6 +245,8 @@ private:
     mutable QMutex m_shownMutex;
     LinkView m_shown;
     QThread* m_deviceThread = nullptr;
+    // Set while the device thread stops: its hooks do nothing then.
+    std::shared_ptr<std::atomic<bool>> m_closing = std::make_shared<std::atomic<bool>>(false);
 };
 
 // The program's link, created on first use.
