@@ -242,6 +242,10 @@ void TLoadSave::SetDefaultEnvironment()
 std::int32_t TLoadSave::ReadLanguageSetting()
 {
     QSettings settings(QStringLiteral("Varnholt"), QStringLiteral("Omnivel"));
+#if defined(Q_OS_WIN)
+    // The user's own key only: the machine's (which Qt would read through) is taken below.
+    settings.setFallbacksEnabled(false);
+#endif
     // An earlier installation kept it for the whole machine: taken once into the user's own.
     if (!settings.contains(QStringLiteral("Language"))) {
         if (const std::optional<int> earlier = EarlierLanguageSetting()) {

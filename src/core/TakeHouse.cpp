@@ -10,6 +10,8 @@
 
 #if defined(_WIN32)
 #include <QStandardPaths>
+
+#include <windows.h>
 #endif
 
 namespace {
@@ -156,23 +158,25 @@ QString FindEarlierHouse(const QString& configDirectory, const QString& programF
 std::optional<int> EarlierLanguageSetting()
 {
 #if defined(_WIN32)
+    // Read through the registry's own calls: opening a key with QSettings makes it, and the
+    // machine's keys are no one's to change here.
     const struct {
-        const char* Key;
-        QSettings::Format Format;
+        HKEY Root;
+        const wchar_t* Key;
+        DWORD View;
     } places[] = {
-        {"HKEY_CURRENT_USER\\Software\\Classes\\VirtualStore\\MACHINE\\SOFTWARE\\WOW6432Node\\Varnholt\\Omnivel",
-         QSettings::Registry64Format},
-        {"HKEY_CURRENT_USER\\Software\\Classes\\VirtualStore\\MACHINE\\SOFTWARE\\Varnholt\\Omnivel",
-         QSettings::Registry64Format},
-        {"HKEY_LOCAL_MACHINE\\Software\\Varnholt\\Omnivel", QSettings::Registry32Format},
-        {"HKEY_LOCAL_MACHINE\\Software\\Varnholt\\Omnivel", QSettings::Registry64Format},
+        {HKEY_CURRENT_USER, L"Software\\Classes\\VirtualStore\\MACHINE\\SOFTWARE\\WOW6432Node\\Varnholt\\Omnivel", 0},
+        {HKEY_CURRENT_USER, L"Software\\Classes\\VirtualStore\\MACHINE\\SOFTWARE\\Varnholt\\Omnivel", 0},
+        {HKEY_LOCAL_MACHINE, L"Software\\Varnholt\\Omnivel", RRF_SUBKEY_WOW6432KEY},
+        {HKEY_LOCAL_MACHINE, L"Software\\Varnholt\\Omnivel", RRF_SUBKEY_WOW6464KEY},
     };
     for (const auto& place : places) {
-        const QSettings machine(QString::fromLatin1(place.Key), place.Format);
-        bool ok = false;
-        const int value = machine.value(QStringLiteral("Language")).toInt(&ok);
-        if (ok && value >= 0 && value < kLanguageCount)
-            return value;
+        DWORD value = 0;
+        DWORD size = sizeof value;
+        if (::RegGetValueW(place.Root, place.Key, L"Language", RRF_RT_REG_DWORD | place.View, nullptr, &value, &size)
+                == ERROR_SUCCESS
+            && value < static_cast<DWORD>(kLanguageCount))
+            return static_cast<int>(value);
     }
 #endif
     return std::nullopt;
