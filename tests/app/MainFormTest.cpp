@@ -6,6 +6,8 @@
 #include "app/SingleInstance.h"
 #include "app/UpdateFlash.h"
 #include "core/Language.h"
+#include "core/LanguageRows.h"
+#include "ui/common/LinkStatusMark.h"
 #include "ui/common/Melding.h"
 #include "ui/controls/GradBtn.h"
 #include "core/LoadSave.h"
@@ -99,6 +101,8 @@ protected:
     void TearDown() override
     {
         qunsetenv("OMNIVEL_SIMULATOR");
+        qunsetenv("OMNIVEL_SIMULATOR_FAULTS");
+        TMainForm::UseDeviceThread = false;
         GetHidLink().Shutdown();
         setLanguage(-1);
     }
@@ -119,6 +123,37 @@ TEST_F(MainForm, StartsWithTheOverviewAndAConnectedController)
     EXPECT_FALSE(window.imgLogo->isHidden());
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("pnlRuimteApparaat"))->parentWidget(), static_cast<QWidget*>(window.MainPanel));
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("MainBtnContainer"))->parentWidget(), static_cast<QWidget*>(window.ButtonPanel));
+}
+
+// The window as the program makes it, with the link on its device thread: a controller that
+// blocks every write holds neither the window nor the link in a loop, and the window says so.
+TEST_F(MainForm, OnTheDeviceThreadAHungControllerIsNamedWhileTheWindowRuns)
+{
+    qputenv("OMNIVEL_SIMULATOR_FAULTS", "hang-writes=300");
+    ReloadLoadSave();
+    TMainForm::UseDeviceThread = true;
+    QStringList told;
+    NextModal answer([&](QWidget* dialog) {
+        auto* meld = qobject_cast<TfrmMeld*>(dialog);
+        ASSERT_NE(meld, nullptr);
+        told << meld->Label1->text() + QStringLiteral(" | ") + meld->Label2->text();
+        QTest::mouseClick(meld->btn1, Qt::LeftButton);
+    });
+    {
+        TMainForm window;
+        window.show();
+        // The clock write hangs over there; here a zero-time timer still fires.
+        bool fired = false;
+        QTimer::singleShot(0, &window, [&fired] { fired = true; });
+        EXPECT_TRUE(WaitFor([&fired] { return fired; }));
+        ASSERT_TRUE(WaitFor([&] { return window.imgLinkStatus->Shown() == LinkStatus::NotAnswering; }));
+        ASSERT_TRUE(WaitFor([&] { return answer.Answered(); }));
+        EXPECT_EQ(told, QStringList{GetLangText(Text::Attention) + " | " + GetLangText(Text::ConnectedButNotAnswering)});
+        EXPECT_TRUE(window.imgLinkStatus->toolTip().contains(GetLangText(Text::ConnectedButNotAnswering)));
+        EXPECT_FALSE(GetHidLink().Shown().DeviceConnected);
+        window.Overview()->OnQuit = [] {};
+    }
+    EXPECT_FALSE(GetHidLink().HasDeviceThread()) << "the window stopped it";
 }
 
 TEST_F(MainForm, DutchHidesTheLogo)
