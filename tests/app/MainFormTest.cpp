@@ -333,6 +333,36 @@ TEST_F(MainForm, Timer1OpensTheUpdateAndTheControllerComesBackUpdated)
     EXPECT_FALSE(GetHidLink().FirmwareUpdateActive);
 }
 
+TEST_F(MainForm, OnTheDeviceThreadTimer1OpensTheUpdateAndTheControllerComesBackUpdated)
+{
+    qputenv("OMNIVEL_SIMULATOR", "old");
+    ReloadLoadSave();
+    TMainForm::UseDeviceThread = true;
+    QString finalLine;
+    NextModal answer([&](QWidget* dialog) {
+        auto* update = qobject_cast<TfrmUpdate*>(dialog);
+        ASSERT_NE(update, nullptr);
+        const QString greeting = QStringLiteral("Omnivel") + GetLangText(Text::HasBeenUpdated);
+        WaitFor([&] { return update->btnQuit->isEnabled() && update->Label1->text() == greeting; });
+        finalLine = update->Label1->text();
+        QTest::mouseClick(update->btnQuit, Qt::LeftButton);
+    }, kEventLimitMs, "TfrmUpdate");
+    {
+        TMainForm window;
+        window.show();
+        // The link's first pass starts Timer1 from its thread; its tick asks the link and opens
+        // the dialog here.
+        ASSERT_TRUE(WaitFor([&] { return answer.Answered(); }));
+        EXPECT_FALSE(window.Timer1.isActive());
+        EXPECT_EQ(finalLine, QStringLiteral("Omnivel") + GetLangText(Text::HasBeenUpdated));
+        EXPECT_TRUE(WaitFor([] {
+            const LinkView link = GetHidLink().Shown();
+            return link.DeviceConnected && !link.FirmwareUpdateActive;
+        }));
+        window.Overview()->OnQuit = [] {};
+    }
+}
+
 TEST_F(MainForm, ADamagedFileIsReportedOnceTheWindowIsUp)
 {
     QFile damaged(QDir(folder.path()).filePath(QStringLiteral("omnivel.dat")));
