@@ -67,6 +67,10 @@ struct EntryInfo {
 EntryInfo entryInfo(const QString& path)
 {
     EntryInfo info;
+    // FindFirstFileW takes wildcards: a name with one names no entry (Windows allows none).
+    const QString name = QDir::fromNativeSeparators(path).section(QLatin1Char('/'), -1);
+    if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')))
+        return info;
     WIN32_FIND_DATAW data{};
     const HANDLE found = ::FindFirstFileW(native(path).c_str(), &data);
     if (found == INVALID_HANDLE_VALUE)
