@@ -222,8 +222,11 @@ bool ApplySimulatorFaults(SimulatedController& controller, const QString& faults
             controller.Faults.NeverComesBack = true;
         else if (name == QLatin1String("open-denied"))
             controller.Faults.OpenDenied = true;
-        else if (name == QLatin1String("hang-writes") && value > 0 && value <= 600000)
+        else if (name == QLatin1String("hang-writes")) {
+            if (value <= 0 || value > 600000)
+                return fail(error, QStringLiteral("OMNIVEL_SIMULATOR_FAULTS: '%1' needs 1 to 600000 milliseconds").arg(word));
             controller.Faults.HangWritesMs = value;
+        }
         else if (name == QLatin1String("report-time") && value >= 0 && value <= 1000000)
             controller.ReportTime = std::chrono::microseconds(value);
         else

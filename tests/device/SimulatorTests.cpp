@@ -22,6 +22,35 @@ private:
     const char* m_name;
 };
 
+TEST(SimulatorFaults, AHangNeedsItsMillisecondsAndGoesWithTheOthers)
+{
+    struct Case {
+        const char* faults;
+        bool accepted;
+        int hangMs;
+        bool noReply;
+    };
+    const Case cases[] = {
+        {"hang-writes=5000", true, 5000, false},
+        {"no-reply, hang-writes=20", true, 20, true},
+        {"hang-writes", false, 0, false},
+        {"hang-writes=0", false, 0, false},
+        {"hang-writes=-5", false, 0, false},
+        {"hang-writes=600001", false, 0, false},
+        {"hang-writes=soon", false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SimulatedController controller;
+        QString error;
+        EXPECT_EQ(ApplySimulatorFaults(controller, QString::fromLatin1(c.faults), &error), c.accepted) << c.faults;
+        EXPECT_EQ(error.isEmpty(), c.accepted) << c.faults << ": " << error.toStdString();
+        if (c.accepted) {
+            EXPECT_EQ(controller.Faults.HangWritesMs, c.hangMs) << c.faults;
+            EXPECT_EQ(controller.Faults.NoReply, c.noReply) << c.faults;
+        }
+    }
+}
+
 TEST(SimulatorChoice, TheEnvironmentPicksTheSimulatedControllersFirmware)
 {
     struct Case {
