@@ -7,6 +7,7 @@
 #include "core/HouseAutoSave.h"
 #include "core/LoadSave.h"
 #include "core/NamedConfigs.h"
+#include "core/Schedule.h"
 #include "core/TakeHouse.h"
 #include "device/HouseCheck.h"
 #include "device/MyDevFunctions.h"
@@ -342,7 +343,7 @@ void TMainForm::AskFirstStartQuestions()
             == TfrmMeld::kResultOK
         ? 1
         : 0;
-    const std::optional<LocationRecord> place = PlaceOfTimeZone(QTimeZone::systemTimeZone(), QDateTime::currentDateTime());
+    const std::optional<LocationRecord> place = PlaceOfTimeZone(ComputerTimeZone(), QDateTime::currentDateTime());
     if (place && (place->Country != store.Location.Country || place->City != store.Location.City)) {
         const QString where = QStringLiteral("%1 (%2)").arg(QString::fromStdString(place->City),
                                                             CountryName(place->Country, store.LanguageIndex));

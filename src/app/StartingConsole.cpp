@@ -5,6 +5,8 @@
 
 #if defined(Q_OS_WIN)
 #include <cstdio>
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 namespace {
@@ -24,6 +26,9 @@ void UseStartingConsole()
         freopen_s(&ignored, "CONOUT$", "w", stdout);
         freopen_s(&ignored, "CONOUT$", "w", stderr);
     }
+    // What scripts read (--version, --help) is the same bytes as on Linux: no CR before each LF.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
     // Qt sends a window program's log to the debugger; where there is somewhere to write, there.
     if (usable(STD_ERROR_HANDLE))
         qputenv("QT_FORCE_STDERR_LOGGING", QByteArrayLiteral("1"));

@@ -94,6 +94,7 @@ TEST(Program, AnswersVersionAndHelpWithoutADisplay)
     EXPECT_TRUE(help.out.contains(QStringLiteral("--demo"))) << help.out.toStdString();
 }
 
+#if defined(Q_OS_UNIX) // an X11 or Wayland display; Windows always has its desktop
 TEST(Program, WithoutADisplaySaysSoInOneLineAndEndsWithOne)
 {
     const RunResult run = runProgram({});
@@ -101,6 +102,7 @@ TEST(Program, WithoutADisplaySaysSoInOneLineAndEndsWithOne)
     EXPECT_TRUE(run.err.startsWith(QStringLiteral("omnivel: no display"))) << run.err.toStdString();
     EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
 }
+#endif
 
 TEST(Program, TheDemoHouseIsWrittenOnceAndThenReused)
 {
