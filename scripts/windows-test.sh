@@ -42,7 +42,7 @@ export WINEQT_QPA_PLATFORM=offscreen
 export WINEQT_QPA_FONTDIR="Z:${fonts//\//\\}"
 
 # What waits for the Windows runtime work (tests/windows/pending.txt) is left out, and counted.
-pending="$(grep -v '^\s*#' "$root/tests/windows/pending.txt" | sed 's/#.*//; s/\s*$//; /^$/d' | paste -sd: -)"
+pending="$( (grep -v '^\s*#' "$root/tests/windows/pending.txt" || true) | sed 's/#.*//; s/\s*$//; /^$/d' | paste -sd: -)"
 gtest_filter="$filter"
 [ -n "$pending" ] && gtest_filter="$filter-$pending"
 
@@ -141,7 +141,7 @@ PY
 done <"$units"
 app_units="$(grep -c $'\tomnivel_app_tests\.' "$units" || true)"
 echo "omnivel_app_tests: $app_units tests, each in a process of its own"
-pending_count="$(grep -v '^\s*#' "$root/tests/windows/pending.txt" | sed 's/#.*//; /^\s*$/d' | wc -l)"
+pending_count="$( (grep -v '^\s*#' "$root/tests/windows/pending.txt" || true) | sed 's/#.*//; /^\s*$/d' | wc -l)"
 echo "the slowest:"; sort -k2 -n -r "$results/times" | head -8
 echo "(skipped: $skipped by the tests themselves and $pending_count pending on Windows, tests/windows/pending.txt; logs in $results)"
 echo "$passed passed, $failed failed, $((skipped + pending_count)) skipped"
