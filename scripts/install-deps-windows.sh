@@ -11,7 +11,7 @@ packages=(
   nsis
   dpkg-dev ninja-build googletest
   fonts-liberation xvfb x11-apps x11-utils netpbm
-  zip unzip zstd
+  zip unzip python3
   mosquitto
 )
 

@@ -43,7 +43,12 @@ unix_path() { wine winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 
 # One display for the whole check: wine makes the prefix's desktop with its first program, and a
 # desktop made without a display refuses every later window.
-display=":$((120 + RANDOM % 100))"
+display=""
+for _ in $(seq 50); do
+  n=$((120 + RANDOM % 100))
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
+done
+[ -n "$display" ] || { echo "no free X display number"; exit 1; }
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
