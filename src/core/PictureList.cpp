@@ -41,6 +41,7 @@ int PictureList::Add(const QImage& image)
 int PictureList::Add(const QImage& image, QRgb key)
 {
     m_pictures.push_back({normalized(image), key | 0xFF000000u});
+    m_asFile = false;
     return Count() - 1;
 }
 
@@ -53,6 +54,7 @@ void PictureList::Replace(int index, const QImage& image)
 void PictureList::Replace(int index, const QImage& image, QRgb key)
 {
     m_pictures.at(static_cast<std::size_t>(index)) = {normalized(image), key | 0xFF000000u};
+    m_asFile = false;
 }
 
 qint64 PictureList::FileSizeFromHeader(const QByteArray& header)
@@ -70,6 +72,9 @@ qint64 PictureList::FileSizeFromHeader(const QByteArray& header)
 
 QByteArray PictureList::Serialize() const
 {
+    // Deserialize took only bytes that are exactly what this would write for them.
+    if (m_asFile)
+        return m_file;
     QByteArray out(kHeaderSize + qsizetype(Count()) * kRecordSize, Qt::Uninitialized);
     char* p = out.data();
     const auto putU32 = [&p](quint32 value) {
@@ -135,6 +140,7 @@ bool PictureList::Deserialize(const QByteArray& bytes, QString* error)
     }
     m_pictures = std::move(pictures);
     m_file = bytes;
+    m_asFile = true;
     return true;
 }
 

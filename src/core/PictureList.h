@@ -44,6 +44,7 @@ public:
     {
         m_pictures.clear();
         m_file.clear();
+        m_asFile = false;
     }
 
     static constexpr int kHeaderSize = 8 + 4 * 4;
@@ -63,4 +64,7 @@ private:
     // A picture still in m_file has a null image until it is decoded.
     mutable std::vector<TilePicture> m_pictures;
     QByteArray m_file;
+    // Nothing added or replaced since the file was read: Serialize hands out m_file itself,
+    // so an unchanged house costs no second copy of its pictures.
+    bool m_asFile = false;
 };

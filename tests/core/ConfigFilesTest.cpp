@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -198,6 +199,53 @@ TEST_F(ConfigFiles, APartlyLookedAtListIsWrittenBackWithItsChangesOnly)
     EXPECT_EQ(read.Count(), 5);
     read.Clear();
     EXPECT_EQ(read.Serialize(), PictureList().Serialize());
+}
+
+// An unchanged list hands back the file's own bytes (the window keeps what it would write
+// beside what it read); a single replace or add, even of a picture the file already holds,
+// is written as changed.
+TEST_F(ConfigFiles, AListReadFromAFileIsItsBytesUntilOneChangeOfAnyKind)
+{
+    QImage image(130, 80, QImage::Format_RGB32);
+    image.fill(qRgb(40, 100, 160));
+    PictureList written;
+    for (int i = 0; i < 3; ++i)
+        written.Add(image, qRgb(9, 8, i));
+    const QByteArray file = written.Serialize();
+
+    PictureList read;
+    ASSERT_TRUE(read.Deserialize(file, nullptr));
+    read.At(0);
+    EXPECT_EQ(read.Serialize().constData(), file.constData());
+
+    QImage other = image;
+    other.setPixel(3, 3, qRgb(1, 2, 3));
+    const struct {
+        const char* name;
+        std::function<void(PictureList&)> change;
+        std::function<void(PictureList&)> expected; // applied to a copy of the written list
+    } cases[] = {
+        {"replace", [&](PictureList& l) { l.Replace(1, other, qRgb(9, 8, 1)); },
+         [&](PictureList& l) { l.Replace(1, other, qRgb(9, 8, 1)); }},
+        {"replace by the same picture, another key", [&](PictureList& l) { l.Replace(2, image, qRgb(7, 7, 7)); },
+         [&](PictureList& l) { l.Replace(2, image, qRgb(7, 7, 7)); }},
+        {"add", [&](PictureList& l) { l.Add(other); }, [&](PictureList& l) { l.Add(other); }},
+    };
+    for (const auto& c : cases) {
+        PictureList changed;
+        ASSERT_TRUE(changed.Deserialize(file, nullptr)) << c.name;
+        c.change(changed);
+        PictureList expected = written;
+        c.expected(expected);
+        EXPECT_EQ(changed.Serialize(), expected.Serialize()) << c.name;
+        EXPECT_NE(changed.Serialize(), file) << c.name;
+        // A copy made before the change still is the file.
+        PictureList again;
+        ASSERT_TRUE(again.Deserialize(file, nullptr));
+        const PictureList before = again;
+        c.change(again);
+        EXPECT_EQ(before.Serialize(), file) << c.name;
+    }
 }
 
 // --- damaged files ----------------------------------------------------------
