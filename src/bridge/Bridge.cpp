@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <future>
 #include <utility>
 
 namespace {
@@ -77,6 +78,18 @@ std::optional<int> parseCommand(BridgeTarget::Kind kind, const QByteArray& paylo
 
 } // namespace
 
+// What a command came to on the link's thread, for the answer on the bridge's.
+struct Bridge::CommandOutcome {
+    bool Connected = false;
+    bool Locked = false;
+    QString LockProblem;
+    TransferResult Result = TransferResult::Done;
+    DeviceCommandProblem Problem = DeviceCommandProblem::None;
+    bool HasDevice = false;
+    LinkStatus Status = LinkStatus::NotConnected;
+    std::shared_ptr<const TLoadSave> Store; // the house it was sent from
+};
+
 Bridge::Bridge(BridgeSettings settings, std::unique_ptr<HidBackend> backend, QObject* parent)
     : QObject(parent)
     , m_settings(std::move(settings))
@@ -92,6 +105,8 @@ Bridge::Bridge(BridgeSettings settings, std::unique_ptr<HidBackend> backend, QOb
 
 Bridge::~Bridge()
 {
+    // What the link's thread still answers while it stops is dropped.
+    m_stopped = true;
     if (m_link)
         m_link->Shutdown();
 }
@@ -109,7 +124,7 @@ BridgeHouse Bridge::build() const
     if (m_houseId.isEmpty())
         return {};
     return BuildBridgeHouse(*m_store, m_houseId, m_settings.Topics, Now(), Zone,
-                            m_link ? m_link->AttachedFirmwareVersion : QString());
+                            m_link ? m_link->Shown().AttachedFirmwareVersion : QString());
 }
 
 bool Bridge::start(QString* error)
@@ -130,27 +145,35 @@ bool Bridge::start(QString* error)
             : m_houseLock->problem();
         return false;
     }
-    m_store = std::make_unique<TLoadSave>(m_settings.Folder, TLoadSave::DamagedFiles::LeaveAlone);
+    m_store = std::make_shared<TLoadSave>(m_settings.Folder, TLoadSave::DamagedFiles::LeaveAlone);
     for (const FileProblem& p : m_store->LoadProblems)
         say(QStringLiteral("%1: %2 (what could be read is published; scenes are not run)").arg(p.File, p.Problem));
     m_link = std::make_unique<THidLink>();
-    m_link->LangText = english;
     // The clock and address exchange never waits: the next connection does it.
     m_link->ConnectionLockWaitMs = 0;
     m_link->KeepConnectionLock = false;
+    // Queued: the link tells from its device thread.
     connect(m_link.get(), &THidLink::linkStateChanged, this, [this] {
         QString why;
-        if (!lockController(&why)) {
+        if (!lockController(m_link->Shown().Identity, &why)) {
             say(why);
             emit refused(why);
             return;
         }
         updateAvailability();
-        // Out of the detection pass that signalled: the address is a transfer of its own.
-        QMetaObject::invokeMethod(this, &Bridge::learnHouseId, Qt::QueuedConnection);
+        learnHouseId();
     });
-    m_link->SetupHidLink(std::move(m_backend));
-    if (!lockController(error))
+    m_link->StartDeviceThread();
+    // No window here: the texts need not wait for this thread.
+    THidLink* link = m_link.get();
+    link->Post([link] { link->LangText = english; });
+    link->SetupHidLink(std::move(m_backend));
+    // Whether the controller found is another bridge's decides whether this one starts: the
+    // first detection pass is waited for once, before any broker traffic.
+    auto firstPass = std::make_shared<std::promise<QString>>();
+    std::future<QString> identity = firstPass->get_future();
+    link->Post([link, firstPass] { firstPass->set_value(link->ControllerIdentity()); });
+    if (!lockController(identity.get(), error))
         return false;
     learnHouseId();
     if (m_houseId.isEmpty())
@@ -173,9 +196,8 @@ bool Bridge::start(QString* error)
     return true;
 }
 
-bool Bridge::lockController(QString* error)
+bool Bridge::lockController(const QString& identity, QString* error)
 {
-    const QString identity = m_link ? m_link->ControllerIdentity() : QString();
     const QString key = QStringLiteral("controller:") + identity;
     if (identity.isEmpty() || (m_controllerLock && m_controllerLock->key() == key))
         return true;
@@ -193,6 +215,7 @@ bool Bridge::lockController(QString* error)
 
 void Bridge::stop()
 {
+    m_stopped = true;
     m_pending.clear();
     m_pendingOrder.clear();
     m_reloadTimer.stop();
@@ -251,27 +274,42 @@ void Bridge::announce()
 
 void Bridge::learnHouseId()
 {
-    if (!m_link || !m_link->DeviceConnected)
+    if (!m_link || m_stopped)
         return;
-    const QString identity = m_link->ControllerIdentity();
-    if (identity.isEmpty() || (identity == m_idController && !m_houseId.isEmpty()))
+    const LinkView view = m_link->Shown();
+    if (!view.DeviceConnected || view.Identity.isEmpty() || (view.Identity == m_idController && !m_houseId.isEmpty()))
         return;
-    std::unique_ptr<ControllerLock> lock;
-    if (!m_link->LockController(lock, m_settings.BusyWaitMs)) {
-        // Read at the next connection or command; until then the house stays as announced.
-        qCInfo(lcBridge) << "the controller's address is not read now: it is busy";
+    // On the link's thread: the controller may hang. The answer comes back here, or is dropped
+    // with the bridge.
+    THidLink* link = m_link.get();
+    const int busyWaitMs = m_settings.BusyWaitMs;
+    link->Post([this, link, busyWaitMs] {
+        const QString identity = link->ControllerIdentity();
+        if (!link->DeviceConnected || identity.isEmpty())
+            return;
+        std::unique_ptr<ControllerLock> lock;
+        if (!link->LockController(lock, busyWaitMs)) {
+            // Read at the next connection or command; until then the house stays as announced.
+            qCInfo(lcBridge) << "the controller's address is not read now: it is busy";
+            return;
+        }
+        link->OutReport.fill(0);
+        link->OutReport[1] = 'd';
+        if (!link->WriteReport(link->OutReport) || !link->ReadReport(link->InReport))
+            return;
+        const HidReport& in = link->InReport;
+        // The same check as the connection's: a controller without a valid address gets one then.
+        if (in[4] != static_cast<std::uint8_t>(255 - ((in[1] + in[2] + in[3]) & 0xFF)))
+            return;
+        const QString id = BridgeHouseId((quint32(in[1]) << 16) | (quint32(in[2]) << 8) | in[3]);
+        QMetaObject::invokeMethod(this, [this, identity, id] { applyHouseId(identity, id); }, Qt::QueuedConnection);
+    });
+}
+
+void Bridge::applyHouseId(const QString& identity, const QString& id)
+{
+    if (m_stopped)
         return;
-    }
-    m_link->OutReport.fill(0);
-    m_link->OutReport[1] = 'd';
-    if (!m_link->WriteReport(m_link->OutReport) || !m_link->ReadReport(m_link->InReport))
-        return;
-    const HidReport& in = m_link->InReport;
-    // The same check as the connection's: a controller without a valid address gets one then.
-    if (in[4] != static_cast<std::uint8_t>(255 - ((in[1] + in[2] + in[3]) & 0xFF)))
-        return;
-    const QString id = BridgeHouseId((quint32(in[1]) << 16) | (quint32(in[2]) << 8) | in[3]);
-    lock.reset();
     m_idController = identity;
     if (id == m_houseId)
         return;
@@ -287,7 +325,7 @@ void Bridge::learnHouseId()
 void Bridge::updateAvailability(bool force)
 {
     const bool connected = m_client && m_client->isConnected();
-    const bool online = connected && m_link && m_link->DeviceConnected;
+    const bool online = connected && m_link && m_link->Shown().DeviceConnected;
     if (!connected) {
         m_online = false;
         m_statusKnown = false;
@@ -426,7 +464,8 @@ void Bridge::onMessage(const QString& topic, const QByteArray& payload, bool ret
 void Bridge::drainCommands()
 {
     m_drainPosted = false;
-    if (m_pendingOrder.empty())
+    // The next is taken once the one on the link's thread has ended: commands go in order.
+    if (m_pendingOrder.empty() || m_commandRunning)
         return;
     const QString key = m_pendingOrder.front();
     m_pendingOrder.pop_front();
@@ -436,7 +475,7 @@ void Bridge::drainCommands()
     const auto target = m_house.Commands.find(topic);
     if (target != m_house.Commands.end())
         command(topic, target->second, payload);
-    if (!m_pendingOrder.empty() && !m_drainPosted) {
+    if (!m_pendingOrder.empty() && !m_drainPosted && !m_commandRunning) {
         m_drainPosted = true;
         QMetaObject::invokeMethod(this, &Bridge::drainCommands, Qt::QueuedConnection);
     }
@@ -465,49 +504,80 @@ void Bridge::command(const QString& topic, const BridgeTarget& target, const QBy
         answerError(topic, payload, QStringLiteral("the configuration folder has problems: the scene table is not sent"));
         return;
     }
-    if (!m_link->DeviceConnected) {
+    m_commandRunning = true;
+    THidLink* link = m_link.get();
+    std::shared_ptr<TLoadSave> store = m_store;
+    const int busyWaitMs = m_settings.BusyWaitMs;
+    const int command = *value;
+    link->Post([this, link, store, busyWaitMs, topic, target, payload, command] {
+        CommandOutcome outcome;
+        outcome.Store = store;
+        outcome.Connected = link->DeviceConnected;
+        if (outcome.Connected) {
+            // The controller is this bridge's only for the command: another program may use it
+            // between two.
+            std::unique_ptr<ControllerLock> lock;
+            outcome.Locked = link->LockController(lock, busyWaitMs);
+            outcome.LockProblem = link->LockProblem();
+            if (outcome.Locked) {
+                if (target.What == BridgeTarget::Kind::Scene)
+                    outcome.Result = RunScene(*link, *store, target.Scene);
+                else
+                    outcome.Result = SwitchDevice(*link, *store, target.Room, target.Device, command, &outcome.Problem);
+            }
+        }
+        outcome.HasDevice = link->CurrentHidDevice != nullptr;
+        outcome.Status = link->Status();
+        QMetaObject::invokeMethod(this, [this, topic, target, payload, command, outcome] {
+            commandDone(topic, target, payload, command, outcome);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void Bridge::commandDone(const QString& topic, const BridgeTarget& target, const QByteArray& payload, int value,
+                         const CommandOutcome& outcome)
+{
+    m_commandRunning = false;
+    if (m_stopped)
+        return;
+    if (!m_pendingOrder.empty() && !m_drainPosted) {
+        m_drainPosted = true;
+        QMetaObject::invokeMethod(this, &Bridge::drainCommands, Qt::QueuedConnection);
+    }
+    if (!outcome.Connected) {
         answerError(topic, payload,
-                    m_link->CurrentHidDevice ? QStringLiteral("the controller needs a firmware update")
-                    : m_link->Status() == LinkStatus::NotAnswering ? english(Text::ConnectedButNotAnswering)
-                                                                   : english(kNotConnectedRow));
+                    outcome.HasDevice ? QStringLiteral("the controller needs a firmware update")
+                    : outcome.Status == LinkStatus::NotAnswering ? english(Text::ConnectedButNotAnswering)
+                                                                 : english(kNotConnectedRow));
         return;
     }
-    // The controller is this bridge's only for the command: another program may use it between two.
-    std::unique_ptr<ControllerLock> lock;
-    if (!m_link->LockController(lock, m_settings.BusyWaitMs)) {
-        const QString problem = m_link->LockProblem();
-        answerError(topic, payload, problem.isEmpty() ? english(Text::ControllerBusy) : problem);
+    if (!outcome.Locked) {
+        answerError(topic, payload, outcome.LockProblem.isEmpty() ? english(Text::ControllerBusy) : outcome.LockProblem);
         return;
     }
-    TransferResult result = TransferResult::Done;
-    DeviceCommandProblem problem = DeviceCommandProblem::None;
-    if (target.What == BridgeTarget::Kind::Scene)
-        result = RunScene(*m_link, *m_store, target.Scene);
-    else
-        result = SwitchDevice(*m_link, *m_store, target.Room, target.Device, *value, &problem);
-    lock.reset();
-    if (problem != DeviceCommandProblem::None) {
-        answerError(topic, payload, problemText(problem));
+    const TransferResult result = outcome.Result;
+    if (outcome.Problem != DeviceCommandProblem::None) {
+        answerError(topic, payload, problemText(outcome.Problem));
         return;
     }
     if (result != TransferResult::Done) {
         answerError(topic, payload,
                     result == TransferResult::LinkLost
-                        ? (m_link->Status() == LinkStatus::NotAnswering ? english(Text::ConnectedButNotAnswering)
-                                                                        : QStringLiteral("the controller stopped answering"))
-                                                       : QStringLiteral("not sent: %1").arg(TransferResultText(result)));
+                        ? (outcome.Status == LinkStatus::NotAnswering ? english(Text::ConnectedButNotAnswering)
+                                                                      : QStringLiteral("the controller stopped answering"))
+                        : QStringLiteral("not sent: %1").arg(TransferResultText(result)));
         return;
     }
     qCInfo(lcBridge).noquote() << target.Name << "<-" << payload;
     if (target.What == BridgeTarget::Kind::Scene) {
         // What the scene's items set, as the controller has just sent them.
-        const SceneRecord& scene = m_store->Scenes[static_cast<std::size_t>(target.Scene)];
+        const SceneRecord& scene = outcome.Store->Scenes[static_cast<std::size_t>(target.Scene)];
         for (int item = 0; item < scene.ItemCount(); ++item) {
             const SceneItem& it = scene.Items[static_cast<std::size_t>(item)];
             setState(it.RoomIndex, it.DeviceIndex, it.Command);
         }
     } else {
-        setState(target.Room, target.Device, *value);
+        setState(target.Room, target.Device, value);
     }
     emit commandHandled(topic, true);
 }
@@ -515,7 +585,7 @@ void Bridge::command(const QString& topic, const BridgeTarget& target, const QBy
 void Bridge::reload()
 {
     watchFolder();
-    auto fresh = std::make_unique<TLoadSave>(m_settings.Folder, TLoadSave::DamagedFiles::LeaveAlone);
+    auto fresh = std::make_shared<TLoadSave>(m_settings.Folder, TLoadSave::DamagedFiles::LeaveAlone);
     if (!fresh->LoadProblems.empty()) {
         QStringList problems;
         QStringList named; // for every subscriber: the file's name, never the folder's path (the user's name)

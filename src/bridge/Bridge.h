@@ -28,7 +28,8 @@ struct BridgeSettings {
 
 // omnivel-cli bridge: the house's devices and scenes on an MQTT broker, announced with
 // discovery messages, switched from the broker through the same code as the command line,
-// republished when the program saves the house.
+// republished when the program saves the house. The link works on a device thread of its
+// own, so a controller that hangs never holds the broker's traffic.
 class Bridge : public QObject {
     Q_OBJECT
 public:
@@ -77,11 +78,16 @@ private:
     void updateAvailability(bool force = false);
     void drainCommands();
     void command(const QString& topic, const BridgeTarget& target, const QByteArray& payload);
+    struct CommandOutcome;
+    void commandDone(const QString& topic, const BridgeTarget& target, const QByteArray& payload, int value,
+                     const CommandOutcome& outcome);
+    // Takes this bridge's lock of the controller the link has attached.
+    bool lockController(const QString& identity, QString* error);
+    void applyHouseId(const QString& identity, const QString& id);
     void answerError(const QString& topic, const QByteArray& payload, const QString& message);
     void clearStale(const QString& topic, const QByteArray& payload);
     void say(const QString& message);
     BridgeHouse build() const;
-    bool lockController(QString* error);
     // Reads the attached controller's address, the house id; a new id announces the house anew.
     void learnHouseId();
     void subscribeDiscovery();
@@ -96,7 +102,8 @@ private:
     std::unique_ptr<THidLink> m_link;
     std::unique_ptr<HidBackend> m_backend;
     std::unique_ptr<MqttClient> m_client;
-    std::unique_ptr<TLoadSave> m_store;
+    // Shared with a command on the link's thread: a reload meanwhile does not pull it away.
+    std::shared_ptr<TLoadSave> m_store;
     BridgeHouse m_house;
     QFileSystemWatcher m_watcher;
     QTimer m_reloadTimer;
@@ -112,4 +119,6 @@ private:
     std::map<QString, std::pair<QString, QByteArray>> m_pending;
     std::deque<QString> m_pendingOrder;
     bool m_drainPosted = false;
+    bool m_commandRunning = false; // one command at a time is on the link's thread
+    bool m_stopped = false;
 };

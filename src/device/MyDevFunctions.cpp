@@ -267,6 +267,7 @@ LinkView THidLink::live() const
     view.Status = Status();
     view.House = m_house;
     view.Device = CurrentDeviceInfo;
+    view.Identity = ControllerIdentity();
     view.AttachedFirmwareVersion = AttachedFirmwareVersion;
     view.NextRetryMs = NextRetryMs();
     return view;

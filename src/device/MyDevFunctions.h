@@ -63,6 +63,7 @@ struct LinkView {
     LinkStatus Status = LinkStatus::NotConnected;
     ControllerHouse House;
     HidDeviceInfo Device; // CurrentDeviceInfo
+    QString Identity;     // ControllerIdentity()
     QString AttachedFirmwareVersion;
     int NextRetryMs = 0;
 };
@@ -73,8 +74,8 @@ struct LinkView {
 // device thread of its own (StartDeviceThread), so the window never waits for the
 // controller: the window reads Shown(), calls the link through Post() (or a TTransferJob),
 // and hears linkStateChanged and transferEnded queued; the hooks the window set run on the
-// window's thread, and the link waits for them there. The command line, the bridge and the
-// tests leave it on their own thread, where every call is direct.
+// window's thread, and the link waits for them there. The hub bridge does the same; the
+// command line and most tests leave it on their own thread, where every call is direct.
 class THidLink : public QObject {
     Q_OBJECT
 public:

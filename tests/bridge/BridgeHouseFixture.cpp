@@ -1,5 +1,7 @@
 #include "BridgeHouseFixture.h"
 
+#include "device/MyDevFunctions.h"
+
 #include "TimerActions.h"
 #include "Waiting.h"
 
@@ -129,6 +131,11 @@ void BridgeFixture::command(const QString& topic, const QByteArray& payload)
     QSignalSpy handled(bridge.get(), &Bridge::commandHandled);
     listener->publish(topic, payload);
     ASSERT_TRUE(WaitFor([&] { return handled.count() > 0; })) << topic.toStdString() << " " << payload.toStdString();
+}
+
+void BridgeFixture::onLink(std::function<void()> work)
+{
+    bridge->link().Post(std::move(work));
 }
 
 bool BridgeFixture::waitForStatus(const QByteArray& status) const

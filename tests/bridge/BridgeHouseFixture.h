@@ -35,6 +35,8 @@ protected:
     // Publishes and waits until the bridge has dealt with it.
     void command(const QString& topic, const QByteArray& payload);
     bool waitForStatus(const QByteArray& status) const;
+    // Runs `work` on the link's device thread, where the simulated controller is used.
+    void onLink(std::function<void()> work);
     // Every light, scene and sensor config the house announces is there.
     bool houseAnnounced() const;
 

@@ -6,6 +6,7 @@
 #include "Waiting.h"
 
 #include "core/LoadSave.h"
+#include "device/MyDevFunctions.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -240,7 +241,8 @@ TEST_F(BridgeLifetime, AControllerPluggedInLaterThatAnotherBridgeServesEndsTheSe
     later->unplug();
     QSignalSpy refused(second.get(), &Bridge::refused);
     ASSERT_TRUE(second->start(&error)) << error.toStdString();
-    later->plugIn();
+    // On the link's thread, where the simulated controller is used.
+    second->link().Post([later] { later->plugIn(); });
     ASSERT_TRUE(WaitFor([&] { return !refused.isEmpty(); }));
     EXPECT_TRUE(refused.front().at(0).toString().contains(
         QStringLiteral("another bridge (process %1) serves the controller").arg(QCoreApplication::applicationPid())))

@@ -118,7 +118,7 @@ TEST_F(BridgeFixture, EveryDeviceWithACodeAndEveryUsedSceneIsAnnouncedWithItsTop
 TEST_F(BridgeFixture, TheNextSwitchingStaysWhileTheControllerIsUnplugged)
 {
     const QJsonObject sensor = config(QStringLiteral("sensor"), QStringLiteral("Kitchen Lamp next switching"));
-    controller->unplug();
+    onLink([c = controller] { c->unplug(); });
     ASSERT_TRUE(waitForStatus("offline"));
     // Nothing makes it unavailable: it names no availability, and its state stays.
     EXPECT_FALSE(sensor.contains(QStringLiteral("availability_topic")));
@@ -212,7 +212,7 @@ TEST_F(BridgeFixture, APayloadThatIsNoCommandIsIgnoredWithoutAnAnswer)
 TEST_F(BridgeFixture, AnUnpluggedControllerIsOfflineAndACommandIsAnsweredOnTheErrorTopic)
 {
     const QString lamp = field(config(QStringLiteral("switch"), QStringLiteral("Kitchen Lamp")), "command_topic");
-    controller->unplug();
+    onLink([c = controller] { c->unplug(); });
     ASSERT_TRUE(waitForStatus("offline"));
     const int switches = controller->SwitchCount;
     command(lamp, "ON");
@@ -223,7 +223,7 @@ TEST_F(BridgeFixture, AnUnpluggedControllerIsOfflineAndACommandIsAnsweredOnTheEr
     EXPECT_EQ(field(answer, "error"), QStringLiteral("The Omnivel is not connected"));
     EXPECT_EQ(controller->SwitchCount, switches);
 
-    controller->plugIn();
+    onLink([c = controller] { c->plugIn(); });
     ASSERT_TRUE(waitForStatus("online"));
     command(lamp, "ON");
     EXPECT_EQ(controller->SwitchCount, switches + 1);
@@ -232,7 +232,7 @@ TEST_F(BridgeFixture, AnUnpluggedControllerIsOfflineAndACommandIsAnsweredOnTheEr
 TEST_F(BridgeFixture, ACommandWhileAnotherProgramHoldsTheControllerIsAnsweredAsBusy)
 {
     const QString lamp = field(config(QStringLiteral("switch"), QStringLiteral("Kitchen Lamp")), "command_topic");
-    ControllerLock other(bridge->link().ControllerIdentity());
+    ControllerLock other(bridge->link().Shown().Identity);
     ASSERT_TRUE(other.tryAcquire(0));
     const int switches = controller->SwitchCount;
     command(lamp, "OFF");
@@ -480,6 +480,51 @@ TEST_F(BridgeFixture, CommandsStillWaitingForOneReceiverAreMergedAndTheNewestIsS
     // The newest level is the one sent last to the Spot.
     EXPECT_TRUE(WaitFor([&] { return listener->last(spot + QStringLiteral("/brightness")) == QByteArray::number((kFlood - 1) % 16 + 1); }));
     EXPECT_LT(controller->SwitchCount - switches, kFlood / 4) << "one report per receiver for what waited together";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BridgeFixture, WhileAWriteHangsTheBridgeKeepsServingTheBrokerAndThenNamesTheControllerThatDoesNotAnswer)
+{
+    const QString lamp = field(config(QStringLiteral("switch"), QStringLiteral("Kitchen Lamp")), "command_topic");
+    const QString lampState = field(config(QStringLiteral("switch"), QStringLiteral("Kitchen Lamp")), "state_topic");
+    const QString light = field(receiver(QStringLiteral("Hall Light")), "command_topic");
+    const QString lampConfig = configTopic(QStringLiteral("switch"), QStringLiteral("Kitchen Lamp"));
+    const std::size_t lampStates = listener->on(lampState).size();
+    // Longer than any test: only EndHangs ends it.
+    onLink([c = controller] { c->Faults.HangWritesMs = 600000; });
+    QSignalSpy handled(bridge.get(), &Bridge::commandHandled);
+    listener->publish(lamp, "ON");
+    ASSERT_TRUE(WaitFor([&] { return controller->HangingWrites() == 1; }));
+
+    // The hub starting again is answered while the write still hangs, and a second
+    // receiver's command is taken.
+    const std::size_t configs = listener->on(lampConfig).size();
+    listener->publish(QStringLiteral("homeassistant/status"), "online");
+    EXPECT_TRUE(WaitFor([&] { return listener->on(lampConfig).size() > configs; }));
+    listener->publish(light, "ON");
+    EXPECT_EQ(controller->HangingWrites(), 1);
+    EXPECT_TRUE(handled.isEmpty());
+
+    controller->EndHangs();
+    ASSERT_TRUE(WaitFor([&] { return handled.count() >= 2; }));
+    // In the order they came, each named as a controller that does not answer.
+    ASSERT_TRUE(WaitFor([&] { return listener->on(QStringLiteral("omnivel/error")).size() >= 2; }));
+    const auto answers = listener->on(QStringLiteral("omnivel/error"));
+    ASSERT_EQ(answers.size(), 2u);
+    const QString topics[] = {lamp, light};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const QJsonObject answer = QJsonDocument::fromJson(answers[i].Payload).object();
+        EXPECT_EQ(field(answer, "topic"), topics[i]);
+        EXPECT_EQ(field(answer, "error"), QStringLiteral("The Omnivel is connected but does not answer"));
+    }
+    EXPECT_EQ(handled.at(0).at(0).toString(), lamp);
+    EXPECT_FALSE(handled.at(0).at(1).toBool());
+    ASSERT_TRUE(waitForStatus("offline"));
+    // Not sent, so no state for it.
+    EXPECT_EQ(listener->on(lampState).size(), lampStates);
 }
 
 } // namespace
