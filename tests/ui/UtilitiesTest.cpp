@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -206,6 +207,80 @@ TEST_F(LoadTile, FitsABitmapWithATransparentBorderInAnUnusedColour)
     EXPECT_EQ(qAlpha(shown.pixel(60, 10)), 0);
     EXPECT_EQ(qAlpha(shown.pixel(60, 40)), 255);
     EXPECT_EQ(qAlpha(shown.pixel(0, 79)), 0);
+}
+
+// A tile picture is drawn with its key colour transparent however it lands: at its own
+// pixels, centred on a whole or a half pixel, stretched, scaled by the device, after a
+// change of key and with transparency turned off and on again.
+TEST(PictureBoxKey, DrawsTheSamePixelsAsAKeyedCopyWhereverItLands)
+{
+    QImage picture(130, 80, QImage::Format_RGB32);
+    const QRgb key = qRgb(1, 0, 0);
+    picture.fill(key);
+    QPainter(&picture).fillRect(20, 10, 90, 60, qRgb(200, 30, 30));
+    picture.setPixel(5, 5, qRgb(0, 0, 255));
+    picture.setPixel(129, 0, qRgb(0, 255, 0));
+    const auto keyedCopy = [&](QRgb k) {
+        QImage keyed = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < keyed.height(); ++y)
+            for (int x = 0; x < keyed.width(); ++x)
+                if ((keyed.pixel(x, y) & 0xFFFFFF) == (k & 0xFFFFFF))
+                    keyed.setPixel(x, y, 0);
+        return keyed;
+    };
+    const struct {
+        const char* name;
+        QSize box;
+        bool center;
+        bool stretch;
+        qreal scale;
+    } cases[] = {
+        {"own pixels", {130, 80}, false, false, 1},
+        {"centred on a whole pixel", {150, 100}, true, false, 1},
+        {"centred on a half pixel", {151, 101}, true, false, 1},
+        {"stretched", {200, 120}, false, true, 1},
+        {"stretched to its own size", {130, 80}, true, true, 1},
+        {"scaled by the device", {130, 80}, false, false, 2},
+    };
+    for (const auto& c : cases) {
+        for (const QRgb k : {key, qRgb(200, 30, 30)}) {
+            TPictureBox box;
+            box.resize(c.box);
+            box.SetCenter(c.center);
+            box.SetStretch(c.stretch);
+            box.SetPicture(picture, k);
+            box.SetTransparent(false);
+            box.SetTransparent(true);
+            const auto draw = [&](const std::function<void(QPainter&)>& paint) {
+                QImage out(c.box * c.scale, QImage::Format_ARGB32_Premultiplied);
+                out.fill(Qt::transparent);
+                QPainter p(&out);
+                p.scale(c.scale, c.scale);
+                paint(p);
+                return out;
+            };
+            const QImage shown = draw([&](QPainter& p) { box.render(&p, {}, {}, QWidget::DrawChildren); });
+            const QImage expected = draw([&](QPainter& p) {
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                const QImage keyed = keyedCopy(k);
+                if (c.stretch)
+                    p.drawImage(QRectF(0, 0, c.box.width(), c.box.height()), keyed);
+                else if (c.center)
+                    p.drawImage(QPointF((c.box.width() - 130) / 2.0, (c.box.height() - 80) / 2.0), keyed);
+                else
+                    p.drawImage(0, 0, keyed);
+            });
+            EXPECT_EQ(shown, expected) << c.name << " key " << std::hex << k;
+        }
+    }
+    // Off draws every pixel, the key's too.
+    TPictureBox box;
+    box.resize(130, 80);
+    box.SetPicture(picture, key);
+    box.SetTransparent(false);
+    EXPECT_EQ(qAlpha(box.RenderImage().pixel(0, 0)), 255);
+    box.Clear();
+    EXPECT_EQ(qAlpha(box.RenderImage().pixel(30, 30)), 0);
 }
 
 TEST_F(LoadTile, FitsAJpegAsTheOverviewShowsIt)

@@ -38,7 +38,7 @@ void TPictureBox::SetPicture(const TilePicture& picture) { SetPicture(picture.Im
 void TPictureBox::Clear()
 {
     m_picture = QImage();
-    m_prepared = QImage();
+    prepare();
     update();
 }
 
@@ -73,14 +73,43 @@ void TPictureBox::SetTag(int tag) { setProperty("Tag", tag); }
 
 void TPictureBox::prepare()
 {
-    if (m_picture.isNull()) {
-        m_prepared = QImage();
+    m_prepared = QImage();
+    m_opaque = QRegion();
+    m_byRegion = false;
+    if (m_picture.isNull())
         return;
-    }
     if (m_picture.hasAlphaChannel() || !m_transparent) {
         m_prepared = m_picture;
         return;
     }
+    if (m_picture.format() != QImage::Format_RGB32 || m_picture.devicePixelRatio() != 1.0) {
+        keyed();
+        return;
+    }
+    // The runs of each line that are not the key.
+    const QRgb key = m_key & 0x00FFFFFF;
+    QList<QRect> runs;
+    for (int y = 0; y < m_picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(m_picture.constScanLine(y));
+        for (int x = 0; x < m_picture.width();) {
+            if ((line[x] & 0x00FFFFFF) == key) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < m_picture.width() && (line[x] & 0x00FFFFFF) != key)
+                ++x;
+            runs.append(QRect(start, y, x - start, 1));
+        }
+    }
+    m_opaque.setRects(runs.constData(), static_cast<int>(runs.size()));
+    m_byRegion = true;
+}
+
+const QImage& TPictureBox::keyed() const
+{
+    if (!m_prepared.isNull() || m_picture.isNull())
+        return m_prepared;
     // Key out before any scaling, so the border fades smoothly when stretched. The picture is
     // opaque, so its premultiplied pixels are its own colours and a keyed one becomes 0.
     QImage keyed = m_picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -93,22 +122,36 @@ void TPictureBox::prepare()
         }
     }
     m_prepared = std::move(keyed);
+    return m_prepared;
 }
 
 void TPictureBox::paintPicture(QPainter& p) const
 {
-    if (m_prepared.isNull())
+    if (m_picture.isNull())
         return;
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (m_stretch) {
-        p.drawImage(QRectF(rect()), m_prepared);
+    const QSizeF size = m_picture.deviceIndependentSize();
+    // Stretched to its own size (the tiles) it lands as it is.
+    if (m_stretch && QSizeF(size) != QSizeF(rect().size())) {
+        p.drawImage(QRectF(rect()), keyed());
         return;
     }
-    const QSizeF size = m_prepared.deviceIndependentSize();
     QPointF at(0, 0);
-    if (m_center)
+    if (m_center && !m_stretch)
         at = QPointF((width() - size.width()) / 2.0, (height() - size.height()) / 2.0);
-    p.drawImage(at, m_prepared);
+    // Through the region only where each pixel lands on one pixel of the device: the same
+    // pixels as the keyed copy gives there.
+    const QTransform device = p.deviceTransform();
+    const QPoint whole = at.toPoint();
+    if (m_byRegion && device.type() <= QTransform::TxTranslate && QPointF(whole) == at
+        && device.dx() == qRound(device.dx()) && device.dy() == qRound(device.dy())) {
+        p.save();
+        p.setClipRegion(m_opaque.translated(whole), Qt::IntersectClip);
+        p.drawImage(whole, m_picture);
+        p.restore();
+        return;
+    }
+    p.drawImage(at, keyed());
 }
 
 QImage TPictureBox::RenderImage() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRegion>
 #include <QRgb>
 #include <QWidget>
 
@@ -70,11 +71,17 @@ protected:
 
 private:
     void prepare();
+    const QImage& keyed() const;
     void paintPicture(QPainter& p) const;
 
     QImage m_picture;
     QRgb m_key = 0;
-    QImage m_prepared;   // the picture as drawn: key colour made transparent
+    // The picture as drawn: key colour made transparent. A tile picture drawn at its own
+    // pixels is drawn through m_opaque instead, its pixels other than the key, and keyed
+    // only when it is scaled: a keyed copy of every tile shown doubled their memory.
+    mutable QImage m_prepared;
+    QRegion m_opaque;
+    bool m_byRegion = false;
     bool m_stretch = false;
     bool m_center = false;
     bool m_transparent = true;
