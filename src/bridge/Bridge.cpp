@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kNotConnectedRow = Text::NotConnected;
-constexpr int kNoCodeRow = Text::DeviceHasNoCode;
 constexpr qint64 kSensorRefreshMaxMs = 3600 * 1000;
 // How long a way out waits for the broker to acknowledge "offline" (and what went before it).
 constexpr int kGoodbyeWaitMs = 3000;
@@ -39,7 +37,7 @@ QString problemText(DeviceCommandProblem problem)
     case DeviceCommandProblem::NotDimmable:
         return QStringLiteral("the device is not a dimmer");
     case DeviceCommandProblem::NoCode:
-        return english(kNoCodeRow);
+        return english(Text::DeviceHasNoCode);
     case DeviceCommandProblem::BadCommand:
         return QStringLiteral("not a command");
     }
@@ -548,7 +546,7 @@ void Bridge::commandDone(const QString& topic, const BridgeTarget& target, const
         answerError(topic, payload,
                     outcome.HasDevice ? QStringLiteral("the controller needs a firmware update")
                     : outcome.Status == LinkStatus::NotAnswering ? english(Text::ConnectedButNotAnswering)
-                                                                 : english(kNotConnectedRow));
+                                                                 : english(Text::NotConnected));
         return;
     }
     if (!outcome.Locked) {

@@ -9,21 +9,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr int kUpdatingRow = Text::Updating;
-constexpr int kToRow = Text::UpdatingTo;
-constexpr int kNotConnectedRow = Text::NotConnected;
-constexpr int kErasingRow = Text::Erasing;
-constexpr int kProgrammingRow = Text::Programming;
-constexpr int kWaitRow = Text::WaitForReconnection;
-constexpr int kEraseErrorRow = Text::EraseError;
-constexpr int kVerifyErrorRow = Text::VerifyErrorAt;
-constexpr int kTitleRow = Text::UpdatingToVersion;
-constexpr int kNoRealFirmwareRow = Text::NoRealFirmware;
-
-} // namespace
-
 QStringList EmbeddedFirmwareLines()
 {
     QFile file(QStringLiteral(":/HEXFILE"));
@@ -116,7 +101,7 @@ void QueuedUpdateView::repaintNow()
 
 QString FirmwareUpdateFirstLine(const THidLink& link)
 {
-    return link.LangText(kUpdatingRow) + link.AttachedProductName() + link.LangText(kToRow) + link.DeviceModelName
+    return link.LangText(Text::Updating) + link.AttachedProductName() + link.LangText(Text::UpdatingTo) + link.DeviceModelName
         + QLatin1Char(' ') + link.RequiredFirmwareVersion;
 }
 
@@ -150,11 +135,11 @@ std::optional<TransferResult> TFirmwareUpdate::checkController()
 {
     m_link.DeviceConnected = true;
     m_lossCountAtStart = m_link.LinkLossCount();
-    m_view.setTitle(m_link.LangText(kTitleRow) + m_link.DeviceModelName);
+    m_view.setTitle(m_link.LangText(Text::UpdatingToVersion) + m_link.DeviceModelName);
     if (!m_link.CurrentHidDevice) {
         // It went away between the opening of the dialog and its activation.
         m_link.DeviceConnected = false;
-        m_view.showError(m_link.LangText(kNotConnectedRow));
+        m_view.showError(m_link.LangText(Text::NotConnected));
         m_view.setQuitEnabled(true);
         return TransferResult::NotConnected;
     }
@@ -162,7 +147,7 @@ std::optional<TransferResult> TFirmwareUpdate::checkController()
     if (EmbeddedFirmwareIsDemo() && !m_link.CurrentDeviceIsSimulated() && !RigTakesDemoImage()) {
         qCWarning(lcUpdate) << "the demo image is not sent to a real controller";
         m_link.DeviceConnected = false;
-        m_view.showError(m_link.LangText(kNoRealFirmwareRow));
+        m_view.showError(m_link.LangText(Text::NoRealFirmware));
         m_view.setQuitEnabled(true);
         return TransferResult::Refused;
     }
@@ -173,7 +158,7 @@ std::optional<TransferResult> TFirmwareUpdate::loadImage(const QStringList& line
 {
     m_link.DeviceConnected = true;
     m_lossCountAtStart = m_link.LinkLossCount();
-    m_view.setTitle(m_link.LangText(kTitleRow) + m_link.DeviceModelName);
+    m_view.setTitle(m_link.LangText(Text::UpdatingToVersion) + m_link.DeviceModelName);
     // The whole image is checked before anything is erased: a half image would leave the
     // controller without a working firmware.
     const HexParseResult parsed = readbuf(Image, kFlashLimit, lines);
@@ -237,11 +222,11 @@ TransferSteps TFirmwareUpdate::updateprogSteps()
         m_link.DeviceConnected = false;
         m_view.setProgressVisible(false);
         m_view.setLabel2(QString());
-        m_view.showError(m_link.LangText(kNotConnectedRow));
+        m_view.showError(m_link.LangText(Text::NotConnected));
         // A controller cut off part-way keeps its boot loader: it is offered the update again.
         m_view.setLabel1(m_link.LangText(Text::UpdateFailed));
         m_view.setLabel2(m_link.LangText(Text::UpdateOfferedAgain));
-        m_view.setNote(m_link.LangText(kNotConnectedRow));
+        m_view.setNote(m_link.LangText(Text::NotConnected));
         m_view.setQuitEnabled(true);
         m_view.repaintNow();
         return TransferResult::LinkLost;
@@ -254,7 +239,7 @@ TransferSteps TFirmwareUpdate::updateprogSteps()
         m_link.OutReport[1] = 'B';
         send();
     }
-    m_view.setLabel2(m_link.LangText(kErasingRow) + m_link.AttachedProductName());
+    m_view.setLabel2(m_link.LangText(Text::Erasing) + m_link.AttachedProductName());
     ProgressValue = 0;
     m_view.setProgressValue(0);
     m_view.repaintNow();
@@ -267,7 +252,7 @@ TransferSteps TFirmwareUpdate::updateprogSteps()
         co_return linkLostEnd();
 
     m_view.setProgressVisible(true);
-    m_view.setLabel2(m_link.LangText(kProgrammingRow) + m_link.DeviceModelName);
+    m_view.setLabel2(m_link.LangText(Text::Programming) + m_link.DeviceModelName);
     ProgressValue = 0;
     m_view.setProgressValue(0);
     m_view.repaintNow();
@@ -307,12 +292,12 @@ TransferSteps TFirmwareUpdate::updateprogSteps()
     send();
 
     m_view.setProgressVisible(false);
-    m_view.setLabel1(m_link.LangText(kWaitRow) + m_link.DeviceModelName + QStringLiteral("...."));
+    m_view.setLabel1(m_link.LangText(Text::WaitForReconnection) + m_link.DeviceModelName + QStringLiteral("...."));
     m_view.setLabel2(QString());
     // The read-back found the image in place after an erase that answered a wrong checksum;
     // the user still sees that it did.
     if (!erased)
-        m_view.setNote(m_link.LangText(kEraseErrorRow));
+        m_view.setNote(m_link.LangText(Text::EraseError));
     m_view.repaintNow();
     m_link.DeviceConnected = false;
     qCInfo(lcUpdate) << "restart sent; waiting for the controller to come back";
@@ -326,7 +311,7 @@ bool TFirmwareUpdate::Eraseflash()
     send();
     const bool ok = sumflash(0x6F, 0x90, 0x00);
     if (!ok && !lost())
-        m_view.showError(m_link.LangText(kEraseErrorRow));
+        m_view.showError(m_link.LangText(Text::EraseError));
     return ok;
 }
 
@@ -409,7 +394,7 @@ bool TFirmwareUpdate::verifyflash()
 {
     for (int address = 0; address < kFlashLimit; ++address) {
         if (ReadBack[static_cast<std::size_t>(address)] != Image[static_cast<std::size_t>(address)]) {
-            m_verifyError = m_link.LangText(kVerifyErrorRow)
+            m_verifyError = m_link.LangText(Text::VerifyErrorAt)
                 + QStringLiteral("%1").arg(address, 4, 16, QLatin1Char('0')).toUpper();
             m_view.showError(m_verifyError);
             return false;

@@ -15,13 +15,6 @@
 
 namespace {
 
-constexpr int kUpdatedRow = Text::HasBeenUpdated;
-constexpr int kReadyRow = Text::AndIsReady;
-
-} // namespace
-
-namespace {
-
 // Runs `work` on the thread of `window` and waits for it (at once when called there).
 void runOnWindow(QObject* window, const std::function<void()>& work)
 {
@@ -391,7 +384,7 @@ void THidLink::HandleDeviceChange(QObject* sender)
                                    << ", firmware " << AttachedFirmwareVersion << ") at " << CurrentDeviceInfo.Path;
         if (!needsUpdate(CurrentDeviceInfo)) {
             if (Hooks.updateDialogVisible && Hooks.updateDialogVisible() && Hooks.onControllerUpdated)
-                Hooks.onControllerUpdated(DeviceModelName + LangText(kUpdatedRow), LangText(kReadyRow));
+                Hooks.onControllerUpdated(DeviceModelName + LangText(Text::HasBeenUpdated), LangText(Text::AndIsReady));
             DeviceConnected = true;
             // Another controller may have come: what this one holds is known after a compare.
             // A cut-off send is remembered until a whole send (or a compare) says otherwise.

@@ -1,7 +1,6 @@
 #ifdef OMNIVEL_TEST_WIDGETS
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -48,25 +47,35 @@ int main(int argc, char** argv)
     // A dialog that nothing answers would hold the whole program in its event loop for ever,
     // and every later test with it: one left open twice as long as any wait of a test is closed,
     // and the test that opened it fails.
-    QTimer stuck;
     QPointer<QWidget> seen;
-    QElapsedTimer since;
-    QObject::connect(&stuck, &QTimer::timeout, [&] {
+    QTimer limit; // runs out once a dialog has stayed open that long
+    limit.setSingleShot(true);
+    limit.setInterval(2 * kEventLimitMs);
+    QObject::connect(&limit, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal != seen) {
-            seen = modal;
-            since.start();
-        } else if (modal && since.elapsed() > 2 * kEventLimitMs) {
-            ADD_FAILURE() << "a " << modal->metaObject()->className() << " (" << modal->objectName().toStdString()
-                          << ") stayed open with nothing to answer it; closed";
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
-            else
-                modal->close();
-            seen = nullptr;
-        }
+        if (!modal || modal != seen)
+            return;
+        ADD_FAILURE() << "a " << modal->metaObject()->className() << " (" << modal->objectName().toStdString()
+                      << ") stayed open with nothing to answer it; closed";
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        seen = nullptr;
     });
-    stuck.start(1000);
+    // Each dialog that comes up starts the limit anew.
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == seen)
+            return;
+        seen = modal;
+        if (modal)
+            limit.start();
+        else
+            limit.stop();
+    });
+    look.start(1000);
 #endif
     return RUN_ALL_TESTS();
 }

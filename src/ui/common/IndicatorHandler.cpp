@@ -6,12 +6,6 @@
 #include "ui/common/Utilities.h"
 #include "ui/controls/PictureBox.h"
 
-namespace {
-
-constexpr int kPageRow = Text::PageNumber;
-
-} // namespace
-
 TIndicatorHandler::TIndicatorHandler(int pageSize, ClickHandler onSelect)
     : OnSelect(std::move(onSelect))
     , PageSize(pageSize)
@@ -23,7 +17,7 @@ void TIndicatorHandler::AddIndicator(TPictureBox* image)
     if (!image || IndicatorCount() >= kMaxIndicators)
         return;
     TUtilities::SetControlTag(image, IndicatorCount());
-    image->setAccessibleName(GetLangText(kPageRow) + QString::number(IndicatorCount() + 1));
+    image->setAccessibleName(GetLangText(Text::PageNumber) + QString::number(IndicatorCount() + 1));
     image->OnClick = OnSelect;
     // A page is chosen from the keyboard as with a click; a disabled one is no stop.
     image->SetKeyboardClickable(true);

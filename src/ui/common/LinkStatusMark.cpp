@@ -9,13 +9,6 @@
 
 namespace {
 
-constexpr int kNotConnectedRow = Text::NotConnected;
-constexpr int kCannotOpenRow = Text::FoundButCannotOpen;
-constexpr int kUdevRuleRow = Text::InstallUdevRule;
-constexpr int kConnectedRow = Text::ControllerReady;
-constexpr int kUpdatingRow = Text::ControllerUpdating;
-constexpr int kPlugInRow = Text::PlugInController;
-
 QString tableName(ControllerTable table)
 {
     switch (table) {
@@ -28,7 +21,6 @@ QString tableName(ControllerTable table)
     }
     return GetLangText(Text::TimerProgramName);
 }
-
 
 QString clock(const QDateTime& when)
 {
@@ -73,7 +65,7 @@ QString TLinkStatusMark::HintFor(LinkStatus status, const ControllerHouse& house
         if (house.State == ControllerHouse::Match::ThisHouse)
             return house.LastWholeSend.isValid() ? GetLangText(Text::SentAt).arg(clock(house.LastWholeSend))
                                                  : GetLangText(Text::HoldsThisHouse);
-        return GetLangText(kConnectedRow);
+        return GetLangText(Text::ControllerReady);
     case LinkStatus::HoldsAnotherHouse: {
         QString hint = GetLangText(Text::HoldsAnotherHouse);
         if (!house.Differing.isEmpty()) {
@@ -90,15 +82,15 @@ QString TLinkStatusMark::HintFor(LinkStatus status, const ControllerHouse& house
         return hint;
     }
     case LinkStatus::Updating:
-        return GetLangText(kUpdatingRow);
+        return GetLangText(Text::ControllerUpdating);
     case LinkStatus::NoPermission:
-        return GetLangText(kCannotOpenRow) + QLatin1Char('\n') + GetLangText(kUdevRuleRow);
+        return GetLangText(Text::FoundButCannotOpen) + QLatin1Char('\n') + GetLangText(Text::InstallUdevRule);
     case LinkStatus::NotAnswering:
         return GetLangText(Text::ConnectedButNotAnswering);
     case LinkStatus::NotConnected:
         break;
     }
-    return GetLangText(kNotConnectedRow) + QLatin1Char('\n') + GetLangText(kPlugInRow);
+    return GetLangText(Text::NotConnected) + QLatin1Char('\n') + GetLangText(Text::PlugInController);
 }
 
 void TLinkStatusMark::follow()

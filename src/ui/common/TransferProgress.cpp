@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int kWorkingRow = Text::WorkingWithController;
-
 TTransferProgress* g_current = nullptr;
 // The table the last transfer left part new and part old, if any.
 std::optional<ControllerTable> g_lastPartlyWritten;
@@ -101,7 +99,7 @@ TTransferProgress::TTransferProgress(QList<QWidget*> screens, QWidget* parent)
     for (QWidget* screen : screens)
         m_screens << screen;
     setAttribute(Qt::WA_TranslucentBackground);
-    setAccessibleName(GetLangText(kWorkingRow));
+    setAccessibleName(GetLangText(Text::WorkingWithController));
     m_sayTimer = new QTimer(this);
     m_sayTimer->setSingleShot(true);
     connect(m_sayTimer, &QTimer::timeout, this, [this] {
@@ -160,7 +158,7 @@ void TTransferProgress::Show(int done, int planned)
 {
     m_done = done;
     m_planned = planned;
-    const QString text = QStringLiteral("%1 %2 / %3").arg(GetLangText(kWorkingRow)).arg(done).arg(planned);
+    const QString text = QStringLiteral("%1 %2 / %3").arg(GetLangText(Text::WorkingWithController)).arg(done).arg(planned);
     setAccessibleDescription(text);
     QAccessibleValueChangeEvent event(this, done);
     QAccessible::updateAccessibility(&event);
@@ -208,8 +206,8 @@ void TTransferProgress::paintEvent(QPaintEvent*)
     font.setPixelSize(static_cast<int>(height() / 2.0 - 3));
     p.setFont(font);
     p.setPen(QColor(0xe8, 0xf0, 0xd0));
-    const QString text = m_planned > 0 ? QStringLiteral("%1  %2 / %3").arg(GetLangText(kWorkingRow)).arg(m_done).arg(m_planned)
-                                       : GetLangText(kWorkingRow);
+    const QString text = m_planned > 0 ? QStringLiteral("%1  %2 / %3").arg(GetLangText(Text::WorkingWithController)).arg(m_done).arg(m_planned)
+                                       : GetLangText(Text::WorkingWithController);
     p.drawText(QRectF(0, 0, width(), height() / 2.0), Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 
